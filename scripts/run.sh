@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the window program and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/ensure-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target subtrak subtrak-convert
+exec ./build/subtrak

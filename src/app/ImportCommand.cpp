@@ -1,0 +1,87 @@
+#include "app/ImportCommand.h"
+
+#include "app/Formats.h"
+#include "app/SubtitleGrid.h"
+#include "export/MicroDvdWriter.h"
+#include "model/FormatFixed.h"
+#include "model/SubTable.h"
+#include "model/WindowServices.h"
+
+namespace subtrak {
+
+const char* const SubtitleFilter =
+    "Titulky (*.AQT;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT)|*.AQT;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT"
+    "|V\xC5\xA1" "echny soubory (*.*)|*.*";
+
+TImportResult RunImportCommand()
+{
+    TWindowServices& ui = WindowServices();
+    TImportResult result;
+
+    ShowStatus("");
+    if (!ui.RunOpenDialog(SubtitleFilter))
+        return result;
+    const std::string fileName = ui.FileName();
+
+    result.Format = RecognizeFormat(fileName);
+    const TFormatInfo* format = FindFormat(result.Format);
+    if (!format) {
+        MessageBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
+        ShowStatus("Conversion unhatched.");
+        result.Outcome = TImportOutcome::Unrecognized;
+        return result;
+    }
+
+    // The grid shows one blank row while nothing is imported; refreshing it
+    // also sets the success text and enables saving, both undone at once.
+    ResetSubLines();
+    ShowSubLines();
+    ShowStatus("");
+    ui.EnableSave(false);
+
+    std::string message = std::string("Recognized file format of subtitles: ") + format->Name;
+    if (!format->Import) {
+        MessageBox(message, "Recognition", TBoxKind::Information);
+        ShowStatus("Import for this format is not necessary.");
+        result.Outcome = TImportOutcome::NotNecessary;
+        return result;
+    }
+    message += ". Start import?";
+    if (!MessageBox(message, "Confirmation", TBoxKind::Question)) {
+        ShowStatus("Conversion unconfirmed.");
+        result.Outcome = TImportOutcome::Declined;
+        return result;
+    }
+
+    FpsNote = ".";
+    if (format->AsksFrameRate) {
+        // The dialog comes back until the rate is a positive number; it is
+        // shown at least once even when an earlier import left one.
+        do {
+            if (!ui.ShowFpsDialog()) {
+                result.Outcome = TImportOutcome::NoFrameRate;
+                return result;
+            }
+        } while (!(Fps > 0));
+        FpsNote = " (" + FormatFixed(Fps, 3) + " fps).";
+    }
+
+    if (!format->Import(fileName)) {
+        result.Outcome = TImportOutcome::Failed;
+        return result;
+    }
+    ShowSubLines();
+    result.Outcome = TImportOutcome::Imported;
+    return result;
+}
+
+bool RunSaveCommand()
+{
+    TWindowServices& ui = WindowServices();
+    if (!SaveMicroDvd(MicroDvdName(ui.FileName())))
+        return false;
+    ui.EnableSave(false);
+    return true;
+}
+
+}  // namespace subtrak

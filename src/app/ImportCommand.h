@@ -1,0 +1,37 @@
+// The import and save commands: what the "&Import" and "&Save" buttons do,
+// written against TWindowServices so that the window program, the console
+// converter and the tests run the very same flow.
+#pragma once
+
+#include "recognize/Recognizer.h"
+
+namespace subtrak {
+
+// The subtitle filter of the open-file dialog: two choices, each a
+// description and its patterns.
+extern const char* const SubtitleFilter;
+
+enum class TImportOutcome {
+    Cancelled,     // the file dialog was cancelled
+    Unrecognized,  // recognition failed (or the file could not be read)
+    NotNecessary,  // a MicroDVD file: nothing to import
+    Declined,      // the user answered No
+    NoFrameRate,   // no rate could be asked for (console without --fps)
+    Failed,        // the importer reported a failure
+    Imported,      // the table holds the file and the grid shows it
+};
+
+struct TImportResult {
+    TImportOutcome Outcome = TImportOutcome::Cancelled;
+    TSubFormat Format = sfUnrecognized;
+};
+
+// ButtonImportClick's work: dialog, recognition, reset, confirmation, frame
+// rate, importer and grid, with every message of those paths.
+TImportResult RunImportCommand();
+
+// ButtonSaveClick's work: writes the table next to the file last chosen,
+// with the ".mDVD" extension, and disables "&Save" after a success.
+bool RunSaveCommand();
+
+}  // namespace subtrak

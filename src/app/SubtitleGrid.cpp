@@ -1,0 +1,45 @@
+#include "app/SubtitleGrid.h"
+
+#include "model/FormatFixed.h"
+#include "model/SubTable.h"
+#include "model/WindowServices.h"
+
+namespace subtrak {
+
+const char* const GridHeaders[GridColumns] = {"#", "From", "To", "Subtitle text"};
+
+std::string FrameCellText(double frame)
+{
+    return frame == -1 ? "?" : FormatFixed(frame, 0);
+}
+
+void NumberRows(int rowCount)
+{
+    TWindowServices& ui = WindowServices();
+    for (int row = 1; row < rowCount; ++row)
+        ui.GridSetCell(0, row, std::to_string(row));
+}
+
+void ShowSubLine(int row)
+{
+    TWindowServices& ui = WindowServices();
+    const TSubLine& entry = SubLines[row];
+    ui.GridSetCell(ColFrom, row, FrameCellText(entry.FromFrame));
+    ui.GridSetCell(ColTo, row, FrameCellText(entry.ToFrame));
+    ui.GridSetCell(ColText, row, entry.Text);
+}
+
+void ShowSubLines()
+{
+    TWindowServices& ui = WindowServices();
+    const int rowCount = SubLineCount + 1;
+    ui.GridSetRowCount(rowCount);
+    NumberRows(rowCount);
+    for (int row = 1; row < rowCount; ++row)
+        ShowSubLine(row);
+    ui.GridFitColumns();
+    ShowStatus("Import confirmed and successfully done" + FpsNote);
+    ui.EnableSave(true);
+}
+
+}  // namespace subtrak

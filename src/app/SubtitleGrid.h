@@ -1,0 +1,29 @@
+// Filling the subtitle grid from the table. The grid itself belongs to the
+// window system (TWindowServices); what goes into which cell is decided here.
+#pragma once
+
+#include <string>
+
+namespace subtrak {
+
+// Column numbers of the grid; column 0 holds the row numbers.
+inline constexpr int ColFrom = 1;
+inline constexpr int ColTo = 2;
+inline constexpr int ColText = 3;
+inline constexpr int GridColumns = 4;
+
+// Header texts of columns 0..3.
+extern const char* const GridHeaders[GridColumns];
+
+// "?" for the not-set frame (exactly -1), else the frame rounded to a whole
+// number: 12.5 -> "13", 37.49 -> "37", -0.4 -> "-0".
+std::string FrameCellText(double frame);
+
+// Refills the grid from the table (SubLineCount + 1 rows), fits the columns,
+// shows "Import confirmed and successfully done" + FpsNote and enables
+// "&Save".
+void ShowSubLines();
+void NumberRows(int rowCount);
+void ShowSubLine(int row);
+
+}  // namespace subtrak

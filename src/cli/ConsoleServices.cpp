@@ -1,0 +1,85 @@
+#include "cli/ConsoleServices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "model/SubTable.h"
+
+namespace subtrak {
+
+namespace {
+
+void WriteLine(std::string line)
+{
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
+
+TConsoleServices::TConsoleServices(std::optional<double> rate) : Rate(rate)
+{
+    SetWindowServices(this);
+}
+
+TConsoleServices::~TConsoleServices()
+{
+    SetWindowServices(nullptr);
+}
+
+void TConsoleServices::SetFile(const std::string& fileName)
+{
+    File = fileName;
+}
+
+void TConsoleServices::FlushStatus()
+{
+    if (StatusPrinted)
+        return;
+    StatusPrinted = true;
+    if (!Status.empty())
+        WriteLine("status: " + Status);
+}
+
+void TConsoleServices::PrintError(const std::string& line)
+{
+    WriteLine(line);
+}
+
+void TConsoleServices::SetStatusText(const std::string& text)
+{
+    Status = text;
+    StatusPrinted = false;
+}
+
+bool TConsoleServices::ShowBox(const std::string& text, const std::string& caption, TBoxKind kind)
+{
+    FlushStatus();
+    // The confirmation is answered without asking. The box naming a
+    // recognised format says nothing a converter's user needs: the status
+    // line that follows it, or the written file, tells the outcome.
+    if (kind == TBoxKind::Question)
+        return true;
+    if (kind == TBoxKind::Information && caption == "Recognition")
+        return true;
+    std::string line = caption + ": " + text;
+    std::replace(line.begin(), line.end(), '\r', '\n');
+    WriteLine(std::move(line));
+    return true;
+}
+
+bool TConsoleServices::RunOpenDialog(const std::string&)
+{
+    return true;
+}
+
+bool TConsoleServices::ShowFpsDialog()
+{
+    if (!Rate)
+        return false;
+    Fps = *Rate;
+    return true;
+}
+
+}  // namespace subtrak

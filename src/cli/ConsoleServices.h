@@ -1,0 +1,56 @@
+// The window system of subtrak-convert: the import command runs unchanged,
+// with nobody at the screen. Every question is answered Yes, the file dialog
+// "chooses" the file being converted, the frame-rate dialog takes the rate
+// given on the command line, and the grid and the save button do nothing.
+// What the window program would show goes to standard error, one line per
+// message:
+//   a box          "<caption>: <text>" (its CR line separators as line breaks)
+//   a status text  "status: <text>"
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/WindowServices.h"
+
+namespace subtrak {
+
+class TConsoleServices final : public TWindowServices {
+public:
+    // `rate`: the frame rate to answer the frame-rate dialog with; without
+    // one the dialog cannot be answered and the import stops.
+    explicit TConsoleServices(std::optional<double> rate);
+    ~TConsoleServices() override;
+    TConsoleServices(const TConsoleServices&) = delete;
+    TConsoleServices& operator=(const TConsoleServices&) = delete;
+
+    // The file the next run of the import command works on.
+    void SetFile(const std::string& fileName);
+
+    // Prints the status text that stands now, unless it was printed already.
+    // The import command sets and clears texts as it goes; a text replaced
+    // before anything else was shown was never seen in the window, so only
+    // the one standing when a box comes up or when a command ends is printed.
+    void FlushStatus();
+
+    // Writes a line of the converter's own to standard error.
+    static void PrintError(const std::string& line);
+
+    void SetStatusText(const std::string& text) override;
+    bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
+    bool RunOpenDialog(const std::string& filter) override;
+    std::string FileName() override { return File; }
+    bool ShowFpsDialog() override;
+    void EnableSave(bool) override {}
+    void GridSetRowCount(int) override {}
+    void GridSetCell(int, int, const std::string&) override {}
+    void GridFitColumns() override {}
+
+private:
+    std::optional<double> Rate;
+    std::string File;
+    std::string Status;
+    bool StatusPrinted = true;
+};
+
+}  // namespace subtrak

@@ -1,0 +1,310 @@
+// subtrak-convert: the window program's import and save, for many files at
+// once, for scripts and for tests. Each file goes through the very import
+// command of the "&Import" button (RunImportCommand) with TConsoleServices in
+// place of the windows, so what it accepts, rejects and reports is exactly
+// what the window program would.
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Formats.h"
+#include "app/ImportCommand.h"
+#include "cli/ConsoleServices.h"
+#include "convert/TimeCode.h"
+#include "export/MicroDvdWriter.h"
+#include "model/SubTable.h"
+#include "model/WindowServices.h"
+#include "recognize/Recognizer.h"
+
+namespace subtrak {
+
+namespace {
+
+constexpr const char* ProgramName = "subtrak-convert";
+
+// The exit status of a run is the worst one met: a usage error or an
+// unrecognised file outweighs a failed import, which outweighs success.
+enum TExitStatus : int {
+    ExitSuccess = 0,
+    ExitFailed = 1,
+    ExitUsage = 2,
+};
+
+constexpr const char* UsageText =
+    "Usage: subtrak-convert [--fps RATE] [--detect | --table | --stdout | -o OUT] FILE...\n"
+    "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
+    "written next to it under its name with the extension \".mDVD\".\n"
+    "\n"
+    "  --fps RATE  frame rate of the film, a number greater than 0; needed for\n"
+    "              every format with times (AQTitle gives frames and needs none)\n"
+    "  --detect    only recognise: print \"FILE: FORMAT\" or \"FILE: not recognized\"\n"
+    "  --table     print the imported table instead of writing a file\n"
+    "  --stdout    write the MicroDVD text to standard output instead of a file\n"
+    "  -o OUT      write the MicroDVD file to OUT (one FILE only)\n"
+    "  -h, --help  show this help\n"
+    "\n"
+    "A MicroDVD FILE needs no import and is left alone. Messages go to standard\n"
+    "error. Exit status: 0 when every FILE was converted (or was MicroDVD), 1 when\n"
+    "an import or a write failed, 2 for a usage error or a FILE not recognised.\n";
+
+enum class TMode {
+    Convert,  // write FILE's ".mDVD" next to it
+    Output,   // write to the name given with -o
+    Stdout,
+    Table,
+    Detect,
+};
+
+struct TOptions {
+    std::optional<double> Rate;
+    TMode Mode = TMode::Convert;
+    std::string Output;
+    std::vector<std::string> Files;
+    bool Help = false;
+};
+
+void Write(FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void UsageError(const std::string& problem)
+{
+    TConsoleServices::PrintError(std::string(ProgramName) + ": " + problem + " (see --help)");
+}
+
+// The rate by the same number rule as the frame-rate dialog; only a finite
+// rate above 0 makes frame numbers.
+std::optional<double> ReadRate(std::string_view text)
+{
+    const TParsedReal parsed = ParseReal(text);
+    if (parsed.ErrorPosition != 0 || !(parsed.Value > 0) || !std::isfinite(parsed.Value))
+        return std::nullopt;
+    return parsed.Value;
+}
+
+// Reads the command line into `options`; false after a usage error has been
+// reported. Options and files may come in any order; "--" ends the options.
+bool ParseCommandLine(int argc, char** argv, TOptions& options)
+{
+    bool modeGiven = false;
+    const auto setMode = [&](TMode mode) {
+        if (modeGiven && options.Mode != mode) {
+            UsageError("--detect, --table, --stdout and -o cannot be combined");
+            return false;
+        }
+        modeGiven = true;
+        options.Mode = mode;
+        return true;
+    };
+
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.Files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.Help = true;
+            return true;
+        } else if (arg == "--fps" || arg.starts_with("--fps=")) {
+            std::string_view value;
+            if (arg == "--fps") {
+                if (i + 1 >= argc) {
+                    UsageError("--fps needs a frame rate");
+                    return false;
+                }
+                value = argv[++i];
+            } else {
+                value = arg.substr(6);
+            }
+            options.Rate = ReadRate(value);
+            if (!options.Rate) {
+                UsageError("invalid frame rate '" + std::string(value) + "': a number greater than 0 is needed");
+                return false;
+            }
+        } else if (arg == "--detect") {
+            if (!setMode(TMode::Detect))
+                return false;
+        } else if (arg == "--table") {
+            if (!setMode(TMode::Table))
+                return false;
+        } else if (arg == "--stdout") {
+            if (!setMode(TMode::Stdout))
+                return false;
+        } else if (arg == "-o") {
+            if (i + 1 >= argc) {
+                UsageError("-o needs an output file name");
+                return false;
+            }
+            if (modeGiven && options.Mode == TMode::Output) {
+                UsageError("-o can be given only once");
+                return false;
+            }
+            if (!setMode(TMode::Output))
+                return false;
+            options.Output = argv[++i];
+        } else {
+            UsageError("unknown option '" + std::string(arg) + "'");
+            return false;
+        }
+    }
+    if (options.Files.empty()) {
+        UsageError("no FILE given");
+        return false;
+    }
+    if (options.Mode == TMode::Output && options.Files.size() > 1) {
+        UsageError("-o takes exactly one FILE");
+        return false;
+    }
+    return true;
+}
+
+// "FILE: name shown" for a recognised file, "FILE: not recognized" else.
+int DetectFile(const std::string& fileName)
+{
+    const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
+    std::string line = fileName;
+    line += ": ";
+    line += format ? format->Name : "not recognized";
+    line += '\n';
+    Write(stdout, line);
+    return format ? ExitSuccess : ExitUsage;
+}
+
+// The table as it stands after an import, whether it succeeded or not:
+// "# <format> <ok|failed> <count>", then "<n>\t<from>\t<to>\t<text>" per
+// entry with the frames at full precision.
+void PrintTable(const TFormatInfo& format, bool imported)
+{
+    std::string out;
+    out.reserve(64 + static_cast<std::size_t>(SubLineCount) * 64);
+    out += "# ";
+    out += format.Name;
+    out += imported ? " ok " : " failed ";
+    out += std::to_string(SubLineCount);
+    out += '\n';
+    char number[64];
+    for (int i = 1; i <= SubLineCount; ++i) {
+        const TSubLine& entry = SubLines[i];
+        const int length =
+            std::snprintf(number, sizeof number, "%d\t%.17g\t%.17g\t", i, entry.FromFrame, entry.ToFrame);
+        out.append(number, static_cast<std::size_t>(length));
+        out += entry.Text;
+        out += '\n';
+    }
+    Write(stdout, out);
+}
+
+// Writes the imported table where the mode sends it; reports a failure.
+bool WriteResult(const TOptions& options)
+{
+    switch (options.Mode) {
+    case TMode::Convert:
+        return RunSaveCommand();
+    case TMode::Output:
+        return SaveMicroDvd(options.Output);
+    case TMode::Stdout: {
+        const std::string text = MicroDvdText();
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            ReportIoError();
+            return false;
+        }
+        return true;
+    }
+    case TMode::Table:
+    case TMode::Detect:
+        break;
+    }
+    return true;
+}
+
+int ConvertFile(const TOptions& options, TConsoleServices& console, const std::string& fileName)
+{
+    console.SetFile(fileName);
+    const TImportResult result = RunImportCommand();
+    console.FlushStatus();
+
+    const TFormatInfo* format = FindFormat(result.Format);
+    switch (result.Outcome) {
+    case TImportOutcome::NotNecessary:
+        return ExitSuccess;
+    case TImportOutcome::Unrecognized:
+        return ExitUsage;
+    case TImportOutcome::NoFrameRate:
+        TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": " + format->Name +
+                                     " gives times: the frame rate is needed (--fps RATE)");
+        return ExitUsage;
+    case TImportOutcome::Failed:
+        if (options.Mode == TMode::Table)
+            PrintTable(*format, false);
+        return ExitFailed;
+    case TImportOutcome::Imported:
+        if (options.Mode == TMode::Table) {
+            PrintTable(*format, true);
+            return ExitSuccess;
+        }
+        return WriteResult(options) ? ExitSuccess : ExitFailed;
+    case TImportOutcome::Cancelled:
+    case TImportOutcome::Declined:
+        // The console's dialog always chooses the file and every question
+        // is answered Yes; reaching this is a fault of the program.
+        TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": import did not run");
+        return ExitFailed;
+    }
+    return ExitFailed;
+}
+
+int Run(int argc, char** argv)
+{
+    TOptions options;
+    if (!ParseCommandLine(argc, argv, options))
+        return ExitUsage;
+    if (options.Help) {
+        Write(stdout, UsageText);
+        return ExitSuccess;
+    }
+
+    TConsoleServices console(options.Rate);
+    int status = ExitSuccess;
+    for (const std::string& fileName : options.Files) {
+        const int fileStatus =
+            options.Mode == TMode::Detect ? DetectFile(fileName) : ConvertFile(options, console, fileName);
+        if (fileStatus > status)
+            status = fileStatus;
+        // Messages of one file leave together, and before the next file's.
+        std::fflush(stderr);
+    }
+    if (std::fflush(stdout) != 0) {
+        TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write to standard output");
+        if (status < ExitFailed)
+            status = ExitFailed;
+    }
+    return status;
+}
+
+}  // namespace
+
+}  // namespace subtrak
+
+int main(int argc, char** argv)
+{
+    // Standard error is written a file at a time rather than a message at a
+    // time: many files mean many messages.
+    static char errorBuffer[BUFSIZ];
+    std::setvbuf(stderr, errorBuffer, _IOFBF, sizeof errorBuffer);
+    try {
+        return subtrak::Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", subtrak::ProgramName, error.what());
+        return subtrak::ExitFailed;
+    }
+}

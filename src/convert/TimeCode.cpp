@@ -1,0 +1,209 @@
+#include "convert/TimeCode.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include "convert/TextCleanup.h"
+#include "model/WindowServices.h"
+
+namespace subtrak {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A 0-based index as the 1-based error position. A text longer than an int
+// can count still fails: the position saturates rather than wrapping to 0,
+// which would read as success.
+TParsedReal FailAt(std::size_t index)
+{
+    const std::size_t position = index + 1;
+    return {0, position > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(position)};
+}
+
+// Beyond these decimal exponents of the first significant digit a double
+// holds only an infinity (the largest double is about 1.8e308) or a zero (the
+// smallest is about 4.9e-324, and anything below half of it rounds to 0).
+// Between them the exact value is left to std::from_chars.
+constexpr std::int64_t OverflowExponent = 309;
+constexpr std::int64_t UnderflowExponent = -325;
+
+// Exponent digits beyond this bound cannot change the outcome: the mantissa
+// has fewer digits than a string can hold, far fewer than 10^15.
+constexpr std::int64_t ExponentCap = 1'000'000'000'000'000;
+
+}  // namespace
+
+TParsedReal ParseReal(std::string_view text)
+{
+    if (text.empty())
+        return FailAt(0);
+    const std::size_t n = text.size();
+    std::size_t at = 0;
+    while (at < n && text[at] == ' ')
+        ++at;
+    bool negative = false;
+    if (at < n && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    if (at == n)
+        return FailAt(n);
+
+    const std::size_t integerBegin = at;
+    while (at < n && IsDigit(text[at]))
+        ++at;
+    const std::string_view integerDigits = text.substr(integerBegin, at - integerBegin);
+    std::string_view fractionDigits;
+    if (at < n && text[at] == '.') {
+        const std::size_t fractionBegin = ++at;
+        while (at < n && IsDigit(text[at]))
+            ++at;
+        fractionDigits = text.substr(fractionBegin, at - fractionBegin);
+    }
+
+    std::int64_t exponent = 0;
+    if (at < n && (text[at] == 'E' || text[at] == 'e')) {
+        ++at;
+        bool exponentNegative = false;
+        if (at < n && (text[at] == '+' || text[at] == '-')) {
+            exponentNegative = text[at] == '-';
+            ++at;
+        }
+        if (at == n || !IsDigit(text[at]))
+            return FailAt(at);
+        while (at < n && IsDigit(text[at])) {
+            if (exponent < ExponentCap)
+                exponent = exponent * 10 + (text[at] - '0');
+            ++at;
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+    if (at != n)
+        return FailAt(at);
+
+    // The value. The digits, integer part then fraction, without leading
+    // zeros; the decimal exponent of the first one follows from where it
+    // stands relative to the point.
+    const double signedZero = negative ? -0.0 : 0.0;
+    const std::size_t leadingZeros = integerDigits.find_first_not_of('0');
+    std::string_view significant;
+    std::int64_t firstExponent = 0;
+    if (leadingZeros != std::string_view::npos) {
+        significant = integerDigits.substr(leadingZeros);
+        firstExponent = static_cast<std::int64_t>(significant.size()) - 1;
+    } else {
+        const std::size_t fractionZeros = fractionDigits.find_first_not_of('0');
+        if (fractionZeros == std::string_view::npos)
+            return {signedZero, 0};  // no digit but zeros, or no digit at all
+        firstExponent = -static_cast<std::int64_t>(fractionZeros) - 1;
+    }
+    firstExponent += exponent;
+    if (firstExponent >= OverflowExponent)
+        return {negative ? -HUGE_VAL : HUGE_VAL, 0};
+    if (firstExponent <= UnderflowExponent)
+        return {signedZero, 0};
+
+    // A normalised copy that std::from_chars reads the same way everywhere
+    // (it ignores the locale) and rounds correctly: [-]d.ddd...e<exponent>.
+    std::string normal;
+    normal.reserve(integerDigits.size() + fractionDigits.size() + 16);
+    if (negative)
+        normal += '-';
+    if (!significant.empty()) {
+        normal += significant[0];
+        normal += '.';
+        normal.append(significant.substr(1));
+        normal.append(fractionDigits);
+    } else {
+        const std::string_view rest = fractionDigits.substr(fractionDigits.find_first_not_of('0'));
+        normal += rest[0];
+        normal += '.';
+        normal.append(rest.substr(1));
+    }
+    normal += 'e';
+    normal += std::to_string(firstExponent);
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Near the ends of the range: past the largest double or below half
+        // the smallest one.
+        value = firstExponent > 0 ? (negative ? -HUGE_VAL : HUGE_VAL) : signedZero;
+    }
+    return {value, 0};
+}
+
+bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds)
+{
+    std::string t = TrimSpaces(text);
+    if (const std::size_t comma = t.find(','); comma != std::string::npos)
+        t[comma] = '.';
+
+    hours = 0;
+    minutes = 0;
+    seconds = 0;
+    // Parts are taken from the right: a text "m:s" or "s" leaves the higher
+    // parts at 0, and anything left of a third colon is ignored.
+    double* const parts[] = {&seconds, &minutes, &hours};
+    std::string_view rest = t;
+    for (double* part : parts) {
+        if (rest.empty())
+            break;
+        std::string_view piece = rest;
+        if (const std::size_t colon = rest.rfind(':'); colon != std::string_view::npos) {
+            piece = rest.substr(colon + 1);
+            rest = rest.substr(0, colon);
+        } else {
+            rest = {};
+        }
+        const TParsedReal parsed = ParseReal(piece);
+        if (parsed.ErrorPosition != 0) {
+            ShowStatus("Invalid time format (hh:mm:ss,ttt): \"" + std::string(text) + "\"");
+            return false;
+        }
+        *part = parsed.Value;
+    }
+    return true;
+}
+
+bool TimeToFrame(std::string_view text, double& frame, double rate)
+{
+    double hours = 0;
+    double minutes = 0;
+    double seconds = 0;
+    if (!SplitTime(text, hours, minutes, seconds))
+        return false;
+    const double totalSeconds = hours * 3600 + minutes * 60 + seconds;
+    const double product = totalSeconds * rate;
+    // nearbyint in the default rounding mode takes halves to the even
+    // neighbour and keeps an infinity; nothing is converted to an integer
+    // type, so no value is out of range.
+    frame = std::nearbyint(product);
+    return true;
+}
+
+bool MsToFrame(std::string_view text, double& frame, double rate)
+{
+    const std::string t = TrimSpaces(text);
+    const TParsedReal parsed = ParseReal(t);
+    if (parsed.ErrorPosition != 0) {
+        ShowStatus("Invalid time format (milliseconds): \"" + t + "\"");
+        return false;
+    }
+    const double product = parsed.Value / 1000 * rate;
+    frame = std::nearbyint(product);
+    return true;
+}
+
+}  // namespace subtrak

@@ -1,0 +1,42 @@
+// Reading numbers and turning clock times and milliseconds into frames.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace subtrak {
+
+// The one rule by which the program reads a decimal number: optional leading
+// spaces (code 32 only), an optional sign, digits with an optional "." and
+// fraction, an optional exponent ("E"/"e", optional sign, at least one
+// digit), and nothing after. A mantissa without digits is 0 ('.', '-.',
+// 'E5'). The value is the written number correctly rounded to a double;
+// beyond a double's range it is an infinity (or a zero), never undefined.
+struct TParsedReal {
+    double Value = 0;
+    int ErrorPosition = 0;  // 0: the whole text is a number; else the 1-based
+                            // position where reading failed (length + 1 when
+                            // the text ended too early)
+};
+TParsedReal ParseReal(std::string_view text);
+
+// A clock time "h:m:s", "m:s" or "s" (seconds may use "." or the first ","
+// as decimal point). On failure shows the status
+//   Invalid time format (hh:mm:ss,ttt): "<text as passed>"
+// and returns false.
+bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds);
+
+// Clock time to frame at `rate`: (h*3600 + m*60 + s) * rate rounded to the
+// nearest whole number, an exact half to the even one:
+//   at 25 fps '00:00:00,500' -> 12 (12.5), '00:00:01,500' -> 38 (37.5),
+//   '00:00:02,500' -> 62 (62.5); at 23.976 '00:01:00,000' -> 1439 (1438.56).
+// An empty or all-blank text is 0 seconds. On failure `frame` is untouched.
+bool TimeToFrame(std::string_view text, double& frame, double rate);
+
+// Milliseconds to frame: value / 1000 * rate, rounded like TimeToFrame.
+// On failure shows the status
+//   Invalid time format (milliseconds): "<trimmed text>"
+// and returns false; `frame` is untouched.
+bool MsToFrame(std::string_view text, double& frame, double rate);
+
+}  // namespace subtrak

@@ -1,0 +1,35 @@
+// Writing the subtitle table as a MicroDVD file: one line "{from}{to}text"
+// with CR LF per entry that has a text.
+#pragma once
+
+#include <string>
+
+namespace subtrak {
+
+// The name of the output: the extension of the final path component (from
+// its last ".") replaced by ".mDVD", or ".mDVD" appended when it has none:
+// '/subs/film.en.srt' -> '/subs/film.en.mDVD', '/my.subs/film' ->
+// '/my.subs/film.mDVD', 'film.' -> 'film.mDVD'.
+std::string MicroDvdName(const std::string& fileName);
+
+// The line of entry `index` without its CR LF, e.g. '{63}{125}Hello|world'
+// or '{100}{}Bye' (a negative end frame leaves the second braces empty).
+std::string MicroDvdLine(int index);
+
+// All lines of the table (entries 1..SubLineCount with a text), CR LF after
+// each. Empty when no entry has a text.
+std::string MicroDvdText();
+
+// Writes the table to `fileName` and returns whether it worked, without any
+// message. The file is replaced only after it was written completely: the
+// text goes to a temporary file in the same folder that is renamed over the
+// name at the end, and removed again on any failure, so an existing file of
+// that name is never left half-written. A name that stands for something
+// other than a regular file (a device, a FIFO) is written in place.
+bool WriteMicroDvd(const std::string& fileName);
+
+// WriteMicroDvd with the user told: "Saved as: <name>" captioned
+// "Successful" on success, the I/O error box otherwise. Returns success.
+bool SaveMicroDvd(const std::string& fileName);
+
+}  // namespace subtrak

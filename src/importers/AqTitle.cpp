@@ -1,0 +1,88 @@
+// AQTitle (.aqt): blocks opened by a marker line "-->> 000025" that gives the
+// start frame directly, followed by the text lines shown from that frame on.
+// Being frames already, the numbers need no frame rate and are stored as
+// written (a fraction or a sign stays). A subtitle lasts until the next
+// marker, so each marker also ends the entry before it; the last entry stays
+// open. A marker may stand anywhere in a line, and lines before the first
+// marker (a header, a title) are dropped. Errors name the line number.
+#include "convert/TextCleanup.h"
+#include "convert/TimeCode.h"
+#include "importers/ImporterFrame.h"
+#include "importers/Importers.h"
+#include "model/Strings.h"
+#include "model/WindowServices.h"
+
+namespace subtrak {
+
+namespace {
+
+enum class TAqTitlePhase {
+    BeforeFirstMarker,  // header lines: dropped
+    Marker,             // the line just read holds "-->>"
+    Text,               // text lines of the current entry
+};
+
+class TAqTitleFormat final : public TImportFormat {
+public:
+    void Filter(TImportRun&, std::string& line) override
+    {
+        if (!line.empty() && line[0] == ';')
+            line.clear();
+        // Tested after the comment rule: a comment holding "-->>" is no marker.
+        if (Holds(line, "-->>"))
+            Phase = TAqTitlePhase::Marker;
+    }
+
+    bool OpensEntry(const std::string&) const override { return Phase == TAqTitlePhase::Marker; }
+
+    void Handle(TImportRun& run, const std::string& line) override
+    {
+        switch (Phase) {
+        case TAqTitlePhase::BeforeFirstMarker:
+            break;
+        case TAqTitlePhase::Marker:
+            HandleMarker(run, line);
+            break;
+        case TAqTitlePhase::Text:
+            run.AddText(TrimSpaces(MarkLineBreaks(line)));
+            break;
+        }
+    }
+
+    void ReportFormatError(const TImportRun& run) override
+    {
+        ShowStatus("Invalid frame number format: \"" + FrameText + "\"");
+        ReportLineError(run.LineCount(), run.Line());
+    }
+
+private:
+    void HandleMarker(TImportRun& run, const std::string& line)
+    {
+        TSubLine& entry = run.OpenEntry();
+        Phase = TAqTitlePhase::Text;
+        FrameText = TrimSpaces(std::string_view(line).substr(Pos("-->>", line) - 1 + 4));
+
+        const TParsedReal frame = ParseReal(FrameText);
+        if (frame.ErrorPosition != 0) {
+            run.FailFormat();
+            return;
+        }
+        entry.FromFrame = frame.Value;
+        entry.ToFrame = -1;
+        if (run.EntryCount() > 1)
+            run.PreviousEntry().ToFrame = frame.Value;
+    }
+
+    TAqTitlePhase Phase = TAqTitlePhase::BeforeFirstMarker;
+    std::string FrameText;  // the number part of the last marker, for the error status
+};
+
+}  // namespace
+
+bool ImportAqTitle(const std::string& fileName)
+{
+    TAqTitleFormat format;
+    return RunImport(fileName, format);
+}
+
+}  // namespace subtrak

@@ -1,0 +1,98 @@
+// The reading frame every importer runs in. It opens the file, fetches the
+// next significant line through the format's filters, hands qualifying lines
+// to the format, applies the end tests and the table cap, finishes (count
+// set, file closed) and reports the outcome. A format supplies only what is
+// particular to it, by deriving from TImportFormat.
+//
+// A run, step by step:
+//   1. The current line is cleared. Lines are read one at a time (never once
+//      the file is at its end or a failure happened); after each read the
+//      line counter goes up and the format's Filter runs on the line. The
+//      first line that Qualifies ends the search.
+//   2. A qualifying line is handed to Handle, except at the cap: when 2500
+//      entries are open and the line would open another (OpensEntry), the
+//      run ends there and that line is not handled at all. Entry 2500 is so
+//      complete like any other, and the user is told after the import that
+//      only the first 2500 subtitles were taken.
+//   3. The run ends at the end of the file, after a failure, or when the
+//      format's own EndsRun holds for the line just handled.
+//   4. SubLineCount is set to the entries opened, the file is closed, and
+//      only then is the outcome shown: nothing on success (an information box
+//      when the cap cut the file), the I/O error box, or the format's error
+//      report preceded by whatever status text the conversion set.
+#pragma once
+
+#include <string>
+
+#include "model/SubTable.h"
+
+namespace subtrak {
+
+class TImportRun;
+
+class TImportFormat {
+public:
+    virtual ~TImportFormat() = default;
+
+    // Per-line bookkeeping and filters, run on every line read. A filter that
+    // rejects a line blanks it (line.clear()) so that it does not qualify.
+    virtual void Filter(TImportRun& run, std::string& line) { (void)run; (void)line; }
+
+    // Whether a filtered line qualifies; by default any line that is not empty.
+    virtual bool Qualifies(const std::string& line) const { return !line.empty(); }
+
+    // Whether handling this qualifying line would open a new entry.
+    virtual bool OpensEntry(const std::string& line) const = 0;
+
+    // Handles a qualifying line: opens entries, stores frames and texts, or
+    // calls run.FailFormat() when the line is unacceptable.
+    virtual void Handle(TImportRun& run, const std::string& line) = 0;
+
+    // The format's own end condition, tested on the line just handled.
+    virtual bool EndsRun(const std::string& line) const { (void)line; return false; }
+
+    // Shows the format's error report (after the file is closed). The
+    // current line is run.Line().
+    virtual void ReportFormatError(const TImportRun& run) = 0;
+};
+
+class TImportRun {
+public:
+    int EntryCount() const { return Entries; }
+    int LineCount() const { return Lines; }     // lines read so far, every line counted
+    const std::string& Line() const { return CurrentLine; }
+
+    // Opens the next entry and returns it (it holds the reset values).
+    TSubLine& OpenEntry();
+    // The entry being filled, and the one before it (EntryCount() >= 2).
+    TSubLine& Entry();
+    TSubLine& PreviousEntry();
+
+    // Adds a cleaned text line to the current entry: it becomes the text when
+    // the text is empty, else it is joined on with "|". An empty piece after
+    // existing text so leaves a trailing "|".
+    void AddText(const std::string& cleaned);
+
+    // The line cannot be taken: the run stops with the format's report.
+    void FailFormat() { FormatFailed = true; }
+
+private:
+    friend bool RunImport(const std::string& fileName, TImportFormat& format);
+
+    int Entries = 0;
+    int Lines = 0;
+    bool FormatFailed = false;
+    std::string CurrentLine;
+};
+
+// Runs `format` over the file; the importer's result.
+bool RunImport(const std::string& fileName, TImportFormat& format);
+
+// The error box captioned "Invalid format".
+void ReportInvalidFormat(const std::string& message);
+// "At line number <n>: " CR <line>
+void ReportLineError(int lineNumber, const std::string& line);
+// "Subtitle number <n>: " CR <line>
+void ReportSubtitleError(int subtitleNumber, const std::string& line);
+
+}  // namespace subtrak

@@ -1,0 +1,87 @@
+// SAMI (.smi): HTML-like markup in which every subtitle starts with a tag
+// <SYNC Start=1000> whose value is a time in milliseconds, its text following
+// in markup on the same line and on the lines after it. There are no end
+// times: each entry ends on the frame on which the next one starts, and the
+// last stays open. Everything before the first SYNC line (the head, the style
+// sheet) is dropped, a line holding "</BODY" is taken and then ends the
+// import. The value is cut at quotes when the line holds any (wherever they
+// stand), else between "=" and ">". Errors name the line number.
+#include "convert/TextCleanup.h"
+#include "convert/TimeCode.h"
+#include "importers/ImporterFrame.h"
+#include "importers/Importers.h"
+#include "model/Strings.h"
+
+namespace subtrak {
+
+namespace {
+
+bool IsSyncLine(const std::string& line)
+{
+    return HoldsNoCase(line, "<SYNC") && Holds(line, "=");
+}
+
+class TSamiFormat final : public TImportFormat {
+public:
+    bool OpensEntry(const std::string& line) const override { return IsSyncLine(line); }
+
+    void Handle(TImportRun& run, const std::string& line) override
+    {
+        if (IsSyncLine(line))
+            HandleSyncLine(run, line);
+        else if (run.EntryCount() > 0)
+            run.AddText(StripHtml(MarkLineBreaks(line)));
+        // before the first SYNC line: the document head, dropped
+    }
+
+    bool EndsRun(const std::string& line) const override { return HoldsNoCase(line, "</BODY"); }
+
+    void ReportFormatError(const TImportRun& run) override
+    {
+        ReportLineError(run.LineCount(), run.Line());
+    }
+
+private:
+    static void HandleSyncLine(TImportRun& run, const std::string& line)
+    {
+        TSubLine& entry = run.OpenEntry();
+
+        // '<SYNC Start="3400"><P>' and '<SYNC Start=3400><P>' both leave
+        // '3400...' here: a line without quotes always holds "=".
+        std::size_t cut = Pos("\"", line);
+        if (cut == 0)
+            cut = Pos("=", line);
+        const std::string_view rest = std::string_view(line).substr(cut);
+
+        std::size_t valueEnd = Pos("\"", rest);
+        if (valueEnd == 0)
+            valueEnd = Pos(">", rest);
+        const std::string_view value = valueEnd > 0 ? rest.substr(0, valueEnd - 1) : rest;
+
+        // The text after the tag: '<SYNC Start=1000><P Class=ENCC>Hello' is
+        // the common layout and gives 'Hello'.
+        const std::size_t tagEnd = Pos(">", rest);
+        const std::string_view ownText = tagEnd > 0 ? rest.substr(tagEnd) : std::string_view();
+
+        double from = 0;
+        if (!MsToFrame(value, from, Fps)) {
+            run.FailFormat();
+            return;
+        }
+        entry.FromFrame = from;
+        entry.ToFrame = -1;
+        if (run.EntryCount() > 1)
+            run.PreviousEntry().ToFrame = from;
+        entry.Text = StripHtml(MarkLineBreaks(ownText));
+    }
+};
+
+}  // namespace
+
+bool ImportSami(const std::string& fileName)
+{
+    TSamiFormat format;
+    return RunImport(fileName, format);
+}
+
+}  // namespace subtrak

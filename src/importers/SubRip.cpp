@@ -1,0 +1,82 @@
+// SubRip (.srt): blocks separated by empty lines, each a counter line, a time
+// line "start --> end" and text lines. Lines of a block are told apart only
+// by their place in it; the counter itself is never read, so numbering
+// faults do not matter. A line of blanks is not empty: it takes a place in
+// the block. Comment lines (";") are skipped without ending a block.
+#include "convert/TextCleanup.h"
+#include "convert/TimeCode.h"
+#include "importers/ImporterFrame.h"
+#include "importers/Importers.h"
+#include "model/Strings.h"
+
+namespace subtrak {
+
+namespace {
+
+class TSubRipFormat final : public TImportFormat {
+public:
+    void Filter(TImportRun&, std::string& line) override
+    {
+        if (line.empty())
+            BlockPosition = 0;
+        else if (line[0] == ';')
+            line.clear();
+    }
+
+    bool OpensEntry(const std::string&) const override { return BlockPosition == 0; }
+
+    void Handle(TImportRun& run, const std::string& line) override
+    {
+        ++BlockPosition;
+        if (BlockPosition == 1) {
+            run.OpenEntry();  // the counter line; its content does not matter
+        } else if (BlockPosition == 2) {
+            HandleTimeLine(run, line);
+        } else {
+            run.AddText(TrimSpaces(MarkLineBreaks(line)));
+        }
+    }
+
+    void ReportFormatError(const TImportRun& run) override
+    {
+        ReportSubtitleError(run.EntryCount(), run.Line());
+    }
+
+private:
+    static void HandleTimeLine(TImportRun& run, const std::string& line)
+    {
+        std::string_view start = line;
+        std::string_view end = line;
+        if (const std::size_t arrow = Pos("-->", line); arrow > 0) {
+            start = std::string_view(line).substr(0, arrow - 1);
+            end = std::string_view(line).substr(arrow - 1 + 3);
+        }
+        // Display coordinates may follow the end time after a blank
+        // ("00:00:03,000 X1:40 ..."); a blank within the first seven
+        // characters is taken as part of the layout around the arrow.
+        if (const std::size_t blank = Pos(" ", end); blank > 7)
+            end = end.substr(0, blank - 1);
+
+        double from = 0;
+        double to = 0;
+        if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
+            run.FailFormat();
+            return;
+        }
+        TSubLine& entry = run.Entry();
+        entry.FromFrame = from;
+        entry.ToFrame = to == 0 ? -1 : to;
+    }
+
+    int BlockPosition = 0;  // qualifying lines since the last empty line
+};
+
+}  // namespace
+
+bool ImportSubRip(const std::string& fileName)
+{
+    TSubRipFormat format;
+    return RunImport(fileName, format);
+}
+
+}  // namespace subtrak

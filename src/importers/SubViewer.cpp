@@ -1,0 +1,78 @@
+// SubViewer (.sub): a header of bracketed tag lines ([INFORMATION], [TITLE]...,
+// [SUBTITLE]), then blocks separated by empty lines, each a time line
+// "start,end" followed by text lines in which "[br]" breaks a line. Bracketed
+// lines are header only until the first subtitle: after it a line beginning
+// with "[" is ordinary, so a text line may start with "[br]". The time line is
+// split at its first comma, so a comma used as a decimal sign is a fault.
+// Errors name the line number in the file.
+#include "convert/TextCleanup.h"
+#include "convert/TimeCode.h"
+#include "importers/ImporterFrame.h"
+#include "importers/Importers.h"
+#include "model/Strings.h"
+
+namespace subtrak {
+
+namespace {
+
+class TSubViewerFormat final : public TImportFormat {
+public:
+    void Filter(TImportRun& run, std::string& line) override
+    {
+        if (line.empty())
+            BlockPosition = 0;
+        else if (line[0] == '[' && run.EntryCount() == 0)
+            line.clear();  // a header line
+        else if (line[0] == ';')
+            line.clear();
+    }
+
+    bool OpensEntry(const std::string&) const override { return BlockPosition == 0; }
+
+    void Handle(TImportRun& run, const std::string& line) override
+    {
+        ++BlockPosition;
+        if (BlockPosition == 1)
+            HandleTimeLine(run, line);
+        else
+            run.AddText(TrimSpaces(MarkLineBreaks(line)));
+    }
+
+    void ReportFormatError(const TImportRun& run) override
+    {
+        ReportLineError(run.LineCount(), run.Line());
+    }
+
+private:
+    static void HandleTimeLine(TImportRun& run, const std::string& line)
+    {
+        TSubLine& entry = run.OpenEntry();
+        std::string_view start = line;
+        std::string_view end = line;
+        if (const std::size_t comma = Pos(",", line); comma > 0) {
+            start = std::string_view(line).substr(0, comma - 1);
+            end = std::string_view(line).substr(comma);
+        }
+
+        double from = 0;
+        double to = 0;
+        if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
+            run.FailFormat();
+            return;
+        }
+        entry.FromFrame = from;
+        entry.ToFrame = to == 0 ? -1 : to;
+    }
+
+    int BlockPosition = 0;  // qualifying lines since the last empty line
+};
+
+}  // namespace
+
+bool ImportSubViewer(const std::string& fileName)
+{
+    TSubViewerFormat format;
+    return RunImport(fileName, format);
+}
+
+}  // namespace subtrak

@@ -1,0 +1,72 @@
+// TMPlayer: one subtitle per line, "hh:mm:ss:text" or "h:mm:ss:text", the
+// lines of a subtitle already joined by "|" in the file. Only start times are
+// given, so every entry's end frame stays unset. The colon that ends the time
+// is found by its place in either layout, so a text may hold colons of its
+// own. A line that begins at time zero is the film's title line, not a
+// subtitle, and is skipped. Comment lines (";") and empty lines are skipped.
+#include "convert/TextCleanup.h"
+#include "convert/TimeCode.h"
+#include "importers/ImporterFrame.h"
+#include "importers/Importers.h"
+#include "model/Strings.h"
+
+namespace subtrak {
+
+namespace {
+
+class TTmPlayerFormat final : public TImportFormat {
+public:
+    void Filter(TImportRun&, std::string& line) override
+    {
+        const std::string_view text = line;
+        if (text.starts_with(';') || text.starts_with("0:00:00") || text.starts_with("00:00:00"))
+            line.clear();
+    }
+
+    bool OpensEntry(const std::string&) const override { return true; }
+
+    void Handle(TImportRun& run, const std::string& line) override
+    {
+        run.OpenEntry();
+        // The last colon ends the time unless the text holds colons; then the
+        // colon at 9 (hh:mm:ss) or at 8 (h:mm:ss) is the one after the time.
+        std::size_t colon = LastPos(':', line);
+        if (colon > 9) {
+            if (CharAt(line, 9) == ':')
+                colon = 9;
+            else if (CharAt(line, 8) == ':')
+                colon = 8;
+        }
+        std::string_view time = line;
+        std::string_view text = line;
+        if (colon > 0) {
+            time = time.substr(0, colon - 1);
+            text = text.substr(colon);
+        }
+
+        double from = 0;
+        if (!TimeToFrame(time, from, Fps)) {
+            run.FailFormat();
+            return;
+        }
+        TSubLine& entry = run.Entry();
+        entry.FromFrame = from;
+        entry.ToFrame = -1;
+        entry.Text = TrimSpaces(MarkLineBreaks(text));
+    }
+
+    void ReportFormatError(const TImportRun& run) override
+    {
+        ReportSubtitleError(run.EntryCount(), run.Line());
+    }
+};
+
+}  // namespace
+
+bool ImportTmPlayer(const std::string& fileName)
+{
+    TTmPlayerFormat format;
+    return RunImport(fileName, format);
+}
+
+}  // namespace subtrak

@@ -1,0 +1,43 @@
+// The subtitle table: the one data structure every part of the program shares.
+// The import command resets it, the importers fill it, the grid shows it and
+// the MicroDVD writer saves it. It lives for the whole run of the program.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace subtrak {
+
+// One subtitle. A frame number of exactly -1 means "not set"; texts are the
+// file's own bytes, the lines of a subtitle joined by "|".
+struct TSubLine {
+    double FromFrame = 0;
+    double ToFrame = 0;
+    std::string Text;
+};
+
+inline constexpr int MaxSubLines = 2500;
+
+// Entries are numbered 1..MaxSubLines; there is no entry 0. An index outside
+// that range is a programming error and throws std::out_of_range rather than
+// touching memory that is not the table's.
+class TSubLines {
+public:
+    TSubLine& operator[](int index);
+    const TSubLine& operator[](int index) const;
+
+private:
+    std::array<TSubLine, MaxSubLines> Entries{};
+};
+
+extern TSubLines SubLines;
+extern int SubLineCount;     // entries 1..SubLineCount are in use (0..2500)
+extern double Fps;           // frame rate of the current import; kept between imports
+extern std::string FpsNote;  // tail of the success message: "." or " (25.000 fps)."
+
+// Blanks every entry (-1, -1, empty) and leaves one blank entry in use:
+// SubLineCount becomes 1, so the grid shows one empty row until an import
+// has filled the table. Fps and FpsNote are left alone.
+void ResetSubLines();
+
+}  // namespace subtrak

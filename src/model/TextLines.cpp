@@ -1,0 +1,192 @@
+#include "model/TextLines.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace subtrak {
+
+namespace {
+
+constexpr std::size_t BufferSize = 64 * 1024;
+constexpr char EndOfFileMark = 26;
+
+// Appends bytes to `line`, leaving out every CR: a CR either belongs to the
+// CR LF that ends the line or stands alone, and a lone CR is dropped.
+void AppendWithoutCr(std::string& line, const char* from, std::size_t count)
+{
+    while (count > 0) {
+        const void* cr = std::memchr(from, '\r', count);
+        const std::size_t run = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : count;
+        line.append(from, run);
+        if (!cr)
+            return;
+        from += run + 1;
+        count -= run + 1;
+    }
+}
+
+}  // namespace
+
+TTextReader::~TTextReader()
+{
+    Close();
+}
+
+bool TTextReader::Open(const std::string& fileName)
+{
+    Close();
+    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for
+    // one; reads are made blocking again right after.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return false;
+    }
+    Fd = fd;
+    Buffer.resize(BufferSize);
+    Memory = {};
+    Begin = End = 0;
+    AtFileEnd = Failed = Ended = InMemory = false;
+    LineStart = true;
+    BomChecked = false;
+    return true;
+}
+
+void TTextReader::OpenMemory(std::string_view bytes)
+{
+    Close();
+    InMemory = true;
+    Memory = bytes;
+    Begin = 0;
+    End = bytes.size();
+    AtFileEnd = true;
+    Failed = Ended = false;
+    LineStart = true;
+    BomChecked = false;
+}
+
+bool TTextReader::Close()
+{
+    bool ok = true;
+    if (Fd >= 0) {
+        ok = ::close(Fd) == 0;
+        Fd = -1;
+    }
+    InMemory = false;
+    Memory = {};
+    Begin = End = 0;
+    AtFileEnd = true;
+    return ok;
+}
+
+const char* TTextReader::Data() const
+{
+    return InMemory ? Memory.data() : Buffer.data();
+}
+
+bool TTextReader::Fill()
+{
+    if (Failed)
+        return false;
+    if (AtFileEnd)
+        return true;
+    if (Begin > 0) {
+        std::memmove(Buffer.data(), Buffer.data() + Begin, End - Begin);
+        End -= Begin;
+        Begin = 0;
+    }
+    if (End == Buffer.size())
+        Buffer.resize(Buffer.size() * 2);
+    for (;;) {
+        const ssize_t got = ::read(Fd, Buffer.data() + End, Buffer.size() - End);
+        if (got > 0) {
+            End += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) {
+            AtFileEnd = true;
+            return true;
+        }
+        if (errno != EINTR) {
+            Failed = true;
+            return false;
+        }
+    }
+}
+
+bool TTextReader::CheckBom()
+{
+    if (BomChecked)
+        return !Failed;
+    while (End - Begin < 3 && !AtFileEnd)
+        if (!Fill())
+            return false;
+    BomChecked = true;
+    if (End - Begin >= 3 && std::memcmp(Data() + Begin, "\xEF\xBB\xBF", 3) == 0)
+        Begin += 3;
+    return true;
+}
+
+bool TTextReader::Eof()
+{
+    if (!IsOpen())
+        return true;
+    if (!CheckBom())
+        return false;
+    if (Ended)
+        return true;
+    while (Begin == End) {
+        if (AtFileEnd)
+            return true;
+        if (!Fill())
+            return false;
+    }
+    if (LineStart && Data()[Begin] == EndOfFileMark) {
+        Ended = true;
+        return true;
+    }
+    return false;
+}
+
+bool TTextReader::ReadLine(std::string& line)
+{
+    line.clear();
+    if (!IsOpen() || !CheckBom())
+        return false;
+    if (Ended)
+        return true;
+    for (;;) {
+        if (Begin == End) {
+            if (AtFileEnd)
+                return true;
+            if (!Fill())
+                return false;
+            continue;
+        }
+        const char* data = Data();
+        if (LineStart) {
+            if (data[Begin] == EndOfFileMark) {
+                Ended = true;
+                return true;
+            }
+            LineStart = false;
+        }
+        const void* lf = std::memchr(data + Begin, '\n', End - Begin);
+        if (lf) {
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+            AppendWithoutCr(line, data + Begin, at - Begin);
+            Begin = at + 1;
+            LineStart = true;
+            return true;
+        }
+        AppendWithoutCr(line, data + Begin, End - Begin);
+        Begin = End;
+    }
+}
+
+}  // namespace subtrak

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/ImportCommand.h"
+#include "model/SubTable.h"
+
+namespace subtrak {
+namespace {
+
+using testing::TScriptedServices;
+using testing::TTempDir;
+
+const char* const SubRipFile = "1\n00:00:01,000 --> 00:00:03,000\nHello\n\n2\n00:00:05,000 --> 00:00:07,400\nBye\n";
+
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSubLines();
+        SubLineCount = 0;
+        Fps = 0;
+        FpsNote.clear();
+    }
+    TTempDir Dir;
+    TScriptedServices Ui;
+};
+
+TEST_F(ImportCommand, CancelledDialogOnlyClearsTheStatus)
+{
+    SubLineCount = 7;
+    Ui.Status = "old";
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Cancelled);
+    EXPECT_EQ(Ui.Status, "");
+    EXPECT_TRUE(Ui.Boxes.empty());
+    EXPECT_EQ(SubLineCount, 7);
+    ASSERT_EQ(Ui.Filters.size(), 1u);
+    EXPECT_EQ(Ui.Filters[0],
+              "Titulky (*.AQT;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT)|*.AQT;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT"
+              "|Všechny soubory (*.*)|*.*");
+}
+
+TEST_F(ImportCommand, UnrecognisedFileLeavesTableGridAndSaveAlone)
+{
+    SubLineCount = 3;
+    Ui.SaveEnabled = true;
+    Ui.FileChoices = {Dir.Write("notes.txt", "just some\ntext\n")};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Text, "Format of subtitle file has not been recognized!");
+    EXPECT_EQ(Ui.Boxes[0].Caption, "Recognition");
+    EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Error);
+    EXPECT_EQ(Ui.Status, "Conversion unhatched.");
+    EXPECT_EQ(SubLineCount, 3);
+    EXPECT_TRUE(Ui.SaveEnabled);
+    EXPECT_EQ(Ui.RowCount, 0);
+}
+
+TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionError)
+{
+    Ui.FileChoices = {(Dir.Path() / "typed-name.srt").string()};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+    ASSERT_EQ(Ui.Boxes.size(), 2u);
+    EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
+    EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
+    EXPECT_EQ(Ui.FileName(), (Dir.Path() / "typed-name.srt").string());
+}
+
+void ExpectOneBlankRow(const TScriptedServices& ui)
+{
+    EXPECT_EQ(ui.RowCount, 2);
+    EXPECT_EQ(ui.Cells.at(1), (std::vector<std::string>{"1", "?", "?", ""}));
+    EXPECT_FALSE(ui.SaveEnabled);
+    EXPECT_EQ(SubLineCount, 1);
+}
+
+TEST_F(ImportCommand, MicroDvdNeedsNoImport)
+{
+    Ui.FileChoices = {Dir.Write("film.sub", "{1}{25}Hello\n{30}{50}Bye\n")};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::NotNecessary);
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Text, "Recognized file format of subtitles: mDVD");
+    EXPECT_EQ(Ui.Boxes[0].Caption, "Recognition");
+    EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Information);
+    EXPECT_EQ(Ui.Status, "Import for this format is not necessary.");
+    ExpectOneBlankRow(Ui);
+    EXPECT_EQ(Ui.FpsDialogShown, 0);
+}
+
+TEST_F(ImportCommand, DeclinedImportKeepsTheResetTable)
+{
+    Ui.FileChoices = {Dir.Write("film.txt", "00:00:01:Hello\n00:00:02:Bye\n")};
+    Ui.Answers = {false};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Declined);
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Text, "Recognized file format of subtitles: TMPlayer. Start import?");
+    EXPECT_EQ(Ui.Boxes[0].Caption, "Confirmation");
+    EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Question);
+    EXPECT_EQ(Ui.Status, "Conversion unconfirmed.");
+    ExpectOneBlankRow(Ui);
+    EXPECT_EQ(FpsNote, "");
+}
+
+TEST_F(ImportCommand, FrameRateDialogComesBackUntilTheRateIsPositive)
+{
+    Ui.FileChoices = {Dir.Write("film.srt", SubRipFile)};
+    Ui.FpsTexts = {"abc", "0", "-25", "", "25,000", "29.97"};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    EXPECT_EQ(Ui.FpsDialogShown, 6);
+    EXPECT_EQ(Fps, 29.97);
+    EXPECT_EQ(FpsNote, " (29.970 fps).");
+    EXPECT_EQ(Ui.Status, "Import confirmed and successfully done (29.970 fps).");
+    EXPECT_TRUE(Ui.SaveEnabled);
+    // The only boxes are the confirmation: no message between the rounds.
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Text, "Recognized file format of subtitles: SubRip. Start import?");
+    EXPECT_EQ(Ui.RowCount, 3);
+    EXPECT_EQ(Ui.Cells.at(1), (std::vector<std::string>{"1", "30", "90", "Hello"}));
+    EXPECT_EQ(Ui.Cells.at(2), (std::vector<std::string>{"2", "150", "222", "Bye"}));
+}
+
+TEST_F(ImportCommand, DialogIsShownAgainWhenARateIsLeftFromBefore)
+{
+    Fps = 25;
+    Ui.FileChoices = {Dir.Write("film.srt", SubRipFile)};
+    Ui.FpsTexts = {"0.0001"};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    EXPECT_EQ(Ui.FpsDialogShown, 1);
+    EXPECT_EQ(Ui.Status, "Import confirmed and successfully done (0.000 fps).");
+}
+
+TEST_F(ImportCommand, AqTitleAsksNoFrameRate)
+{
+    Fps = 12;
+    Ui.FileChoices = {Dir.Write("film.aqt", "-->> 000025\nHello\n-->> 000100\nBye\n")};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    EXPECT_EQ(Ui.FpsDialogShown, 0);
+    EXPECT_EQ(Fps, 12);
+    EXPECT_EQ(Ui.Status, "Import confirmed and successfully done.");
+    EXPECT_EQ(SubLineCount, 2);
+}
+
+TEST_F(ImportCommand, FailedImportKeepsTheBlankRowAndSaveDisabled)
+{
+    Ui.FileChoices = {Dir.Write("film.srt", "1\n00:00:01,000 --> 00:00:0x,000\nHello\n\n")};
+    Ui.FpsTexts = {"25"};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Failed);
+    ExpectOneBlankRow(Ui);
+    ASSERT_EQ(Ui.Boxes.size(), 2u);
+    EXPECT_EQ(Ui.Boxes[1].Caption, "Invalid format");
+    EXPECT_EQ(Ui.Status, "Invalid time format (hh:mm:ss,ttt): \" 00:00:0x,000\"");
+}
+
+TEST_F(ImportCommand, SaveWritesNextToTheImportedFileAndDisablesSave)
+{
+    Ui.FileChoices = {Dir.Write("film.en.srt", SubRipFile)};
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    ASSERT_TRUE(RunSaveCommand());
+    const std::string output = (Dir.Path() / "film.en.mDVD").string();
+    EXPECT_EQ(testing::ReadFile(output), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
+    EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + output);
+    EXPECT_EQ(Ui.Boxes.back().Caption, "Successful");
+    EXPECT_FALSE(Ui.SaveEnabled);
+}
+
+}  // namespace
+}  // namespace subtrak

@@ -1,0 +1,172 @@
+// Shared by the importer tests of SAMI, SubViewer, AQTitle, QTtext and
+// RealText: running an importer over bytes from a literal, comparing the
+// table with the expected entries, the cap of the table, and the real files
+// of the corpus.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/Formats.h"
+#include "model/SubTable.h"
+#include "recognize/Recognizer.h"
+
+namespace subtrak::testing::imports {
+
+struct TEntry {
+    double From;
+    double To;
+    std::string Text;
+};
+
+// Writes `bytes` to a file, resets the table as the import command does and
+// runs the importer at `fps`.
+inline bool ImportBytes(TImporter importer, const std::string& bytes, double fps = 25)
+{
+    const TTempDir dir;
+    const std::string path = dir.Write("input.txt", bytes);
+    Fps = fps;
+    ResetSubLines();
+    return importer(path);
+}
+
+// SubLineCount and entries 1..n as expected.
+inline ::testing::AssertionResult TableIs(const std::vector<TEntry>& expected)
+{
+    if (SubLineCount != static_cast<int>(expected.size()))
+        return ::testing::AssertionFailure()
+               << "SubLineCount " << SubLineCount << ", expected " << expected.size();
+    for (int i = 1; i <= SubLineCount; ++i) {
+        const TSubLine& got = SubLines[i];
+        const TEntry& want = expected[static_cast<std::size_t>(i - 1)];
+        if (got.FromFrame != want.From || got.ToFrame != want.To || got.Text != want.Text)
+            return ::testing::AssertionFailure()
+                   << "entry " << i << " is {" << got.FromFrame << ", " << got.ToFrame << ", '" << got.Text
+                   << "'}, expected {" << want.From << ", " << want.To << ", '" << want.Text << "'}";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// One format error box naming line `number` and showing `line`.
+inline void ExpectLineError(const TScriptedServices& ui, int number, const std::string& line)
+{
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "At line number " + std::to_string(number) + ": \r" + line);
+    EXPECT_EQ(ui.Boxes[0].Caption, "Invalid format");
+    EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
+}
+
+// A file of `count` subtitles, subtitle(i) for i = 1..count, between `head`
+// and `tail`.
+inline std::string ManySubtitles(const std::string& head, int count, const std::function<std::string(int)>& subtitle,
+                                 const std::string& tail = "")
+{
+    std::string bytes = head;
+    for (int i = 1; i <= count; ++i)
+        bytes += subtitle(i);
+    return bytes + tail;
+}
+
+// The table cap: a file of exactly 2500 subtitles is read to its end without
+// a word; at 2501 the import stops before the subtitle that does not fit and
+// says so. Either way entry 2500 is complete and equals `last`.
+inline void ExpectCap(TImporter importer, const std::string& head, const std::function<std::string(int)>& subtitle,
+                      const TEntry& last)
+{
+    for (const int count : {MaxSubLines, MaxSubLines + 1}) {
+        SCOPED_TRACE(count);
+        TScriptedServices ui;
+        EXPECT_TRUE(ImportBytes(importer, ManySubtitles(head, count, subtitle)));
+        ASSERT_EQ(SubLineCount, MaxSubLines);
+        const TSubLine& entry = SubLines[MaxSubLines];
+        EXPECT_EQ(entry.FromFrame, last.From);
+        EXPECT_EQ(entry.ToFrame, last.To);
+        EXPECT_EQ(entry.Text, last.Text);
+        if (count == MaxSubLines) {
+            EXPECT_TRUE(ui.Boxes.empty());
+        } else {
+            ASSERT_EQ(ui.Boxes.size(), 1u);
+            EXPECT_EQ(ui.Boxes[0].Text,
+                      "The file holds more than 2500 subtitles; only the first 2500 were imported.");
+            EXPECT_EQ(ui.Boxes[0].Caption, "Import");
+            EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Information);
+        }
+    }
+}
+
+// What a real file is expected to give: the format it is recognised as and,
+// when that format is imported here, the result, the entry count and how
+// the first box begins ("" for no box at all).
+struct TCorpusCase {
+    const char* File;
+    TSubFormat Format;
+    bool Imported;
+    int Count;
+    const char* Box;
+};
+
+// The importers these tests cover; other formats are only recognised.
+inline TImporter CoveredImporter(TSubFormat format)
+{
+    switch (format) {
+    case sfSami: case sfSubViewer: case sfAqTitle: case sfQtText: case sfRealText:
+        return FindFormat(format)->Import;
+    default:
+        return nullptr;
+    }
+}
+
+// Every file of corpus/<folder> must be listed in `cases` and behave as
+// listed. `check` looks closer at the table of a named file.
+inline void ExpectCorpus(const std::string& folder, const std::vector<TCorpusCase>& cases,
+                         const std::function<void(const std::string& file)>& check = {})
+{
+    const std::string corpus = CorpusDir();
+    if (corpus.empty())
+        GTEST_SKIP() << "no corpus";
+    const std::filesystem::path dir = std::filesystem::path(corpus) / folder;
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(dir, error))
+        if (item.is_regular_file())
+            files.push_back(item.path().filename().string());
+    if (files.empty())
+        GTEST_SKIP() << "no files in " << dir;
+
+    for (const std::string& file : files) {
+        SCOPED_TRACE(folder + "/" + file);
+        const TCorpusCase* expected = nullptr;
+        for (const TCorpusCase& c : cases)
+            if (file == c.File)
+                expected = &c;
+        if (!expected) {
+            ADD_FAILURE() << "no expectation listed for this file";
+            continue;
+        }
+        TScriptedServices ui;
+        const std::string path = (dir / file).string();
+        const TSubFormat format = RecognizeFormat(path);
+        EXPECT_EQ(format, expected->Format);
+        const TImporter importer = CoveredImporter(format);
+        if (!importer)
+            continue;
+        Fps = 25;
+        ResetSubLines();
+        EXPECT_EQ(importer(path), expected->Imported);
+        EXPECT_EQ(SubLineCount, expected->Count);
+        const std::string box = ui.Boxes.empty() ? std::string() : ui.Boxes[0].Text;
+        if (*expected->Box == '\0')
+            EXPECT_TRUE(ui.Boxes.empty()) << box;
+        else
+            EXPECT_TRUE(box.starts_with(expected->Box)) << box;
+        if (check)
+            check(file);
+    }
+}
+
+}  // namespace subtrak::testing::imports

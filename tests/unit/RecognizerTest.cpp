@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "recognize/Recognizer.h"
+
+namespace subtrak {
+namespace {
+
+using testing::TScriptedServices;
+using testing::TTempDir;
+
+struct TSampleCase {
+    const char* Name;
+    std::vector<std::string> Sample;
+    TSubFormat Expected;
+};
+
+// The decision over sampled lines, in the order the tests are made.
+TEST(Recognizer, DecidesFromTheSampledLines)
+{
+    const TSampleCase cases[] = {
+        {"TMPlayer, two-digit hours", {"00:00:05:Hello"}, sfTmPlayer},
+        {"TMPlayer, one-digit hours", {"0:00:05:Hello"}, sfTmPlayer},
+        {"TMPlayer prefix of 9 characters", {"00:00:05:"}, sfTmPlayer},
+        {"8 characters are too short", {"0:00:05:", "x"}, sfUnrecognized},
+        {"TMPlayer prefix only counts on line 1", {"hello", "00:00:05:Hello"}, sfUnrecognized},
+        {"TMPlayer wins over anything later", {"00:00:05:Hi", "-->> 1"}, sfTmPlayer},
+        {"AQTitle marker", {"-->> 000025"}, sfAqTitle},
+        {"SubRip block 1", {"1", "00:00:01,000 --> 00:00:03,000"}, sfSubRip},
+        {"SubRip number with a blank", {"1 ", "00:00:01,000 --> 00:00:03,000"}, sfUnrecognized},
+        {"SubRip block 2 first", {"2", "00:00:01,000 --> 00:00:03,000"}, sfUnrecognized},
+        {"SubRip time line without colon", {"1", "x --> y"}, sfUnrecognized},
+        {"SubRip needs a line after the 1", {"1"}, sfUnrecognized},
+        {"SubViewer header, any case", {"[subtitle]"}, sfSubViewer},
+        {"SSA dialogue", {"Dialogue: Marked=0,0:00:01.00,0:00:03.00,Default,,0000,0000,0000,,Hello"}, sfSsa},
+        {"SSA in lower case", {"dialogue: marked=0"}, sfSsa},
+        {"SSA without blank", {"Dialogue:Marked=0,0:00:01.00"}, sfSsa},
+        {"ASS has no Marked=", {"Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,Hello"}, sfUnrecognized},
+        {"Marked= too early", {"Marked=0 Dialogue:"}, sfUnrecognized},
+        {"SAMI", {"<sami>"}, sfSami},
+        {"QTtext time stamp", {"[00:00:01.00]"}, sfQtText},
+        {"QTtext header", {"{QTtext} {font:Tahoma} {timeScale:25}"}, sfQtText},
+        {"QTtext header in any case", {"{qttext}{font:x}"}, sfQtText},
+        {"RealText", {"<time begin=\"0:00:01\"/>"}, sfRealText},
+        {"JACOsub", {"0:00:01.00 0:00:03.40 {D} Hello"}, sfJacoSub},
+        {"JACOsub brace too early", {"1:00 2:00 {D} x"}, sfMicroDvd},
+        {"MicroDVD", {"{1}{25}Hello"}, sfMicroDvd},
+        {"MicroDVD with a bracketed colon is QTtext", {"{1}{50}[Note: 12]"}, sfQtText},
+        {"brace pair reversed", {"}{"}, sfUnrecognized},
+        {"earlier line wins", {"{1}{25}Hi", "-->> 1"}, sfMicroDvd},
+        {"SubViewer header before [SUBTITLE] is QTtext", {"[TITLE]Part 2: The Return", "[SUBTITLE]"}, sfQtText},
+    };
+    for (const TSampleCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RecognizeSample(c.Sample), c.Expected);
+    }
+}
+
+TEST(Recognizer, TestsLines1To49AndLine50OnlyAsSuccessor)
+{
+    std::vector<std::string> sample(48, "nothing");
+    sample.push_back("{1}{2}x");  // line 49
+    EXPECT_EQ(RecognizeSample(sample), sfMicroDvd);
+
+    sample.assign(49, "nothing");
+    sample.push_back("{1}{2}x");  // line 50
+    EXPECT_EQ(RecognizeSample(sample), sfUnrecognized);
+
+    sample.assign(48, "nothing");
+    sample.push_back("1");                          // line 49
+    sample.push_back("00:00:01,000 --> 00:00:02");  // line 50
+    EXPECT_EQ(RecognizeSample(sample), sfSubRip);
+}
+
+struct TFileCase {
+    const char* Name;
+    std::string Bytes;
+    TSubFormat Expected;
+};
+
+// Sampling from files: drop rules, the last-line rule, the 50-line limit.
+TEST(Recognizer, SamplesTheFile)
+{
+    std::string fiftyPlain;
+    for (int i = 0; i < 50; ++i)
+        fiftyPlain += "plain\n";
+    const TFileCase cases[] = {
+        {"only line is never stored", "{1}{25}Hello\n", sfUnrecognized},
+        {"only line without line end", "{1}{25}Hello", sfUnrecognized},
+        {"a line after it stores it", "{1}{25}Hello\n\n", sfMicroDvd},
+        {"empty file", "", sfUnrecognized},
+        {"comment lines never enter", ";{1}{2}x\n#{1}{2}x\n\n", sfUnrecognized},
+        {"markup lines are dropped", "<i>{1}{2}</i>\nx\n", sfUnrecognized},
+        {"bracket without colon is dropped", "[INFO]{1}{2}\nx\n", sfUnrecognized},
+        {"dropped lines do not take the TMPlayer slot", "[INFO]\n00:00:01:Hi\nx\n", sfTmPlayer},
+        {"a line of blanks is stored", "   \n00:00:01:Hi\nx\n", sfUnrecognized},
+        {"SubRip with byte-order mark", "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\nHi\n", sfSubRip},
+        {"SubRip with CR LF", "1\r\n00:00:01,000 --> 00:00:02,000\r\nHi\r\n", sfSubRip},
+        {"lone CR makes one line", "1\r00:00:01,000 --> 00:00:02,000\rHi\r\n\r\n", sfUnrecognized},
+        {"nothing after 50 accepted lines is read", fiftyPlain + "{1}{2}x\n\n", sfUnrecognized},
+        {"byte 26 ends the sample", "x\n\x1a{1}{2}y\n\n", sfUnrecognized},
+    };
+    TTempDir dir;
+    TScriptedServices ui;
+    for (const TFileCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RecognizeFormat(dir.Write("sample.sub", c.Bytes)), c.Expected);
+    }
+    EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST(Recognizer, FileSystemFailuresShowTheIoErrorBox)
+{
+    TTempDir dir;
+    for (const std::string& name : {(dir.Path() / "missing.srt").string(), dir.Path().string()}) {
+        SCOPED_TRACE(name);
+        TScriptedServices ui;
+        EXPECT_EQ(RecognizeFormat(name), sfUnrecognized);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, "Something has gone wrong!");
+        EXPECT_EQ(ui.Boxes[0].Caption, "I/O Error");
+        EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
+    }
+}
+
+}  // namespace
+}  // namespace subtrak

@@ -1,0 +1,212 @@
+#include "convert/TextCleanup.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Strings.h"
+
+namespace subtrak {
+namespace {
+
+struct TCase {
+    std::string_view Text;
+    std::string_view Expected;
+};
+
+TEST(TrimSpaces, RemovesOnlyCode32AtBothEnds)
+{
+    const TCase cases[] = {
+        {"", ""},
+        {"   ", ""},            // spaces only become empty
+        {"  a  b  ", "a  b"},   // inner blanks stay
+        {"\ta ", "\ta"},        // a tab is not a space
+        {"\xA0x\xA0", "\xA0x\xA0"},  // nor is a non-breaking space
+        {" a\r ", "a\r"},
+        {"x", "x"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TrimSpaces(c.Text), c.Expected) << '"' << c.Text << '"';
+}
+
+TEST(MarkLineBreaks, ReplacesEveryMarkerInAnyCaseAndNothingElse)
+{
+    const TCase cases[] = {
+        {"", ""},
+        {"One[BR]Two<br>Three\\nFour", "One|Two|Three|Four"},
+        {"a\\Nb", "a|b"},
+        {"[br][br]", "||"},
+        {"[Br]<bR>[CR]<cr>\\N", "|||||"},
+        {" a[cr]b ", " a|b "},  // not trimmed
+        // Markers are found in a fixed order rather than left to right; the
+        // outcome is still every marker replaced where it stands.
+        {"<cr>x\\ny[cr]z<br>w[br]", "|x|y|z|w|"},
+        {"[b[br]r]", "[b|r]"},  // the "|" joins nothing into a new marker
+        {"\\\\n", "\\|"},       // the second backslash starts the marker
+        // Not markers.
+        {"x<br/>y", "x<br/>y"},
+        {"<br >[ br ][b]\\x", "<br >[ br ][b]\\x"},
+        {"[br", "[br"},
+        {"<cr", "<cr"},
+        {"trailing\\", "trailing\\"},
+        {"[br>", "[br>"},  // brackets of two kinds do not pair
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(MarkLineBreaks(c.Text), c.Expected) << '"' << c.Text << '"';
+}
+
+TEST(StripHtml, RemovesTagsWhileTheFirstCloserFollowsTheFirstOpener)
+{
+    const TCase cases[] = {
+        {"", ""},
+        {"<i>Hello</i> <b>world</b>", "Hello world"},
+        {"1 > 0 <i>x</i>", "1 > 0 <i>x</i>"},  // first ">" before first "<": all tags stay
+        {"a > b", "a > b"},
+        {" a > b ", "a > b"},                  // still trimmed
+        {"x<a<b>y>z", "xy>z"},                  // a tag runs to the first ">"
+        {"<a>b<c", "b<c"},                      // an opener without a closer stays
+        {"<font color=red>  Hi  </font>", "Hi"},
+        {"<<>>", ">"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(StripHtml(c.Text), c.Expected) << '"' << c.Text << '"';
+}
+
+TEST(StripHtml, DecodesThreeEntitiesOnceEachInTheOrderNbspQuotAmp)
+{
+    const TCase cases[] = {
+        {"Tom &amp; Jerry &amp; Co", "Tom & Jerry &amp; Co"},
+        {"&NBSP;Hi", "Hi"},                   // the decoded space is trimmed
+        {"&amp;quot;", "&quot;"},             // quot was looked for before amp made one
+        {"&amp;amp;", "&amp;"},
+        {"&Quot;a&quot;", "\"a&quot;"},
+        {"a&nbsp;&nbsp;b", "a &nbsp;b"},
+        {"&quot;&amp;&nbsp;!", "\"& !"},
+        {"&lt;b&gt; &#65; &apos;", "&lt;b&gt; &#65; &apos;"},  // no other entity
+        {"&nb<x>sp;A", "A"},                  // tags go first, so they can join an entity
+        {"&amp &nbsp &quot", "&amp &nbsp &quot"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(StripHtml(c.Text), c.Expected) << '"' << c.Text << '"';
+}
+
+TEST(StripBraces, RemovesGroupsWhileTheFirstCloserFollowsTheFirstOpener)
+{
+    const TCase cases[] = {
+        {"", ""},
+        {"{\\i1}Hello{\\i0}", "Hello"},
+        {"{y:i}  text", "text"},
+        {"{a{b}c}d", "c}d"},
+        {"a}b{c}", "a}b{c}"},
+        {"x}", "x}"},
+        {"{a}{b}c", "c"},
+        {"{unclosed", "{unclosed"},
+        {" {x} y ", "y"},
+        {"&amp;", "&amp;"},  // no entities here
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(StripBraces(c.Text), c.Expected) << '"' << c.Text << '"';
+}
+
+// The clean-up done literally: find the first piece, change it, search again
+// from the start. Quadratic, but plainly what the rules say; the functions
+// under test must give the same text in one pass.
+
+std::string LiteralTrim(std::string text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string LiteralMarkLineBreaks(std::string text)
+{
+    for (;;) {
+        const std::string lower = LowerCase(text);
+        std::size_t p = 0;
+        for (const std::string_view marker : {"[br]", "<br>", "[cr]", "<cr>", "\\n"}) {
+            p = Pos(marker, lower);
+            if (p != 0)
+                break;
+        }
+        if (p == 0)
+            return text;
+        text[p - 1] = '|';
+        if (CharAt(text, p + 1) == 'n' || CharAt(text, p + 1) == 'N')
+            text.erase(p, 1);
+        else
+            text.erase(p, 3);
+    }
+}
+
+std::string LiteralStripGroups(std::string text, std::string_view open, std::string_view close)
+{
+    for (;;) {
+        const std::size_t a = Pos(open, text);
+        const std::size_t b = Pos(close, text);
+        if (a == 0 || b <= a)
+            return text;
+        text.erase(a - 1, b - a + 1);
+    }
+}
+
+std::string LiteralStripHtml(std::string text)
+{
+    text = LiteralStripGroups(text, "<", ">");
+    const std::pair<std::string_view, char> entities[] = {{"&nbsp;", ' '}, {"&quot;", '"'}, {"&amp;", '&'}};
+    for (const auto& [name, character] : entities) {
+        const std::size_t p = Pos(name, LowerCase(text));
+        if (p != 0)
+            text.replace(p - 1, name.size(), 1, character);
+    }
+    return LiteralTrim(text);
+}
+
+std::string LiteralStripBraces(std::string text)
+{
+    return LiteralTrim(LiteralStripGroups(text, "{", "}"));
+}
+
+// Short texts over the characters the rules look at, with whole markers,
+// tags and entities mixed in so that they actually occur.
+class TTextGenerator {
+public:
+    std::string Next()
+    {
+        static const std::vector<std::string_view> pieces = {
+            "<", ">", "{", "}", "[", "]", "\\", " ", "&", ";", "b", "r", "c", "n", "N", "B", "R", "a", "m", "p",
+            "q", "u", "o", "t", "s", "A", "Q", "x", "|", "<br>", "<BR>", "[br]", "[Cr]", "<cr>", "\\n", "\\N",
+            "<i>", "</i>", "{\\i1}", "{b}", "&amp;", "&AMP;", "&nbsp;", "&NbSp;", "&quot;", "&quOt;", "&amp",
+            "nbsp;", "quot;", "amp;", "&nb", "sp;",
+        };
+        std::uniform_int_distribution<std::size_t> count(0, 16);
+        std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+        std::string text;
+        for (std::size_t i = count(Random); i > 0; --i)
+            text += pieces[pick(Random)];
+        return text;
+    }
+
+private:
+    std::mt19937 Random{20240611};
+};
+
+TEST(TextCleanup, OnePassGivesWhatTheLiteralRulesGive)
+{
+    TTextGenerator generator;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string text = generator.Next();
+        ASSERT_EQ(MarkLineBreaks(text), LiteralMarkLineBreaks(text)) << '"' << text << '"';
+        ASSERT_EQ(StripHtml(text), LiteralStripHtml(text)) << '"' << text << '"';
+        ASSERT_EQ(StripBraces(text), LiteralStripBraces(text)) << '"' << text << '"';
+        ASSERT_EQ(TrimSpaces(text), LiteralTrim(text)) << '"' << text << '"';
+    }
+}
+
+}  // namespace
+}  // namespace subtrak
