@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +43,10 @@ inline void ExpectCorpusImports(const std::string& folder, TSubFormat folderForm
             files.push_back(item.path().filename().string());
     if (files.empty())
         GTEST_SKIP() << "no files in " << dir;
+
+    for (const TCorpusCase& c : cases)
+        if (std::find(files.begin(), files.end(), c.File) == files.end())
+            ADD_FAILURE() << folder << "/" << c.File << " is listed but no longer in the corpus";
 
     for (const std::string& file : files) {
         SCOPED_TRACE(folder + "/" + file);
