@@ -26,6 +26,8 @@ std::string Repeat(std::string_view piece, std::int64_t bytes)
 const std::string_view Markers = "[br]<BR>\\n[Cr]<cr>\\N";
 // Tags, among them openers that the first closer ends together.
 const std::string_view Tags = "<i></i><font color=red><<b>";
+// Ordinary subtitle text for comparison: a marker or a tag now and then.
+const std::string_view Prose = "So this is what you call a quiet night in, then?[br]<i>Quieter than most.</i> ";
 // Entities that are decoded only once, and ampersands that start none.
 const std::string_view Entities = "&amp;&lt;&&Amp;&nbsp&";
 // Brace groups, among them nested openers.
@@ -50,6 +52,8 @@ std::string Copy(std::string_view text)
 
 void BM_CopyBaseline(benchmark::State& state) { Run(state, Markers, Copy); }
 void BM_MarkLineBreaks_Markers(benchmark::State& state) { Run(state, Markers, subtrak::MarkLineBreaks); }
+void BM_MarkLineBreaks_Prose(benchmark::State& state) { Run(state, Prose, subtrak::MarkLineBreaks); }
+void BM_StripHtml_Prose(benchmark::State& state) { Run(state, Prose, subtrak::StripHtml); }
 void BM_StripHtml_Tags(benchmark::State& state) { Run(state, Tags, subtrak::StripHtml); }
 void BM_StripHtml_Markers(benchmark::State& state) { Run(state, Markers, subtrak::StripHtml); }
 void BM_StripHtml_Entities(benchmark::State& state) { Run(state, Entities, subtrak::StripHtml); }
@@ -63,6 +67,8 @@ constexpr std::int64_t TenMB = 10 << 20;
 
 BENCHMARK(BM_CopyBaseline)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MarkLineBreaks_Markers)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkLineBreaks_Prose)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StripHtml_Prose)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StripHtml_Tags)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StripHtml_Markers)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StripHtml_Entities)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);

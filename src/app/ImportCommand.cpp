@@ -53,7 +53,7 @@ TImportResult RunImportCommand()
         return result;
     }
 
-    FpsNote = ".";
+    FpsNote.assign(1, '.');
     if (format->AsksFrameRate) {
         // The dialog comes back until the rate is a positive number; it is
         // shown at least once even when an earlier import left one.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "convert/TextCleanup.h"
@@ -39,6 +40,39 @@ constexpr std::int64_t UnderflowExponent = -325;
 // Exponent digits beyond this bound cannot change the outcome: the mantissa
 // has fewer digits than a string can hold, far fewer than 10^15.
 constexpr std::int64_t ExponentCap = 1'000'000'000'000'000;
+
+// The value of the digits (integer part, then fraction) times ten to
+// `exponent`, when it can be had exactly with one correctly rounded operation:
+// with at most 15 significant digits the digits make an integer that a double
+// holds exactly, every power of ten up to 10^22 is exact, and IEEE division
+// and multiplication round correctly, so m / 10^k or m * 10^k is the written
+// number correctly rounded, as std::from_chars would give it. Nothing when
+// the number is longer or its scale larger.
+std::optional<double> ShortDecimalValue(std::string_view integerDigits, std::string_view fractionDigits,
+                                        std::int64_t exponent)
+{
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::int64_t MaxPower = 22;
+    constexpr int MaxDigits = 15;
+    const std::int64_t scale = exponent - static_cast<std::int64_t>(fractionDigits.size());
+    if (scale < -MaxPower || scale > MaxPower)
+        return std::nullopt;
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    for (const std::string_view part : {integerDigits, fractionDigits}) {
+        for (const char c : part) {
+            if (mantissa != 0 || c != '0') {
+                if (++significant > MaxDigits)
+                    return std::nullopt;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+    }
+    const double m = static_cast<double>(mantissa);
+    return scale < 0 ? m / PowersOfTen[-scale] : m * PowersOfTen[scale];
+}
 
 }  // namespace
 
@@ -90,6 +124,11 @@ TParsedReal ParseReal(std::string_view text)
     }
     if (at != n)
         return FailAt(at);
+
+    // The common case, a short number such as a part of a time, takes the
+    // quick way; the result is the same.
+    if (const std::optional<double> value = ShortDecimalValue(integerDigits, fractionDigits, exponent))
+        return {negative ? -*value : *value, 0};
 
     // The value. The digits, integer part then fraction, without leading
     // zeros; the decimal exponent of the first one follows from where it

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ TEST(TrimSpaces, RemovesOnlyCode32AtBothEnds)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TrimSpaces(c.Text), c.Expected) << '"' << c.Text << '"';
+}
+
+TEST(TrimSpaces, LongRunsOfSpacesOfEveryLength)
+{
+    for (std::size_t leading = 0; leading <= 17; ++leading) {
+        for (std::size_t trailing = 0; trailing <= 17; ++trailing) {
+            const std::string text = std::string(leading, ' ') + "a  b" + std::string(trailing, ' ');
+            EXPECT_EQ(TrimSpaces(text), "a  b") << leading << " + " << trailing;
+        }
+        EXPECT_EQ(TrimSpaces(std::string(leading, ' ')), "");
+    }
 }
 
 TEST(MarkLineBreaks, ReplacesEveryMarkerInAnyCaseAndNothingElse)
@@ -176,7 +188,8 @@ std::string LiteralStripBraces(std::string text)
 // tags and entities mixed in so that they actually occur.
 class TTextGenerator {
 public:
-    std::string Next()
+    // A text of up to `maxPieces` pieces.
+    std::string Next(std::size_t maxPieces)
     {
         static const std::vector<std::string_view> pieces = {
             "<", ">", "{", "}", "[", "]", "\\", " ", "&", ";", "b", "r", "c", "n", "N", "B", "R", "a", "m", "p",
@@ -184,7 +197,7 @@ public:
             "<i>", "</i>", "{\\i1}", "{b}", "&amp;", "&AMP;", "&nbsp;", "&NbSp;", "&quot;", "&quOt;", "&amp",
             "nbsp;", "quot;", "amp;", "&nb", "sp;",
         };
-        std::uniform_int_distribution<std::size_t> count(0, 16);
+        std::uniform_int_distribution<std::size_t> count(0, maxPieces);
         std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
         std::string text;
         for (std::size_t i = count(Random); i > 0; --i)
@@ -196,16 +209,23 @@ private:
     std::mt19937 Random{20240611};
 };
 
+void ExpectSameAsLiteral(const std::string& text)
+{
+    ASSERT_EQ(MarkLineBreaks(text), LiteralMarkLineBreaks(text)) << '"' << text << '"';
+    ASSERT_EQ(StripHtml(text), LiteralStripHtml(text)) << '"' << text << '"';
+    ASSERT_EQ(StripBraces(text), LiteralStripBraces(text)) << '"' << text << '"';
+    ASSERT_EQ(TrimSpaces(text), LiteralTrim(text)) << '"' << text << '"';
+}
+
 TEST(TextCleanup, OnePassGivesWhatTheLiteralRulesGive)
 {
     TTextGenerator generator;
-    for (int i = 0; i < 100000; ++i) {
-        const std::string text = generator.Next();
-        ASSERT_EQ(MarkLineBreaks(text), LiteralMarkLineBreaks(text)) << '"' << text << '"';
-        ASSERT_EQ(StripHtml(text), LiteralStripHtml(text)) << '"' << text << '"';
-        ASSERT_EQ(StripBraces(text), LiteralStripBraces(text)) << '"' << text << '"';
-        ASSERT_EQ(TrimSpaces(text), LiteralTrim(text)) << '"' << text << '"';
-    }
+    // Many short texts, where the pieces meet in every way...
+    for (int i = 0; i < 100000 && !HasFatalFailure(); ++i)
+        ExpectSameAsLiteral(generator.Next(16));
+    // ...and some long ones, where the scans run over many words.
+    for (int i = 0; i < 500 && !HasFatalFailure(); ++i)
+        ExpectSameAsLiteral(generator.Next(400));
 }
 
 }  // namespace

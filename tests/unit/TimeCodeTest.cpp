@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "TestSupport.h"
 
