@@ -15,9 +15,12 @@
 //   occurrence in the text left by the one before is its first occurrence in
 //   the text before any of them was decoded.
 //
-// Each function makes its result from one copy of the text, closing the gaps
-// in place, so a text that needs no change costs a copy and a scan; the scans
-// look at eight bytes at a time for the few bytes that can matter.
+// Markers and groups are written from the text into a fresh result. Where
+// SSE2 is available (every x86-64) whole blocks of 64 bytes are classified
+// at once into bit masks, one bit per byte, and the bytes to keep are
+// squeezed together 16 at a time; the portable code does the same with a
+// search for the next byte that matters, and finishes the last bytes of
+// every text.
 #include "convert/TextCleanup.h"
 
 #include <array>
@@ -28,6 +31,13 @@
 #include <utility>
 
 #include "model/Strings.h"
+
+#if defined(__SSE2__) && !defined(SUBTRAK_CLEANUP_PORTABLE)
+#define SUBTRAK_CLEANUP_VECTORS 1
+#include <emmintrin.h>
+#else
+#define SUBTRAK_CLEANUP_VECTORS 0
+#endif
 
 namespace subtrak {
 
@@ -75,15 +85,176 @@ const char* FindAny(const char* p, const char* end, TChars... chars)
     return p;
 }
 
-// Moves [from, to) down to `write` (the two may overlap) and returns the
-// end of the moved bytes. Dense texts move nothing most of the time.
-char* MoveDown(char* write, const char* from, const char* to)
+// Copies [from, to) to `out` and returns the end of the copy.
+char* CopyBytes(char* out, const char* from, const char* to)
 {
     const std::size_t count = static_cast<std::size_t>(to - from);
-    if (count != 0 && write != from)
-        std::memmove(write, from, count);
-    return write + count;
+    if (count != 0)
+        std::memcpy(out, from, count);
+    return out + count;
 }
+
+// A result is written into a string as long as the text and then cut to what
+// was written. No result is longer than the text it is made from, and no
+// store runs past the end of the text bytes it was made from (the vector
+// code stores whole pieces of 16 or 8, each within the part of the text it
+// comes from), so the room suffices.
+std::string ResultRoom(std::string_view text)
+{
+    return std::string(text.size(), '\0');
+}
+
+void CutResult(std::string& result, const char* end)
+{
+    result.resize(static_cast<std::size_t>(end - result.data()));
+}
+
+// --- Blocks of 64 bytes --------------------------------------------------
+
+#if SUBTRAK_CLEANUP_VECTORS
+
+constexpr std::ptrdiff_t BlockSize = 64;
+
+__m128i Load16(const char* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+void Store16(char* p, __m128i bytes)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
+}
+
+// Bit i set for every byte i of the 16 whose lane in `lanes` is all ones.
+std::uint64_t Bits16(__m128i lanes)
+{
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes));
+}
+
+// The 64 bytes of a block, in four parts of 16.
+struct TBlock {
+    __m128i Part[4];
+};
+
+TBlock LoadBlock(const char* p)
+{
+    return {{Load16(p), Load16(p + 16), Load16(p + 32), Load16(p + 48)}};
+}
+
+// Bit i set for every byte i of the block that equals `c`.
+std::uint64_t MatchBlock(const TBlock& block, char c)
+{
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part)
+        bits |= Bits16(_mm_cmpeq_epi8(block.Part[part], wanted)) << (16 * part);
+    return bits;
+}
+
+// Dropping bytes from eight: each kept byte moves down by the number of
+// dropped bytes below it. Moving them in three steps, by 1, 2 and then 4
+// bytes as the bits of that number say, never puts a byte onto another that
+// is still in use (the "compress" of Hacker's Delight, 7-4; the table check
+// below proves it for all 256 cases), and each step is an and, a shift and
+// an or, on both halves of 16 bytes at once.
+struct TSqueezeTable {
+    std::uint64_t Masks[256][4];  // the kept bytes, then those moved by 1, 2, 4
+    std::uint8_t Counts[256];     // the number of kept bytes
+};
+
+constexpr TSqueezeTable MakeSqueezeTable()
+{
+    TSqueezeTable table{};
+    for (unsigned keep = 0; keep < 256; ++keep) {
+        unsigned dropped = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if (((keep >> i) & 1) == 0) {
+                ++dropped;
+                continue;
+            }
+            table.Masks[keep][0] |= std::uint64_t{0xFF} << (8 * i);
+            unsigned at = i;  // where the byte stands before each step
+            for (unsigned step = 0; step < 3; ++step) {
+                if (((dropped >> step) & 1) != 0) {
+                    table.Masks[keep][step + 1] |= std::uint64_t{0xFF} << (8 * at);
+                    at -= 1u << step;
+                }
+            }
+        }
+        table.Counts[keep] = static_cast<std::uint8_t>(8 - dropped);
+    }
+    return table;
+}
+
+constexpr TSqueezeTable SqueezeTable = MakeSqueezeTable();
+
+// The three steps on eight bytes numbered 1 to 8 leave the kept ones, in
+// order, at the bottom, for every choice of bytes to keep.
+constexpr bool SqueezeTableWorks()
+{
+    for (unsigned keep = 0; keep < 256; ++keep) {
+        const std::uint64_t* const masks = SqueezeTable.Masks[keep];
+        std::uint64_t bytes = 0x0807060504030201 & masks[0];
+        for (unsigned step = 0; step < 3; ++step) {
+            const std::uint64_t moving = bytes & masks[step + 1];
+            bytes = (bytes ^ moving) | (moving >> (8u << step));
+        }
+        std::uint64_t expected = 0;
+        unsigned count = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if (((keep >> i) & 1) != 0)
+                expected |= std::uint64_t{i + 1} << (8 * count++);
+        }
+        if (bytes != expected || SqueezeTable.Counts[keep] != count)
+            return false;
+    }
+    return true;
+}
+static_assert(SqueezeTableWorks());
+
+// Copies the bytes of `bytes` whose bits are set in `keep` (16 bits) to
+// `out` and returns the end of the copy. It writes eight bytes from `out`
+// and eight from the end of the lower half's copy: no more than 16 in all.
+char* Squeeze16(char* out, __m128i bytes, std::uint64_t keep)
+{
+    const std::uint64_t* const low = SqueezeTable.Masks[keep & 0xFF];
+    const std::uint64_t* const high = SqueezeTable.Masks[(keep >> 8) & 0xFF];
+    const auto masks = [&](int k) {
+        return _mm_set_epi64x(static_cast<long long>(high[k]), static_cast<long long>(low[k]));
+    };
+    __m128i squeezed = _mm_and_si128(bytes, masks(0));
+    __m128i moving = _mm_and_si128(squeezed, masks(1));
+    squeezed = _mm_or_si128(_mm_xor_si128(squeezed, moving), _mm_srli_epi64(moving, 8));
+    moving = _mm_and_si128(squeezed, masks(2));
+    squeezed = _mm_or_si128(_mm_xor_si128(squeezed, moving), _mm_srli_epi64(moving, 16));
+    moving = _mm_and_si128(squeezed, masks(3));
+    squeezed = _mm_or_si128(_mm_xor_si128(squeezed, moving), _mm_srli_epi64(moving, 32));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), squeezed);
+    out += SqueezeTable.Counts[keep & 0xFF];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(squeezed, squeezed));
+    return out + SqueezeTable.Counts[(keep >> 8) & 0xFF];
+}
+
+// Writes the bytes of the block whose bits are set in `keep` to `out` and
+// returns the end of the copy; each part of 16 writes no more than 16 bytes
+// from where the copy of the parts before it ends. Parts kept whole or
+// dropped whole, the common case, cost a store or nothing; the rest cost a
+// squeeze, however many pieces are dropped from them.
+char* EmitBlock(char* out, const TBlock& block, std::uint64_t keep)
+{
+    for (int part = 0; part < 4; ++part) {
+        const std::uint64_t bits = (keep >> (16 * part)) & 0xFFFF;
+        if (bits == 0xFFFF) {
+            Store16(out, block.Part[part]);
+            out += 16;
+        } else if (bits != 0) {
+            out = Squeeze16(out, block.Part[part], bits);
+        }
+    }
+    return out;
+}
+
+#endif
 
 // --- Line-break markers --------------------------------------------------
 
@@ -126,30 +297,188 @@ std::size_t MarkerLength(const char* p, const char* end)
     return 0;
 }
 
+#if SUBTRAK_CLEANUP_VECTORS
+
+// Marks the line breaks of whole blocks from `read` on, writing to `out`;
+// returns the end of the output and moves `read` to the first byte not dealt
+// with. Since markers do not overlap, every byte that starts one is found
+// exactly by looking at it and the three after it, and the bytes it covers
+// can be dropped without looking at anything else.
+char* MarkBlocks(const char*& read, const char* end, char* out)
+{
+    const __m128i square = _mm_set1_epi8('[');
+    const __m128i angle = _mm_set1_epi8('<');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i two = _mm_set1_epi8(2);
+    const __m128i fold = _mm_set1_epi8(0x20);
+    const __m128i foldBc = _mm_set1_epi8(0x21);
+    const __m128i lowerC = _mm_set1_epi8('c');
+    const __m128i lowerR = _mm_set1_epi8('r');
+    const __m128i lowerN = _mm_set1_epi8('n');
+    const __m128i bar = _mm_set1_epi8('|');
+    const char* p = read;
+    std::uint64_t carried = 0;  // bytes of a marker begun in the block before
+    // A marker that starts in the block may reach three bytes past it.
+    for (; end - p >= BlockSize + 3; p += BlockSize) {
+        std::uint64_t longStarts = 0;   // "[br]", "<br>", "[cr]", "<cr>"
+        std::uint64_t shortStarts = 0;  // "\n"
+        TBlock block;
+        for (int part = 0; part < 4; ++part) {
+            const char* q = p + 16 * part;
+            const __m128i b0 = Load16(q);
+            const __m128i b1 = Load16(q + 1);
+            const __m128i b2 = Load16(q + 2);
+            const __m128i b3 = Load16(q + 3);
+            // "]" and ">" stand two above "[" and "<", so one comparison
+            // pairs each closing bracket with its own opening one.
+            const __m128i brackets = _mm_and_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(b0, square), _mm_cmpeq_epi8(b0, angle)),
+                _mm_cmpeq_epi8(_mm_add_epi8(b0, two), b3));
+            const __m128i letters = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(b1, foldBc), lowerC),
+                                                  _mm_cmpeq_epi8(_mm_or_si128(b2, fold), lowerR));
+            const __m128i isLong = _mm_and_si128(brackets, letters);
+            const __m128i isShort = _mm_and_si128(_mm_cmpeq_epi8(b0, backslash),
+                                                  _mm_cmpeq_epi8(_mm_or_si128(b1, fold), lowerN));
+            const __m128i isStart = _mm_or_si128(isLong, isShort);
+            block.Part[part] = _mm_or_si128(_mm_andnot_si128(isStart, b0), _mm_and_si128(isStart, bar));
+            longStarts |= Bits16(isLong) << (16 * part);
+            shortStarts |= Bits16(isShort) << (16 * part);
+        }
+        const std::uint64_t dropped =
+            carried | (longStarts << 1) | (longStarts << 2) | (longStarts << 3) | (shortStarts << 1);
+        // The bytes that markers near the end cover in the next block; they
+        // follow one another from its first byte on.
+        carried = (longStarts >> 61) | (longStarts >> 62) | (longStarts >> 63) | (shortStarts >> 63);
+        out = EmitBlock(out, block, ~dropped);
+    }
+    read = p + std::countr_one(carried);
+    return out;
+}
+
+#endif
+
 // --- Groups and entities -------------------------------------------------
 
-// Removes, in place, the spans from the first `open` to the first `close`
-// for as long as the first `close` stands after the first `open`.
-void StripGroups(std::string& text, char open, char close)
+enum class TGroupState {
+    Outside,  // the next opener starts a group, a closer ends the removal
+    Inside,   // a group is open: openers are part of it, a closer ends it
+    Done,     // a closer came first: the rest of the text stays as it is
+};
+
+// Where a removal of groups stands: the text before `Read` is dealt with and
+// its result ends at `Write`; `OpenedAt` is the opener of an open group.
+struct TGroupScan {
+    const char* Read;
+    char* Write;
+    TGroupState State = TGroupState::Outside;
+    const char* OpenedAt = nullptr;
+};
+
+#if SUBTRAK_CLEANUP_VECTORS
+
+// Removes the groups of whole blocks. Each block is worked out at once from
+// the bits of its openers and closers: a byte's fate depends only on the
+// nearest opener or closer before it.
+void StripGroupBlocks(TGroupScan& scan, const char* end, char open, char close)
 {
-    char* const begin = text.data();
-    char* const end = begin + text.size();
-    char* write = begin;       // the result so far ends here
-    const char* read = begin;  // the text before `read` is dealt with
-    for (;;) {
-        const char* const first = FindAny(read, end, open, close);
-        if (first == end || *first == close)
-            break;
-        // Both later searches start after the removed span: what stands
-        // before it holds neither an opener nor a closer.
-        const char* const closer = FindAny(first + 1, end, close);
-        if (closer == end)
-            break;
-        write = MoveDown(write, read, first);
-        read = closer + 1;
+    const char* p = scan.Read;
+    char* out = scan.Write;
+    bool inside = scan.State == TGroupState::Inside;
+    for (; end - p >= BlockSize; p += BlockSize) {
+        const TBlock block = LoadBlock(p);
+        const std::uint64_t opens = MatchBlock(block, open);
+        const std::uint64_t closes = MatchBlock(block, close);
+        const std::uint64_t events = opens | closes;
+        // The openers and closers that follow a closer (or come first while
+        // outside a group): a one put just after each closer (and at the
+        // start when outside) carries along the run of other bytes after it
+        // and lands on the next opener or closer, and nowhere else.
+        const std::uint64_t afterClose = (~events + (closes << 1) + (inside ? 0 : 1)) & events;
+        std::uint64_t starts = afterClose & opens;  // each opens a group
+        std::uint64_t ends = closes & ~afterClose;  // each closes one
+        std::uint64_t before = ~std::uint64_t{0};
+        const std::uint64_t strays = afterClose & closes;  // a closer first: the end
+        if (strays != 0) {
+            before = (std::uint64_t{1} << std::countr_zero(strays)) - 1;
+            starts &= before;
+            ends &= before;
+        }
+        // Starts and ends alternate, so the sum of 2^(end+1) - 2^start over
+        // the groups is the bits from each start to its end; a group still
+        // open at the block's end (or open since before it: a start at bit
+        // 0) wraps round to run to the top bit.
+        const std::uint64_t removed = (ends << 1) - (starts | (inside ? 1 : 0));
+        out = EmitBlock(out, block, ~removed & before);
+        if (strays != 0) {
+            p += std::countr_zero(strays);
+            scan.State = TGroupState::Done;
+            scan.Read = p;
+            scan.Write = out;
+            return;
+        }
+        if (events != 0) {
+            const int last = 63 - std::countl_zero(events);
+            inside = ((opens >> last) & 1) != 0;
+            if (inside && starts != 0)  // the group left open began in this block
+                scan.OpenedAt = p + (63 - std::countl_zero(starts));
+        }
     }
-    write = MoveDown(write, read, end);
-    text.resize(static_cast<std::size_t>(write - begin));
+    scan.State = inside ? TGroupState::Inside : TGroupState::Outside;
+    scan.Read = p;
+    scan.Write = out;
+}
+
+#endif
+
+// Removes the groups of what is left of the text, up to `end`.
+void FinishGroups(TGroupScan& scan, const char* end, char open, char close)
+{
+    const char* p = scan.Read;
+    char* out = scan.Write;
+    for (;;) {
+        if (scan.State == TGroupState::Done) {
+            out = CopyBytes(out, p, end);
+            break;
+        }
+        if (scan.State == TGroupState::Inside) {
+            const char* const closer = FindAny(p, end, close);
+            if (closer == end) {  // a group never closed stays, with all after it
+                out = CopyBytes(out, scan.OpenedAt, end);
+                break;
+            }
+            p = closer + 1;
+            scan.State = TGroupState::Outside;
+        }
+        const char* const first = FindAny(p, end, open, close);
+        out = CopyBytes(out, p, first);
+        p = first;
+        if (first == end)
+            break;
+        if (*first == close) {
+            scan.State = TGroupState::Done;
+        } else {
+            scan.OpenedAt = first;
+            scan.State = TGroupState::Inside;
+            ++p;
+        }
+    }
+    scan.Read = end;
+    scan.Write = out;
+}
+
+// The text with the spans from the first `open` to the first `close` removed
+// for as long as the first `close` stands after the first `open`.
+std::string StripGroups(std::string_view text, char open, char close)
+{
+    std::string result = ResultRoom(text);
+    const char* const end = text.data() + text.size();
+    TGroupScan scan{text.data(), result.data()};
+#if SUBTRAK_CLEANUP_VECTORS
+    StripGroupBlocks(scan, end, open, close);
+#endif
+    FinishGroups(scan, end, open, close);
+    CutResult(result, scan.Write);
+    return result;
 }
 
 bool IsAt(const char* p, const char* end, std::string_view lowerPiece)
@@ -163,38 +492,85 @@ bool IsAt(const char* p, const char* end, std::string_view lowerPiece)
     return true;
 }
 
+struct TEntity {
+    std::string_view Name;  // lower case
+    char Character;
+    const char* At;  // the first in the text, or the text's end
+};
+
+// Finds the first of each entity in [p, end), in one pass.
+void FindEntities(const char* p, const char* const end, std::array<TEntity, 3>& entities)
+{
+    int missing = 0;
+    for (TEntity& entity : entities) {
+        entity.At = end;
+        ++missing;
+    }
+    const auto check = [&](const char* at) {
+        for (TEntity& entity : entities) {
+            if (entity.At == end && IsAt(at, end, entity.Name)) {
+                entity.At = at;
+                --missing;
+                return;
+            }
+        }
+    };
+#if SUBTRAK_CLEANUP_VECTORS
+    // Only where an "&" stands with the first letter of a name still looked
+    // for after it and a ";" where that name ends is a whole name compared;
+    // or-ing 0x20 folds just the two cases of a letter.
+    static_assert(sizeof "&nbsp;" == 7 && sizeof "&quot;" == 7 && sizeof "&amp;" == 6);
+    const __m128i all = _mm_set1_epi8(-1);
+    const __m128i none = _mm_setzero_si128();
+    const auto wanted = [&](const TEntity& entity) { return entity.At == end ? all : none; };
+    __m128i wantN = wanted(entities[0]);
+    __m128i wantQ = wanted(entities[1]);
+    __m128i wantA = wanted(entities[2]);
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i fold = _mm_set1_epi8(0x20);
+    for (; missing > 0 && end - p >= 16 + 5; p += 16) {
+        const __m128i letter = _mm_or_si128(Load16(p + 1), fold);
+        const __m128i sixLong = _mm_and_si128(
+            _mm_cmpeq_epi8(Load16(p + 5), semicolon),
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(letter, _mm_set1_epi8('n')), wantN),
+                         _mm_and_si128(_mm_cmpeq_epi8(letter, _mm_set1_epi8('q')), wantQ)));
+        const __m128i fiveLong = _mm_and_si128(_mm_cmpeq_epi8(Load16(p + 4), semicolon),
+                                               _mm_and_si128(_mm_cmpeq_epi8(letter, _mm_set1_epi8('a')), wantA));
+        const __m128i candidates =
+            _mm_and_si128(_mm_cmpeq_epi8(Load16(p), ampersand), _mm_or_si128(sixLong, fiveLong));
+        std::uint64_t bits = Bits16(candidates);
+        if (bits == 0)
+            continue;
+        for (; bits != 0; bits &= bits - 1)
+            check(p + std::countr_zero(bits));
+        wantN = wanted(entities[0]);
+        wantQ = wanted(entities[1]);
+        wantA = wanted(entities[2]);
+    }
+#endif
+    for (p = FindAny(p, end, '&'); missing > 0 && p != end; p = FindAny(p + 1, end, '&'))
+        check(p);
+}
+
 // Replaces, in place, the first "&nbsp;", "&quot;" and "&amp;" (any letter
 // case) by the one character each stands for.
 void DecodeEntities(std::string& text)
 {
-    struct TEntity {
-        std::string_view Name;  // lower case
-        char Character;
-        const char* At = nullptr;
-    };
-    TEntity entities[] = {{"&nbsp;", ' '}, {"&quot;", '"'}, {"&amp;", '&'}};
+    std::array<TEntity, 3> entities{{{"&nbsp;", ' ', nullptr}, {"&quot;", '"', nullptr}, {"&amp;", '&', nullptr}}};
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    int missing = 3;
-    for (const char* p = FindAny(begin, end, '&'); p != end && missing > 0; p = FindAny(p + 1, end, '&')) {
-        for (TEntity& entity : entities) {
-            if (entity.At == nullptr && IsAt(p, end, entity.Name)) {
-                entity.At = p;
-                --missing;
-                break;
-            }
-        }
-    }
-    if (missing == 3)
-        return;
-
-    // The entities found cannot overlap; close the gaps from left to right.
+    FindEntities(begin, end, entities);
     std::array<const TEntity*, 3> found{};
     std::size_t count = 0;
     for (const TEntity& entity : entities) {
-        if (entity.At != nullptr)
+        if (entity.At != end)
             found[count++] = &entity;
     }
+    if (count == 0)
+        return;
+
+    // The entities found cannot overlap; close the gaps from left to right.
     for (std::size_t i = 1; i < count; ++i) {  // at most three: sort by insertion
         for (std::size_t j = i; j > 0 && found[j]->At < found[j - 1]->At; --j)
             std::swap(found[j], found[j - 1]);
@@ -269,35 +645,34 @@ std::string TrimSpaces(std::string_view text)
 
 std::string MarkLineBreaks(std::string_view text)
 {
-    std::string result(text);
-    char* const begin = result.data();
-    char* const end = begin + result.size();
-    char* write = begin;       // the result so far ends here
-    const char* read = begin;  // the text before `read` is dealt with
-    const char* p = begin;
+    std::string result = ResultRoom(text);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    char* out = result.data();
+#if SUBTRAK_CLEANUP_VECTORS
+    out = MarkBlocks(p, end, out);
+#endif
     for (;;) {
-        p = FindAny(p, end, '[', '<', '\\');
+        const char* const next = FindAny(p, end, '[', '<', '\\');
+        out = CopyBytes(out, p, next);
+        p = next;
         if (p == end)
             break;
         const std::size_t length = MarkerLength(p, end);
         if (length == 0) {
-            ++p;
-            continue;
+            *out++ = *p++;
+        } else {
+            *out++ = '|';
+            p += length;
         }
-        write = MoveDown(write, read, p);
-        *write++ = '|';
-        p += length;
-        read = p;
     }
-    write = MoveDown(write, read, end);
-    result.resize(static_cast<std::size_t>(write - begin));
+    CutResult(result, out);
     return result;
 }
 
 std::string StripHtml(std::string_view text)
 {
-    std::string result(text);
-    StripGroups(result, '<', '>');
+    std::string result = StripGroups(text, '<', '>');
     DecodeEntities(result);
     TrimInPlace(result);
     return result;
@@ -305,8 +680,7 @@ std::string StripHtml(std::string_view text)
 
 std::string StripBraces(std::string_view text)
 {
-    std::string result(text);
-    StripGroups(result, '{', '}');
+    std::string result = StripGroups(text, '{', '}');
     TrimInPlace(result);
     return result;
 }
