@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless:
 # the unit and window tests (the window tests under a virtual X display
-# started here), then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# started here), then the unit tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
@@ -16,3 +16,19 @@ cmake --build build -j "$jobs"
 
 echo "== Tests"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure
+
+# The core and the unit tests again with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the first report fails the run.
+echo "== Sanitizer tests"
+started=$SECONDS
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUBTRAK_SANITIZE=ON -DSUBTRAK_WINDOWS=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure
+echo "Sanitizer tests took $((SECONDS - started)) s"
+
+# A short fuzzing round; scripts/fuzz.sh SECONDS runs longer ones.
+echo "== Fuzzing"
+started=$SECONDS
+SUBTRAK_SKIP_DEPS=1 bash scripts/fuzz.sh 30
+echo "Fuzzing took $((SECONDS - started)) s"

@@ -1,5 +1,7 @@
 #include "importers/ImporterFrame.h"
 
+#include <utility>
+
 #include "model/TextLines.h"
 #include "model/WindowServices.h"
 
@@ -36,6 +38,15 @@ void TImportRun::AddText(const std::string& cleaned)
         text += '|';
         text += cleaned;
     }
+}
+
+void TImportRun::AddText(std::string&& cleaned)
+{
+    std::string& text = Entry().Text;
+    if (text.empty())
+        text = std::move(cleaned);
+    else
+        AddText(static_cast<const std::string&>(cleaned));
 }
 
 bool RunImport(const std::string& fileName, TImportFormat& format)

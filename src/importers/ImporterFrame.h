@@ -72,6 +72,10 @@ public:
     // the text is empty, else it is joined on with "|". An empty piece after
     // existing text so leaves a trailing "|".
     void AddText(const std::string& cleaned);
+    // The same for a text made just for this (a cleaned line): taken over
+    // without a copy when it becomes the whole text, which matters for a
+    // line of many megabytes.
+    void AddText(std::string&& cleaned);
 
     // The line cannot be taken: the run stops with the format's report.
     void FailFormat() { FormatFailed = true; }

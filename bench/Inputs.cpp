@@ -1,0 +1,357 @@
+#include "Inputs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+#include "app/Formats.h"
+#include "model/SubTable.h"
+
+namespace subtrak::bench {
+
+namespace {
+
+// Two lines of Czech in Windows-1250 ("Příliš žluťoučký kůň" and "úpěl
+// ďábelské ódy."): bytes above 127 everywhere, none of them a 26.
+constexpr std::string_view FirstLine = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2";
+constexpr std::string_view SecondLine = "\xFAp\xEC"
+                                        "l \xEF\xE1"
+                                        "belsk\xE9 \xF3"
+                                        "dy.";
+constexpr std::string_view Crlf = "\r\n";
+
+// Subtitle i (from 0) runs from 1 s + 3 s * i for 2.5 s. TMPlayer times have
+// whole seconds, so only the start matters there.
+struct TTimes {
+    long Start;  // centiseconds
+    long End;
+};
+
+TTimes TimesOf(long i)
+{
+    const long start = 100 + 300 * i;
+    return {start, start + 250};
+}
+
+// The 20 MB file's 200 000 subtitles come every second for 0.8 s, so that
+// its hours keep two digits, as some readers require.
+TTimes DenseTimesOf(long i)
+{
+    const long start = 100 + 100 * i;
+    return {start, start + 80};
+}
+
+// "hh:mm:ss" with at least `hourDigits` hour digits, then `separator` and
+// `fractionDigits` digits of the second's fraction (none when 0).
+void AppendClock(std::string& out, long centiseconds, int hourDigits, char separator, int fractionDigits)
+{
+    const long seconds = centiseconds / 100;
+    char text[64];
+    int length = std::snprintf(text, sizeof text, "%0*ld:%02ld:%02ld", hourDigits, seconds / 3600, seconds / 60 % 60,
+                               seconds % 60);
+    if (fractionDigits == 2)
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%c%02ld", separator,
+                                centiseconds % 100);
+    else if (fractionDigits == 3)
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%c%03ld", separator,
+                                centiseconds % 100 * 10);
+    out.append(text, static_cast<std::size_t>(length));
+}
+
+void AppendNumber(std::string& out, long value, int width = 0)
+{
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%0*ld", width, value);
+    out.append(text, static_cast<std::size_t>(length));
+}
+
+// The first text line carries the subtitle's number, so no two are alike.
+std::string FirstText(long i)
+{
+    std::string text(FirstLine);
+    text += ' ';
+    AppendNumber(text, i + 1);
+    return text;
+}
+
+void AppendSubRipBlock(std::string& out, long i, TTimes t)
+{
+    AppendNumber(out, i + 1);
+    out += Crlf;
+    AppendClock(out, t.Start, 2, ',', 3);
+    out += " --> ";
+    AppendClock(out, t.End, 2, ',', 3);
+    out += Crlf;
+    out += "<i>" + FirstText(i) + "</i>";
+    out += Crlf;
+    out += SecondLine;
+    out += Crlf;
+    out += Crlf;
+}
+
+std::string MakeSubRip(int count)
+{
+    std::string out;
+    for (long i = 0; i < count; ++i)
+        AppendSubRipBlock(out, i, TimesOf(i));
+    return out;
+}
+
+std::string MakeSubViewer(int count)
+{
+    std::string out =
+        "[INFORMATION]\r\n[TITLE]Bench\r\n[AUTHOR]subtrak\r\n[SOURCE]\r\n[PRG]\r\n[FILEPATH]\r\n[DELAY]0\r\n"
+        "[CD TRACK]0\r\n[COMMENT]\r\n[END INFORMATION]\r\n[SUBTITLE]\r\n"
+        "[COLF]&HFFFFFF,[STYLE]no,[SIZE]18,[FONT]Arial\r\n";
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        AppendClock(out, t.Start, 2, '.', 2);
+        out += ',';
+        AppendClock(out, t.End, 2, '.', 2);
+        out += Crlf;
+        out += FirstText(i) + "[br]";
+        out += SecondLine;
+        out += Crlf;
+        out += Crlf;
+    }
+    return out;
+}
+
+std::string MakeAqTitle(int count)
+{
+    std::string out;
+    for (long i = 0; i < count; ++i) {
+        out += "-->> ";
+        AppendNumber(out, TimesOf(i).Start / 4, 6);  // frames at 25 fps
+        out += Crlf;
+        out += FirstText(i);
+        out += Crlf;
+        out += SecondLine;
+        out += Crlf;
+        out += Crlf;
+    }
+    return out;
+}
+
+// One line per subtitle, "|" between its lines. No time is ever 0:00:00.
+std::string MakeTmPlayer(int count)
+{
+    std::string out;
+    for (long i = 0; i < count; ++i) {
+        AppendClock(out, TimesOf(i).Start, 2, ' ', 0);
+        out += ':';
+        out += FirstText(i);
+        out += '|';
+        out += SecondLine;
+        out += Crlf;
+    }
+    return out;
+}
+
+std::string MakeQtText(int count)
+{
+    std::string out =
+        "{QTtext} {font:Tahoma} {plain} {size:20} {timeScale:100} {width:320} {justify:center} "
+        "{timeStamps:absolute} {language:0}\r\n";
+    for (long i = 0; i < count; ++i) {
+        out += '[';
+        AppendClock(out, TimesOf(i).Start, 2, '.', 2);
+        out += ']';
+        out += Crlf;
+        out += "{italic}" + FirstText(i);
+        out += Crlf;
+        out += "{plain}";
+        out += SecondLine;
+        out += Crlf;
+    }
+    return out;
+}
+
+std::string MakeSsa(int count)
+{
+    std::string out =
+        "[Script Info]\r\nTitle: Bench\r\nScriptType: v4.00\r\nCollisions: Normal\r\nPlayResX: 384\r\n"
+        "PlayResY: 288\r\nTimer: 100.0000\r\n\r\n[V4 Styles]\r\n"
+        "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, TertiaryColour, BackColour, Bold, "
+        "Italic, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, AlphaLevel, Encoding\r\n"
+        "Style: Default,Arial,20,16777215,65535,65535,-2147483640,-1,0,1,3,0,2,30,30,30,0,238\r\n\r\n"
+        "[Events]\r\nFormat: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        out += "Dialogue: Marked=0,";
+        AppendClock(out, t.Start, 1, '.', 2);
+        out += ',';
+        AppendClock(out, t.End, 1, '.', 2);
+        out += ",Default,,0000,0000,0000,,{\\i1}" + FirstText(i) + "{\\i0}\\N";
+        out += SecondLine;
+        out += Crlf;
+    }
+    return out;
+}
+
+// Every SYNC starts a subtitle (no clearing SYNCs), so 2500 SYNCs make 2500
+// entries.
+std::string MakeSami(int count)
+{
+    std::string out =
+        "<SAMI>\r\n<HEAD>\r\n<TITLE>Bench</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n<!--\r\n"
+        "P { margin-left: 8pt; margin-right: 8pt; margin-bottom: 2pt; margin-top: 2pt;\r\n"
+        "    text-align: center; font-size: 20pt; font-family: Arial; font-weight: normal; color: white; }\r\n"
+        ".CSCC { Name: Czech; lang: cs-CZ; SAMIType: CC; }\r\n-->\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n";
+    for (long i = 0; i < count; ++i) {
+        out += "<SYNC Start=";
+        AppendNumber(out, TimesOf(i).Start * 10);
+        out += "><P Class=CSCC>";
+        out += Crlf;
+        out += "<i>" + FirstText(i) + "</i><br>";
+        out += SecondLine;
+        out += Crlf;
+    }
+    out += "</BODY>\r\n</SAMI>\r\n";
+    return out;
+}
+
+std::string MakeRealText(int count)
+{
+    std::string out = "<window type=\"generic\" duration=\"2:05:05.00\" wordwrap=\"true\" bgcolor=\"black\">\r\n";
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        out += "<time begin=\"";
+        AppendClock(out, t.Start, 1, '.', 2);
+        out += "\" end=\"";
+        AppendClock(out, t.End, 1, '.', 2);
+        out += "\"/><clear/><b>" + FirstText(i) + "</b>";
+        out += Crlf;
+        out += SecondLine;
+        out += Crlf;
+    }
+    out += "</window>\r\n";
+    return out;
+}
+
+std::string MakeJacoSub(int count)
+{
+    std::string out = "#TITLE Bench\r\n#TIMERES 100\r\n\r\n";
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        AppendClock(out, t.Start, 1, '.', 2);
+        out += ' ';
+        AppendClock(out, t.End, 1, '.', 2);
+        out += " {D} \\I" + FirstText(i) + "\\i\\n";
+        out += SecondLine;
+        out += Crlf;
+    }
+    return out;
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot create " + path);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !written)
+        throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+const std::vector<TInputFormat>& InputFormats()
+{
+    static const std::vector<TInputFormat> formats = {
+        {sfAqTitle, "aqtitle", ".aqt"},  {sfSubRip, "subrip", ".srt"},     {sfSubViewer, "subviewer", ".sub"},
+        {sfSsa, "ssa", ".ssa"},          {sfSami, "sami", ".smi"},         {sfTmPlayer, "tmplayer", ".txt"},
+        {sfQtText, "qttext", ".txt"},    {sfRealText, "realtext", ".rt"},  {sfJacoSub, "jacosub", ".js"},
+    };
+    return formats;
+}
+
+std::string MakeInput(TSubFormat format, int count)
+{
+    switch (format) {
+    case sfAqTitle:
+        return MakeAqTitle(count);
+    case sfSubRip:
+        return MakeSubRip(count);
+    case sfSubViewer:
+        return MakeSubViewer(count);
+    case sfSsa:
+        return MakeSsa(count);
+    case sfSami:
+        return MakeSami(count);
+    case sfTmPlayer:
+        return MakeTmPlayer(count);
+    case sfQtText:
+        return MakeQtText(count);
+    case sfRealText:
+        return MakeRealText(count);
+    case sfJacoSub:
+        return MakeJacoSub(count);
+    default:
+        throw std::invalid_argument("not an input format: " + std::to_string(format));
+    }
+}
+
+std::string MakeLargeSubRip(std::size_t bytes)
+{
+    std::string out;
+    out.reserve(bytes + 256);
+    for (long i = 0; out.size() < bytes; ++i)
+        AppendSubRipBlock(out, i, DenseTimesOf(i));
+    return out;
+}
+
+std::vector<TInputFile> WriteInputs(const std::string& folder)
+{
+    std::vector<TInputFile> files;
+    for (const TInputFormat& format : InputFormats()) {
+        const std::string text = MakeInput(format.Format, InputSubtitles);
+        const std::string path = folder + "/" + format.Name + format.Extension;
+        WriteFile(path, text);
+        files.push_back({format.Name, format.Format, path, text.size(), InputSubtitles});
+    }
+    const std::string large = MakeLargeSubRip(LargeSubRipBytes);
+    const std::string path = folder + "/large.srt";
+    WriteFile(path, large);
+    // The table holds 2500 subtitles; the import stops there.
+    files.push_back({"large", sfSubRip, path, large.size(), MaxSubLines});
+    return files;
+}
+
+std::string CheckInput(const TInputFile& file)
+{
+    const TSubFormat recognized = RecognizeFormat(file.Path);
+    if (recognized != file.Format)
+        return file.Path + ": recognised as " + std::to_string(recognized) + ", not " + std::to_string(file.Format);
+    const TFormatInfo* format = FindFormat(file.Format);
+    Fps = InputFps;
+    ResetSubLines();
+    if (!format->Import(file.Path))
+        return file.Path + ": the import failed";
+    if (SubLineCount != file.Subtitles)
+        return file.Path + ": " + std::to_string(SubLineCount) + " subtitles imported, not " +
+               std::to_string(file.Subtitles);
+    for (int i = 1; i <= SubLineCount; ++i) {
+        if (SubLines[i].FromFrame < 0 || SubLines[i].Text.empty())
+            return file.Path + ": subtitle " + std::to_string(i) + " has no start or no text";
+    }
+    return "";
+}
+
+std::string MakeTempFolder()
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "subtrak-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        throw std::runtime_error("cannot create a folder like " + folder);
+    return folder;
+}
+
+void RemoveFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace subtrak::bench

@@ -1,0 +1,59 @@
+// Inputs for the benchmarks, made at run time and never kept in the tree:
+// for each of the nine input formats a file of exactly 2500 subtitles (two
+// text lines each where the format allows, some markup, Windows-1250 bytes,
+// CR LF line ends), and a SubRip file of 20 MB. The texts depend only on
+// their arguments, so every run and every program measures the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "recognize/Recognizer.h"
+
+namespace subtrak::bench {
+
+inline constexpr int InputSubtitles = 2500;
+inline constexpr std::size_t LargeSubRipBytes = std::size_t{20} << 20;
+// The rate every input is imported at.
+inline constexpr double InputFps = 25;
+
+struct TInputFormat {
+    TSubFormat Format;
+    const char* Name;       // short and lower case: "subrip", "sami"...
+    const char* Extension;  // the usual one: ".srt", ".smi"...
+};
+
+// The nine input formats, in the order of their format codes.
+const std::vector<TInputFormat>& InputFormats();
+
+// The text of a file of `count` subtitles in `format` (an input format).
+std::string MakeInput(TSubFormat format, int count);
+
+// SubRip blocks, numbered on from 1, until the text holds at least `bytes`.
+std::string MakeLargeSubRip(std::size_t bytes);
+
+struct TInputFile {
+    std::string Name;  // "subrip", ..., "large"
+    TSubFormat Format;
+    std::string Path;
+    std::size_t Bytes;
+    int Subtitles;  // what an import of it must give: 2500
+};
+
+// Writes every input into `folder` (which must exist) as "<name><extension>"
+// and "large.srt". The 20 MB file comes last. Throws std::runtime_error when
+// a file cannot be written.
+std::vector<TInputFile> WriteInputs(const std::string& folder);
+
+// Recognises and imports `file` at InputFps: "" when it is recognised as its
+// format and the import gives true and `Subtitles` entries, each with a
+// start frame and a text; otherwise what went wrong. Leaves the table
+// filled.
+std::string CheckInput(const TInputFile& file);
+
+// A new private folder under the system's temporary folder, and its removal.
+std::string MakeTempFolder();
+void RemoveFolder(const std::string& folder);
+
+}  // namespace subtrak::bench

@@ -1,0 +1,261 @@
+// Fuzz target: a file of arbitrary bytes through the recognizer, every
+// importer at several frame rates, and the MicroDVD writer.
+//
+// Beyond "no crash" it checks, after every import:
+// - SubLineCount stays within 0..2500;
+// - every entry above SubLineCount still holds the reset values (-1, -1, ""):
+//   nothing outside the entries in use was written;
+// - a failed import showed exactly one report (caption "Invalid format" or
+//   "I/O Error"); a successful one showed nothing, or the one "Import" box of
+//   a file cut at 2500 subtitles;
+// - the file the writer wrote is exactly one line per entry with a text, and
+//   every line parses back as "{n}{m}text" with n and m the entry's frames and
+//   text the entry's Text.
+//
+// An input whose first byte is 0xFF stands for the rest of it repeated 2501
+// times (or as often as fits in 256 KiB), so that short inputs reach the
+// table cap; such a file is imported at 25 fps only.
+//
+//   fuzz_import [libFuzzer options] SCRATCH_CORPUS [SEED_DIRS...]
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "FuzzSupport.h"
+#include "app/Formats.h"
+#include "export/MicroDvdWriter.h"
+#include "model/FormatFixed.h"
+#include "model/SubTable.h"
+#include "recognize/Recognizer.h"
+
+namespace subtrak::fuzz {
+namespace {
+
+constexpr unsigned char RepeatMark = 0xFF;
+constexpr std::size_t RepeatLimit = 256 * 1024;
+struct TRate {
+    double Value;
+    const char* Name;
+};
+constexpr TRate Rates[] = {{25, "25"}, {1e-300, "1e-300"}, {1e300, "1e300"}};
+
+// A folder made once for the run and removed at its end.
+class TScratch {
+public:
+    TScratch()
+    {
+        // Memory-backed when there is such a folder: every input is written
+        // and read some thirty times.
+        std::error_code error;
+        const bool shm = !std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error);
+        const std::filesystem::path base = shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "subtrak-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        Root = pattern;
+        Input = (Root / "input.sub").string();
+        Output = (Root / "input.mDVD").string();
+    }
+    ~TScratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(Root, ignored);
+    }
+    std::filesystem::path Root;
+    std::string Input;
+    std::string Output;
+};
+
+TScratch& Scratch()
+{
+    static TScratch scratch;
+    return scratch;
+}
+
+TRecordingServices& Services()
+{
+    static TRecordingServices services;
+    return services;
+}
+
+std::string FileBytes(const uint8_t* data, size_t size)
+{
+    if (size == 0 || data[0] != RepeatMark)
+        return std::string(reinterpret_cast<const char*>(data), size);
+    const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string bytes(body);
+    if (body.find('\n') == std::string_view::npos)
+        return bytes;  // one line however often repeated
+    for (int copies = 1; copies <= MaxSubLines && bytes.size() + body.size() <= RepeatLimit; ++copies)
+        bytes += body;
+    return bytes;
+}
+
+void WriteInput(const std::string& bytes)
+{
+    std::ofstream out(Scratch().Input, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    FUZZ_CHECK(out.good(), "the input file could not be written");
+}
+
+std::string ReadOutput()
+{
+    std::ifstream in(Scratch().Output, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool IsResetEntry(const TSubLine& entry)
+{
+    return entry.FromFrame == -1 && entry.ToFrame == -1 && entry.Text.empty();
+}
+
+// A frame number as the writer puts it: digits with an optional "-", the
+// exponent form from 2^120 on, or INF/-INF/NAN. Parses it back into `value`,
+// wider than a double: two digits may round past the largest double.
+bool ParseFrameText(const std::string& text, long double& value)
+{
+    if (text == "INF" || text == "-INF" || text == "NAN") {
+        value = std::strtold(text.c_str(), nullptr);
+        return true;
+    }
+    if (text.size() == 10 && (text[0] == ' ' || text[0] == '-') && text[2] == '.' && text[4] == 'E') {
+        std::string plain = text;
+        plain[0] = text[0] == '-' ? '-' : '+';
+        value = std::strtold(plain.c_str(), nullptr);
+        return true;
+    }
+    const std::size_t digits = text[0] == '-' ? 1 : 0;
+    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    if (text.size() > digits + 1 && text[digits] == '0')
+        return false;  // leading zero
+    value = std::strtold(text.c_str(), nullptr);
+    return true;
+}
+
+// The written frame stands for `frame`: equal up to the rounding to whole
+// numbers and to 18 significant digits (and two in the exponent form).
+bool SameFrame(long double written, double frame)
+{
+    if (std::isnan(frame) || std::isinf(frame))
+        return std::isnan(frame) ? std::isnan(written) : written == frame;
+    const long double magnitude = std::fabs(static_cast<long double>(frame));
+    const long double tolerance = magnitude >= 0x1p120L ? magnitude * 0.051L : 0.5L + magnitude * 1e-15L;
+    return std::fabs(written - frame) <= tolerance;
+}
+
+void CheckWrittenFile(const std::string& what)
+{
+    FUZZ_CHECK(WriteMicroDvd(Scratch().Output), what + ": the writer failed");
+    const std::string written = ReadOutput();
+    std::size_t at = 0;
+    for (int i = 1; i <= SubLineCount; ++i) {
+        const TSubLine& entry = SubLines[i];
+        if (entry.Text.empty())
+            continue;
+        const std::string where = what + ", entry " + std::to_string(i);
+        const std::size_t end = written.find("\r\n", at);
+        FUZZ_CHECK(end != std::string::npos, where + ": line missing");
+        const std::string line = written.substr(at, end - at);
+        at = end + 2;
+
+        FUZZ_CHECK(line.size() >= 4 && line[0] == '{', where + ": no first braces in " + line);
+        const std::size_t close1 = line.find('}');
+        FUZZ_CHECK(close1 != std::string::npos && close1 + 1 < line.size() && line[close1 + 1] == '{',
+                   where + ": no second braces in " + line);
+        const std::size_t close2 = line.find('}', close1 + 2);
+        FUZZ_CHECK(close2 != std::string::npos, where + ": second braces not closed in " + line);
+        const std::string from = line.substr(1, close1 - 1);
+        const std::string to = line.substr(close1 + 2, close2 - close1 - 2);
+        const std::string text = line.substr(close2 + 1);
+
+        long double value = 0;
+        FUZZ_CHECK(ParseFrameText(from, value) && SameFrame(value, entry.FromFrame),
+                   where + ": start frame written as '" + from + "' for " + FormatFixed(entry.FromFrame, 3));
+        if (entry.ToFrame >= 0)
+            FUZZ_CHECK(ParseFrameText(to, value) && SameFrame(value, entry.ToFrame),
+                       where + ": end frame written as '" + to + "' for " + FormatFixed(entry.ToFrame, 3));
+        else
+            FUZZ_CHECK(to.empty(), where + ": an unset end frame was written as '" + to + "'");
+        FUZZ_CHECK(text == entry.Text, where + ": text written differently");
+    }
+    FUZZ_CHECK(at == written.size(), what + ": the file holds more lines than entries with text");
+}
+
+void CheckImport(bool imported, const std::string& what)
+{
+    const TRecordingServices& ui = Services();
+    FUZZ_CHECK(SubLineCount >= 0 && SubLineCount <= MaxSubLines,
+               what + ": SubLineCount " + std::to_string(SubLineCount));
+    for (int i = SubLineCount + 1; i <= MaxSubLines; ++i)
+        FUZZ_CHECK(IsResetEntry(SubLines[i]), what + ": entry " + std::to_string(i) + " above SubLineCount " +
+                                                   std::to_string(SubLineCount) + " was written");
+    if (!imported) {
+        FUZZ_CHECK(ui.Boxes.size() == 1, what + ": failed with " + std::to_string(ui.Boxes.size()) + " boxes");
+        const TRecordedBox& box = ui.Boxes[0];
+        FUZZ_CHECK((box.Caption == "Invalid format" || box.Caption == "I/O Error") && box.Kind == TBoxKind::Error,
+                   what + ": failed with the box '" + box.Caption + "'");
+        // A file that opens and reads is never an I/O error.
+        FUZZ_CHECK(box.Caption != "I/O Error", what + ": I/O error on a readable file");
+    } else if (!ui.Boxes.empty()) {
+        FUZZ_CHECK(ui.Boxes.size() == 1, what + ": imported with " + std::to_string(ui.Boxes.size()) + " boxes");
+        const TRecordedBox& box = ui.Boxes[0];
+        FUZZ_CHECK(box.Caption == "Import" && box.Kind == TBoxKind::Information,
+                   what + ": imported with the box '" + box.Caption + "'");
+        FUZZ_CHECK(SubLineCount == MaxSubLines, what + ": the cap box with SubLineCount " +
+                                                    std::to_string(SubLineCount));
+    }
+}
+
+}  // namespace
+}  // namespace subtrak::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace subtrak;
+    using namespace subtrak::fuzz;
+
+    TRecordingServices& ui = Services();
+    SetWindowServices(&ui);
+    const bool repeated = size > 0 && data[0] == RepeatMark;
+    WriteInput(FileBytes(data, size));
+    const std::string& input = Scratch().Input;
+
+    ui.Clear();
+    const TSubFormat recognized = RecognizeFormat(input);
+    FUZZ_CHECK(recognized >= sfUnrecognized && recognized <= sfJacoSub,
+               "recognizer returned " + std::to_string(recognized));
+    FUZZ_CHECK(ui.Boxes.empty() && ui.StatusCount == 0, "the recognizer spoke about a readable file");
+
+    for (TSubFormat code = sfAqTitle; code <= sfJacoSub; ++code) {
+        const TFormatInfo* format = FindFormat(code);
+        FUZZ_CHECK(format && format->Import, "no importer for format " + std::to_string(code));
+        for (const TRate& rate : Rates) {
+            const std::string what = std::string(format->Name) + " at " + rate.Name + " fps";
+            Fps = rate.Value;
+            ResetSubLines();
+            ui.Clear();
+            const bool imported = format->Import(input);
+            CheckImport(imported, what);
+            CheckWrittenFile(what);
+            // AQTitle does not read the rate; a file repeated up to the cap
+            // is big, and the cap does not depend on the rate.
+            if (!format->AsksFrameRate || repeated)
+                break;
+        }
+    }
+    SetWindowServices(nullptr);
+    return 0;
+}

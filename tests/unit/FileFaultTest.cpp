@@ -1,0 +1,291 @@
+// Faults of the file system met by the import and save commands and by every
+// importer: a folder, a missing file, a FIFO, a device or a socket where a
+// subtitle file was expected, a file that vanishes between recognition and
+// import, an output folder that is gone, a write that fails, and an output
+// that is the imported file itself. (The tests run as root in CI, so none of
+// them relies on permission bits.)
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "app/Formats.h"
+#include "app/ImportCommand.h"
+#include "model/SubTable.h"
+
+namespace subtrak {
+namespace {
+
+using testing::ReadFile;
+using testing::TScriptedServices;
+using testing::TTempDir;
+
+const char* const SubRipFile = "1\n00:00:01,000 --> 00:00:03,000\nHello\n";
+
+// Ends the test program with a message should a file operation block: a hang
+// must fail the run, not stall it.
+class TWatchdog {
+public:
+    explicit TWatchdog(unsigned seconds)
+    {
+        std::signal(SIGALRM, [](int) {
+            const char message[] = "\nFileFaultTest: a file operation blocked; giving up\n";
+            (void)!::write(STDERR_FILENO, message, sizeof message - 1);
+            ::_exit(1);
+        });
+        ::alarm(seconds);
+    }
+    ~TWatchdog()
+    {
+        ::alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+};
+
+bool TableIsReset()
+{
+    for (int i = 1; i <= MaxSubLines; ++i) {
+        const TSubLine& entry = SubLines[i];
+        if (entry.FromFrame != -1 || entry.ToFrame != -1 || !entry.Text.empty())
+            return false;
+    }
+    return true;
+}
+
+// A socket file: it exists, but opening it fails.
+class TSocketFile {
+public:
+    explicit TSocketFile(const std::string& path) : Path(path)
+    {
+        Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        Bound = Fd >= 0 && ::bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~TSocketFile()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+        ::unlink(Path.c_str());
+    }
+    bool Bound = false;
+
+private:
+    std::string Path;
+    int Fd = -1;
+};
+
+// What every importer must do with a name that cannot be read as a file:
+// exactly one I/O error box, false, no entry, the table untouched.
+TEST(FileFaults, EveryImporterReportsAnUnreadableNameOnce)
+{
+    TTempDir dir;
+    const std::string socketPath = (dir.Path() / "socket.srt").string();
+    TSocketFile socket(socketPath);
+    ASSERT_TRUE(socket.Bound);
+    const struct {
+        const char* Name;
+        std::string Path;
+    } cases[] = {
+        {"folder", dir.Path().string()},
+        {"missing file", (dir.Path() / "missing.srt").string()},
+        {"missing folder", (dir.Path() / "gone" / "film.srt").string()},
+        {"socket", socketPath},
+        {"empty name", ""},
+    };
+    for (const auto& c : cases) {
+        for (TSubFormat code = sfAqTitle; code <= sfJacoSub; ++code) {
+            const TFormatInfo* format = FindFormat(code);
+            SCOPED_TRACE(std::string(c.Name) + ", " + format->Name);
+            TScriptedServices ui;
+            Fps = 25;
+            ResetSubLines();
+            EXPECT_FALSE(format->Import(c.Path));
+            EXPECT_EQ(SubLineCount, 0);
+            EXPECT_TRUE(TableIsReset());
+            ASSERT_EQ(ui.Boxes.size(), 1u);
+            EXPECT_EQ(ui.Boxes[0].Text, "Something has gone wrong!");
+            EXPECT_EQ(ui.Boxes[0].Caption, "I/O Error");
+            EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
+            EXPECT_TRUE(ui.StatusTexts.empty());
+        }
+    }
+}
+
+// A FIFO without a writer and /dev/null read as empty files: nothing blocks,
+// every importer succeeds with no entry and no word.
+TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
+{
+    TTempDir dir;
+    const std::string fifo = (dir.Path() / "film.srt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TWatchdog watchdog(60);
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        for (TSubFormat code = sfAqTitle; code <= sfJacoSub; ++code) {
+            const TFormatInfo* format = FindFormat(code);
+            SCOPED_TRACE(path + ", " + format->Name);
+            TScriptedServices ui;
+            Fps = 25;
+            ResetSubLines();
+            EXPECT_TRUE(format->Import(path));
+            EXPECT_EQ(SubLineCount, 0);
+            EXPECT_TRUE(ui.Boxes.empty());
+        }
+    }
+}
+
+class FileFaultCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSubLines();
+        SubLineCount = 0;
+        Fps = 0;
+        FpsNote.clear();
+    }
+
+    // The import command over `path`: it is not a subtitle file, so the
+    // table, the grid and "&Save" stay as they were.
+    void ExpectNotRecognised(const std::string& path, bool ioError)
+    {
+        SubLineCount = 3;
+        Ui.SaveEnabled = true;
+        Ui.FileChoices = {path};
+        EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+        ASSERT_EQ(Ui.Boxes.size(), ioError ? 2u : 1u);
+        if (ioError) {
+            EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
+        }
+        EXPECT_EQ(Ui.Boxes.back().Text, "Format of subtitle file has not been recognized!");
+        EXPECT_EQ(Ui.Status, "Conversion unhatched.");
+        EXPECT_EQ(SubLineCount, 3);
+        EXPECT_TRUE(Ui.SaveEnabled);
+        EXPECT_EQ(Ui.FpsDialogShown, 0);
+    }
+
+    // Imports `name` (a SubRip file) at 25 fps.
+    std::string Import(const std::string& name)
+    {
+        const std::string path = Dir.Write(name, SubRipFile);
+        Ui.FileChoices = {path};
+        Ui.FpsTexts = {"25"};
+        EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+        EXPECT_TRUE(Ui.SaveEnabled);
+        Ui.Boxes.clear();
+        return path;
+    }
+
+    void ExpectSaveFailed()
+    {
+        EXPECT_FALSE(RunSaveCommand());
+        ASSERT_EQ(Ui.Boxes.size(), 1u);
+        EXPECT_EQ(Ui.Boxes[0].Text, "Something has gone wrong!");
+        EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
+        EXPECT_TRUE(Ui.SaveEnabled) << "a failed save leaves \"&Save\" on for another try";
+    }
+
+    TTempDir Dir;
+    TScriptedServices Ui;
+};
+
+TEST_F(FileFaultCommand, FolderIsAnIoErrorThenNotRecognised)
+{
+    ExpectNotRecognised(Dir.Path().string(), true);
+}
+
+TEST_F(FileFaultCommand, FifoAndDevNullAreEmptyFilesAndDoNotBlock)
+{
+    const std::string fifo = (Dir.Path() / "film.srt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TWatchdog watchdog(60);
+    {
+        SCOPED_TRACE("FIFO");
+        ExpectNotRecognised(fifo, false);
+    }
+    Ui.Boxes.clear();
+    {
+        SCOPED_TRACE("/dev/null");
+        ExpectNotRecognised("/dev/null", false);
+    }
+}
+
+// The file is recognised, then deleted before the importer opens it (the
+// user answered the confirmation meanwhile).
+TEST_F(FileFaultCommand, FileVanishingBeforeTheImportIsAnIoError)
+{
+    const std::string path = Dir.Write("film.srt", SubRipFile);
+    struct TDeletingServices final : TWindowServices {
+        TScriptedServices& Inner;
+        std::string Path;
+        TDeletingServices(TScriptedServices& inner, std::string path) : Inner(inner), Path(std::move(path)) {}
+        void SetStatusText(const std::string& text) override { Inner.SetStatusText(text); }
+        bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override
+        {
+            if (kind == TBoxKind::Question)
+                std::filesystem::remove(Path);
+            return Inner.ShowBox(text, caption, kind);
+        }
+        bool RunOpenDialog(const std::string& filter) override { return Inner.RunOpenDialog(filter); }
+        std::string FileName() override { return Inner.FileName(); }
+        bool ShowFpsDialog() override { return Inner.ShowFpsDialog(); }
+        void EnableSave(bool enabled) override { Inner.EnableSave(enabled); }
+        void GridSetRowCount(int rows) override { Inner.GridSetRowCount(rows); }
+        void GridSetCell(int col, int row, const std::string& text) override { Inner.GridSetCell(col, row, text); }
+        void GridFitColumns() override { Inner.GridFitColumns(); }
+    } deleting(Ui, path);
+    SetWindowServices(&deleting);
+
+    Ui.FileChoices = {path};
+    Ui.FpsTexts = {"25"};
+    const TImportOutcome outcome = RunImportCommand().Outcome;
+    SetWindowServices(&Ui);
+
+    EXPECT_EQ(outcome, TImportOutcome::Failed);
+    ASSERT_EQ(Ui.Boxes.size(), 2u);
+    EXPECT_EQ(Ui.Boxes[0].Caption, "Confirmation");
+    EXPECT_EQ(Ui.Boxes[1].Caption, "I/O Error");
+    EXPECT_EQ(SubLineCount, 0);
+    EXPECT_FALSE(Ui.SaveEnabled);
+}
+
+TEST_F(FileFaultCommand, SaveIntoAFolderThatIsGoneIsAnIoError)
+{
+    const std::filesystem::path folder = Dir.Path() / "subs";
+    std::filesystem::create_directory(folder);
+    Import("subs/film.srt");
+    std::filesystem::remove_all(folder);
+    ExpectSaveFailed();
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// The output name leads to a device that takes no data (/dev/full, through a
+// symbolic link named like the output): the write fails and is reported.
+TEST_F(FileFaultCommand, FailingWriteIsAnIoError)
+{
+    Import("film.srt");
+    const std::filesystem::path output = Dir.Path() / "film.mDVD";
+    std::filesystem::create_symlink("/dev/full", output);
+    ExpectSaveFailed();
+    EXPECT_TRUE(std::filesystem::is_symlink(output)) << "the link was replaced";
+}
+
+// A file named like its own output (film.mDVD holding SubRip) is replaced
+// only by the complete MicroDVD text, and no temporary file stays behind.
+TEST_F(FileFaultCommand, SavingOverTheImportedFileReplacesItWhole)
+{
+    const std::string path = Import("film.mDVD");
+    ASSERT_TRUE(RunSaveCommand());
+    EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + path);
+    EXPECT_EQ(ReadFile(path), "{25}{75}Hello\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace subtrak
