@@ -1,0 +1,239 @@
+#include "app/MainForm.h"
+
+#include <algorithm>
+
+#include <wx/arrstr.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/statusbr.h>
+
+#include "app/Display.h"
+#include "app/ImportCommand.h"
+#include "app/Maker.h"
+#include "app/WxServices.h"
+
+namespace subtrak {
+
+namespace {
+
+constexpr int ClientWidth = 632;
+constexpr int GridTop = 39;
+constexpr int StatusTop = 434;  // where the status bar starts: the panel's height
+constexpr int StatusPanelMargins = 12;  // a status panel's border and text margins
+
+std::string AboutText()
+{
+    return std::string("Tarn's Subtitles Importer and Converter\r"
+                       "\r") +
+           MakerCredit + "\r" +
+           "E-mail:\t" + MakerEmail + "\r" +
+           "WWW:\t" + MakerWeb + "\r" +
+           "\r"
+           "Output format:\r"
+           "\tMicro DVD Player\r"
+           "Input Formats:\r"
+           "\tAQTitle\t\t\t(*.AQT)\r"
+           "\tJACOsub\t\t\t(*.JS, *.JSS)\r"
+           "\tSubRip, DVDSubRipper\t(*.SRT)\r"
+           "\tSub Station Alpha\t\t(*.SSA)\r"
+           "\tSubViewer, SubMagic\t(*.SUB)\r"
+           "\tRealPalyer G2 Real Text\t(*.RT)\r"
+           "\tWindows Media Player Sami\t(*.SMI)\r"
+           "\tQuickTime Player QTtext\t(*.TXT)\r"
+           "\tTMPlayer\t\t\t(*.TXT)";
+}
+
+std::string NoticeText()
+{
+    return std::string("This is testing program only. Program is desinged for testing recognition and import "
+                       "variety of subtitle file formats. More at ") +
+           MakerWeb + "\r" +
+           "Tento program slouží výhradně testování správnosti importu titulků v různých formátech, více na " +
+           MakerWeb;
+}
+
+const char* const InvocationText =
+    "If import of supported format failed, inform me about it!\r"
+    "Pokud se import podporovaného formátu nezdařil, dejte mi o tom vědět!";
+
+wxButton* MakeButton(wxWindow* parent, const char* caption, int left)
+{
+    auto* button = new wxButton(parent, wxID_ANY, caption, wxPoint(left, 8), wxSize(60, 23));
+    button->SetFont(WindowFont());
+    return button;
+}
+
+// "*.srt" for "*.SRT": each ASCII letter becomes a bracket of both cases.
+wxString PatternIgnoringCase(const wxString& pattern)
+{
+    wxString result;
+    for (const wxUniChar c : pattern) {
+        const bool letter = c.IsAscii() && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+        if (!letter) {
+            result += c;
+            continue;
+        }
+        const char ascii = static_cast<char>(c.GetValue());
+        result << '[' << static_cast<char>(wxTolower(ascii)) << static_cast<char>(wxToupper(ascii)) << ']';
+    }
+    return result;
+}
+
+}  // namespace
+
+wxString CaseInsensitivePatterns(const wxString& filter)
+{
+    const wxArrayString parts = wxSplit(filter, '|', '\0');
+    wxString result;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            result += '|';
+        result += (i % 2 == 1) ? PatternIgnoringCase(parts[i]) : parts[i];
+    }
+    return result;
+}
+
+bool TImportDialog::Execute(wxWindow* parent)
+{
+    const wxFileName last(wxString(FileName.c_str(), *wxConvFileName));
+    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), CaseInsensitivePatterns(Filter),
+                        wxFD_OPEN);
+    dialog.SetFilterIndex(FilterIndex);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    // The directory and the name, not GetPath(): those two are what every
+    // way of answering the dialog fills in.
+    const wxFileName chosen(dialog.GetDirectory(), dialog.GetFilename());
+    FileName = std::string(chosen.GetFullPath().fn_str());
+    FilterIndex = dialog.GetFilterIndex();
+    return true;
+}
+
+TForm1::TForm1()
+    : wxFrame(nullptr, wxID_ANY, "Subtitle importer and converter", wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE)
+{
+    SetFont(WindowFont());
+    Panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(ClientWidth, StatusTop));
+    Panel->SetFont(WindowFont());
+
+    // Created in the tab order: Import, the grid, Save, Exit, About.
+    ButtonImport = MakeButton(Panel, "&Import", 8);
+    StringGridTable = new wxGrid(Panel, wxID_ANY, wxPoint(0, GridTop), wxSize(ClientWidth, StatusTop - GridTop));
+    StringGridTable->SetFont(WindowFont());
+    ButtonSave = MakeButton(Panel, "&Save", 74);
+    ButtonExit = MakeButton(Panel, "&Exit", 141);
+    ButtonAbout = MakeButton(Panel, "&About", 562);
+    ButtonImport->SetDefault();
+    ButtonImport->SetFocus();
+
+    StatusBar1 = CreateStatusBar(2);
+    StatusBar1->SetFont(WindowFont());
+    StatusBar1->SetStatusText("Message:", 0);
+    // 55 pixels hold "Message:" in the narrow fonts of other systems; where
+    // the sans font is wider the panel grows to keep the word whole.
+    const int labelWidth = StatusBar1->GetTextExtent("Message:").GetWidth() + StatusPanelMargins;
+    const int widths[] = {std::max(55, labelWidth), -1};
+    StatusBar1->SetStatusWidths(2, widths);
+
+    SetClientSize(ClientWidth, StatusTop);
+    CentreOnScreen();
+
+    ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);
+    ButtonExit->Bind(wxEVT_BUTTON, &TForm1::ButtonExitClick, this);
+    ButtonSave->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveClick, this);
+    ButtonAbout->Bind(wxEVT_BUTTON, &TForm1::ButtonAboutClick, this);
+    Bind(wxEVT_CLOSE_WINDOW, &TForm1::FormClose, this);
+    Bind(wxEVT_CHAR_HOOK, &TForm1::CharHook, this);
+    Panel->Bind(wxEVT_SIZE, &TForm1::PanelSize, this);
+
+    FormCreate();
+}
+
+void TForm1::ButtonImportClick(wxCommandEvent&)
+{
+    RunImportCommand();
+}
+
+void TForm1::ButtonExitClick(wxCommandEvent&)
+{
+    Close();
+}
+
+void TForm1::FormCreate()
+{
+    ButtonSave->Disable();
+    SetUpGrid(*StringGridTable);
+    ShowNotice(this);
+}
+
+void TForm1::ButtonSaveClick(wxCommandEvent&)
+{
+    RunSaveCommand();
+}
+
+// Whatever closes the window, the user is asked to report failed imports;
+// the closing cannot be stopped, and with the window the program ends.
+void TForm1::FormClose(wxCloseEvent&)
+{
+    if (Closing)
+        return;
+    Closing = true;
+    ShowInvocation(this);
+    Destroy();
+}
+
+void TForm1::ButtonAboutClick(wxCommandEvent&)
+{
+    ShowAbout(this);
+}
+
+// Esc presses Exit anywhere in the window; Enter presses Import unless a
+// button has the focus, in which case that button takes it (the grid would
+// otherwise use Enter to move its cursor).
+void TForm1::CharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        wxCommandEvent click(wxEVT_BUTTON, ButtonExit->GetId());
+        click.SetEventObject(ButtonExit);
+        ButtonExit->HandleWindowEvent(click);
+        return;
+    }
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
+        !dynamic_cast<wxButton*>(FindFocus())) {
+        wxCommandEvent click(wxEVT_BUTTON, ButtonImport->GetId());
+        click.SetEventObject(ButtonImport);
+        ButtonImport->HandleWindowEvent(click);
+        return;
+    }
+    event.Skip();
+}
+
+// The grid is fastened to all four edges; the buttons keep their places.
+void TForm1::PanelSize(wxSizeEvent& event)
+{
+    const wxSize size = Panel->GetClientSize();
+    StringGridTable->SetSize(0, GridTop, size.GetWidth(), std::max(size.GetHeight() - GridTop, 0));
+    event.Skip();
+}
+
+void ShowNotice(wxWindow* owner)
+{
+    ShowMessageBox(owner, NoticeText(), "Notice", TBoxKind::Information);
+}
+
+void ShowInvocation(wxWindow* owner)
+{
+    ShowMessageBox(owner, InvocationText, "Invocation", TBoxKind::Information);
+}
+
+void ShowAbout(wxWindow* owner)
+{
+    ShowMessageBox(owner, AboutText(), "About", TBoxKind::Information);
+}
+
+}  // namespace subtrak

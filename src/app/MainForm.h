@@ -1,0 +1,74 @@
+// The main window: four buttons, the subtitle grid and a status bar with a
+// one-line message panel. Its buttons only call the commands; the work is
+// done by the import and save commands (app/ImportCommand.h).
+#pragma once
+
+#include <string>
+
+#include <wx/frame.h>
+
+class wxButton;
+class wxGrid;
+class wxPanel;
+class wxStatusBar;
+class wxCloseEvent;
+class wxCommandEvent;
+class wxKeyEvent;
+class wxSizeEvent;
+
+namespace subtrak {
+
+// The open-file dialog of the import command. A native dialog exists only
+// while it runs; what it must remember between runs is kept here: the
+// filter, the last file chosen and the filter choice it was chosen with.
+class TImportDialog {
+public:
+    wxString Filter = wxString::FromUTF8("*.* (v\xC5\xA1" "echny soubory)|*.*");
+    std::string FileName;  // full path of the last file chosen, as the file system spells it
+    int FilterIndex = 0;
+
+    // Runs the dialog modally over `parent`: one file, which need not exist.
+    // Returns true when a file was chosen.
+    bool Execute(wxWindow* parent);
+};
+
+// "*.SRT;*.TXT" patterns of a "description|patterns|..." filter made to
+// match regardless of letter case ("*.[sS][rR][tT]"), as they do on the
+// systems the subtitle files come from: the GTK file chooser compares
+// letter case exactly. Descriptions are left alone.
+wxString CaseInsensitivePatterns(const wxString& filter);
+
+class TForm1 : public wxFrame {
+public:
+    // Builds the window hidden; its creation ends with FormCreate, which
+    // shows the start-up notice before the window is ever seen.
+    TForm1();
+
+    wxButton* ButtonImport = nullptr;
+    TImportDialog DialogImport;
+    wxButton* ButtonExit = nullptr;
+    wxGrid* StringGridTable = nullptr;
+    wxButton* ButtonSave = nullptr;
+    wxStatusBar* StatusBar1 = nullptr;
+    wxButton* ButtonAbout = nullptr;
+
+    void ButtonImportClick(wxCommandEvent& event);
+    void ButtonExitClick(wxCommandEvent& event);
+    void FormCreate();
+    void ButtonSaveClick(wxCommandEvent& event);
+    void FormClose(wxCloseEvent& event);
+    void ButtonAboutClick(wxCommandEvent& event);
+
+private:
+    void CharHook(wxKeyEvent& event);
+    void PanelSize(wxSizeEvent& event);
+
+    wxPanel* Panel = nullptr;
+    bool Closing = false;
+};
+
+void ShowNotice(wxWindow* owner);
+void ShowInvocation(wxWindow* owner);
+void ShowAbout(wxWindow* owner);
+
+}  // namespace subtrak

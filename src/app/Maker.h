@@ -1,0 +1,11 @@
+// Who made the program and where to reach them: the one place these appear,
+// shown by the about box and the start-up notice.
+#pragma once
+
+namespace subtrak {
+
+inline constexpr const char* MakerCredit = "Written by the subtrak developers";
+inline constexpr const char* MakerEmail = "subtrak@example.org";
+inline constexpr const char* MakerWeb = "https://subtrak.example.org";
+
+}  // namespace subtrak

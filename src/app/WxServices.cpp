@@ -1,0 +1,83 @@
+#include "app/WxServices.h"
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+#include "app/Display.h"
+#include "app/FpsForm.h"
+#include "app/MainForm.h"
+
+namespace subtrak {
+
+bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind)
+{
+    long style = wxOK | wxICON_INFORMATION;
+    if (kind == TBoxKind::Error)
+        style = wxOK | wxICON_ERROR;
+    else if (kind == TBoxKind::Question)
+        style = wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION;
+    wxMessageDialog box(owner, BoxText(text), DisplayText(caption), style);
+    const int answer = box.ShowModal();
+    return kind != TBoxKind::Question || answer == wxID_YES;
+}
+
+TWxServices::TWxServices(TForm1& form1, TForm2& form2) : Form1(&form1), Form2(&form2) {}
+
+void TWxServices::SetStatusText(const std::string& text)
+{
+    if (Form1)
+        Form1->StatusBar1->SetStatusText(DisplayText(text), 1);
+}
+
+bool TWxServices::ShowBox(const std::string& text, const std::string& caption, TBoxKind kind)
+{
+    return ShowMessageBox(Form1.get(), text, caption, kind);
+}
+
+bool TWxServices::RunOpenDialog(const std::string& filter)
+{
+    if (!Form1)
+        return false;
+    Form1->DialogImport.Filter = DisplayText(filter);
+    return Form1->DialogImport.Execute(Form1.get());
+}
+
+std::string TWxServices::FileName()
+{
+    return Form1 ? Form1->DialogImport.FileName : std::string();
+}
+
+bool TWxServices::ShowFpsDialog()
+{
+    if (!Form2)
+        return false;
+    Form2->ShowModal();
+    return true;
+}
+
+void TWxServices::EnableSave(bool enabled)
+{
+    if (Form1)
+        Form1->ButtonSave->Enable(enabled);
+}
+
+void TWxServices::GridSetRowCount(int rows)
+{
+    if (Form1)
+        SetGridRowCount(*Form1->StringGridTable, rows);
+}
+
+void TWxServices::GridSetCell(int col, int row, const std::string& text)
+{
+    if (Form1)
+        SetGridCell(*Form1->StringGridTable, col, row, text);
+}
+
+void TWxServices::GridFitColumns()
+{
+    if (Form1)
+        FitGridColumns(*Form1->StringGridTable);
+}
+
+}  // namespace subtrak

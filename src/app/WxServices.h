@@ -1,0 +1,44 @@
+// The window services of the window program: every message, dialog and
+// grid operation of the core, carried out with the two windows.
+#pragma once
+
+#include <string>
+
+#include <wx/weakref.h>
+
+#include "model/WindowServices.h"
+
+class wxWindow;
+
+namespace subtrak {
+
+class TForm1;
+class TForm2;
+
+// A modal message box owned by `owner`: information and error boxes have
+// OK, a question has Yes (the default) and No. Returns true for Yes and for
+// the boxes that only have OK.
+bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind);
+
+class TWxServices final : public TWindowServices {
+public:
+    // The windows may go before the services do (the main window closes,
+    // then the program ends): once one is gone, its operations do nothing.
+    TWxServices(TForm1& form1, TForm2& form2);
+
+    void SetStatusText(const std::string& text) override;
+    bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
+    bool RunOpenDialog(const std::string& filter) override;
+    std::string FileName() override;
+    bool ShowFpsDialog() override;
+    void EnableSave(bool enabled) override;
+    void GridSetRowCount(int rows) override;
+    void GridSetCell(int col, int row, const std::string& text) override;
+    void GridFitColumns() override;
+
+private:
+    wxWeakRef<TForm1> Form1;
+    wxWeakRef<TForm2> Form2;
+};
+
+}  // namespace subtrak

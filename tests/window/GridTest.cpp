@@ -1,0 +1,191 @@
+// The subtitle grid as the refresh fills it, and how table texts are shown.
+#include <algorithm>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/statusbr.h>
+
+#include "WindowTestSupport.h"
+#include "app/Display.h"
+#include "app/SubtitleGrid.h"
+#include "model/SubTable.h"
+
+namespace subtrak::test {
+namespace {
+
+const char* const CzechUtf8 = "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD";  // Příliš žluťoučký
+const char* const CzechCp1250 = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD";
+
+TEST(DisplayText, ValidUtf8AsUtf8AnythingElseAsWindows1250)
+{
+    const struct {
+        const char* Bytes;
+        const char* ShownUtf8;
+    } cases[] = {
+        {"", ""},
+        {"plain text|second line", "plain text|second line"},
+        {CzechUtf8, CzechUtf8},
+        {CzechCp1250, CzechUtf8},
+        {"\x8A\x9A\x8E\x9E", "\xC5\xA0\xC5\xA1\xC5\xBD\xC5\xBE"},  // ŠšŽž
+        {"caf\xC3", "caf\xC4\x82"},                                  // a cut-off sequence is not UTF-8: Ă
+        {"\xC0\xAF", "\xC5\x94\xC5\xBB"},                            // an overlong "/" is not UTF-8: ŔŻ
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},            // a surrogate is not UTF-8: í, nbsp, €
+        {"a\x81z", "a\xEF\xBF\xBDz"},  // a byte Windows-1250 leaves undefined: U+FFFD
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(DisplayText(c.Bytes).utf8_str()), c.ShownUtf8) << c.Bytes;
+}
+
+TEST(DisplayText, BoxLinesSeparatedByCrShowAsLines)
+{
+    EXPECT_EQ(BoxText("one\rtwo\r\rfour"), "one\ntwo\n\nfour");
+    EXPECT_EQ(BoxText("tab\tstays"), "tab\tstays");
+}
+
+class GridTest : public TWindowsTest {
+protected:
+    wxGrid& Grid() { return *Form1->StringGridTable; }
+
+    static void Fill(const std::vector<TSubLine>& entries)
+    {
+        ResetSubLines();
+        SubLineCount = static_cast<int>(entries.size());
+        for (int i = 1; i <= SubLineCount; ++i)
+            SubLines[i] = entries[static_cast<std::size_t>(i - 1)];
+    }
+
+    std::vector<std::string> Row(int row)
+    {
+        std::vector<std::string> cells;
+        for (int col = 0; col < GridColumns; ++col)
+            cells.push_back(GridCellShown(Grid(), col, row));
+        return cells;
+    }
+
+    // Every column as wide as its widest text in the font it is drawn in,
+    // header included, plus 5 pixels and at least 20.
+    void ExpectFittedWidths()
+    {
+        for (int col = 0; col < GridColumns; ++col) {
+            int widest = 0;
+            for (int row = 0; row <= Grid().GetNumberRows(); ++row) {
+                const bool label = row == 0 || col == 0;
+                const wxFont font = label ? Grid().GetLabelFont() : Grid().GetDefaultCellFont();
+                int width = 0;
+                int height = 0;
+                Grid().GetTextExtent(wxString::FromUTF8(GridCellShown(Grid(), col, row)), &width, &height, nullptr,
+                                     nullptr, &font);
+                widest = std::max(widest, width);
+            }
+            EXPECT_EQ(GridColumnWidth(Grid(), col), std::max(widest + 5, 20)) << "column " << col;
+        }
+    }
+};
+
+TEST_F(GridTest, AfterResetOneBlankRowFittedToItsTexts)
+{
+    ResetSubLines();
+    ShowSubLines();
+    ASSERT_EQ(Grid().GetNumberRows() + 1, 2);
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "?", "?", ""}));
+    EXPECT_EQ(GridColumnWidth(Grid(), 0), 20) << "'#' and '1' are narrower than 15 pixels";
+    ExpectFittedWidths();
+    EXPECT_EQ(Grid().GetRowSize(0), 16);
+    EXPECT_EQ(Grid().GetColLabelSize(), 18);
+}
+
+TEST_F(GridTest, ShowsFramesRoundedAndUnsetFramesAsQuestionMarks)
+{
+    FpsNote = " (25.000 fps).";
+    Fill({{12.5, 37.49, "first line|second line"}, {-1, 100, "no start"}, {62.5, -1, ""}, {-0.4, -2, "odd"}});
+    ShowSubLines();
+    ASSERT_EQ(Grid().GetNumberRows() + 1, 5);
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "13", "37", "first line|second line"}));
+    EXPECT_EQ(Row(2), (std::vector<std::string>{"2", "?", "100", "no start"}));
+    EXPECT_EQ(Row(3), (std::vector<std::string>{"3", "63", "?", ""}));
+    EXPECT_EQ(Row(4), (std::vector<std::string>{"4", "-0", "-2", "odd"}));
+    ExpectFittedWidths();
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Import confirmed and successfully done (25.000 fps).");
+    EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
+}
+
+TEST_F(GridTest, TextsShowDecodedWhileTheTableKeepsItsBytes)
+{
+    Fill({{1, 2, CzechUtf8}, {3, 4, CzechCp1250}});
+    ShowSubLines();
+    EXPECT_EQ(GridCellShown(Grid(), ColText, 1), CzechUtf8);
+    EXPECT_EQ(GridCellShown(Grid(), ColText, 2), CzechUtf8);
+    EXPECT_EQ(SubLines[2].Text, CzechCp1250);
+}
+
+// A column dragged elsewhere by its header takes its values with it: the
+// next refresh still writes every value under its own header.
+TEST_F(GridTest, MovedColumnsKeepTheirValuesUnderTheirHeaders)
+{
+    Fill({{10, 20, "before"}});
+    ShowSubLines();
+    Grid().SetColPos(ColText - 1, 0);  // the text column dragged to the front
+    Grid().SetColPos(ColFrom - 1, 2);
+    Fill({{30, 40, "after the move"}, {50, -1, "second"}});
+    ShowSubLines();
+
+    const std::vector<std::string> expected[] = {
+        {"1", "30", "40", "after the move"},
+        {"2", "50", "?", "second"},
+    };
+    for (int position = 0; position < 3; ++position) {
+        const int col = Grid().GetColAt(position) + 1;
+        EXPECT_EQ(GridCellShown(Grid(), col, 0), GridHeaders[col]);
+        for (int row = 1; row <= 2; ++row)
+            EXPECT_EQ(GridCellShown(Grid(), col, row), expected[row - 1][static_cast<std::size_t>(col)])
+                << "header " << GridHeaders[col] << ", row " << row;
+    }
+    EXPECT_EQ(Grid().GetColAt(0) + 1, ColText);
+    EXPECT_EQ(Grid().GetColLabelValue(Grid().GetColAt(0)), "Subtitle text");
+    EXPECT_EQ(Grid().GetCellValue(0, Grid().GetColAt(0)), "after the move");
+    ExpectFittedWidths();
+}
+
+// The widest text is found by its pixels, not by its length; a tab's width
+// depends on where it stands.
+TEST_F(GridTest, WidestTextIsFoundWhateverItsLength)
+{
+    Fill({{1, 2, "iiiiiiiiiiiiiiiiiiiiiiiiiiiiii"}, {3, 4, "WWWWWWWWWWWWWWWWWW"}, {5, 6, "AVAVAVAVAVAVAVAVAVAV"},
+          {7, 8, "fi fl ffi ffl fi fl ffi ffl fi fl"}, {9, 10, "x\tx"}, {11, 12, "\t\t\t\t\t\t"}});
+    ShowSubLines();
+    ExpectFittedWidths();
+}
+
+TEST_F(GridTest, EmptyImportLeavesTheHeaderRowAlone)
+{
+    FpsNote = ".";
+    SubLineCount = 0;
+    ShowSubLines();
+    EXPECT_EQ(Grid().GetNumberRows(), 0);
+    EXPECT_EQ(GridCellShown(Grid(), ColText, 0), "Subtitle text");
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Import confirmed and successfully done.");
+    EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
+}
+
+TEST_F(GridTest, FullTableGives2501RowsThenShrinksAgain)
+{
+    std::vector<TSubLine> entries;
+    for (int i = 1; i <= MaxSubLines; ++i)
+        entries.push_back({i * 50.0, i * 50.0 + 40, "Subtitle number " + std::to_string(i) + "|second line"});
+    Fill(entries);
+    ShowSubLines();
+    ASSERT_EQ(Grid().GetNumberRows() + 1, 2501);
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "50", "90", "Subtitle number 1|second line"}));
+    EXPECT_EQ(Row(2500), (std::vector<std::string>{"2500", "125000", "125040", "Subtitle number 2500|second line"}));
+    ExpectFittedWidths();
+
+    Fill({{1, 2, "only"}});
+    ShowSubLines();
+    ASSERT_EQ(Grid().GetNumberRows() + 1, 2);
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "1", "2", "only"}));
+    ExpectFittedWidths();
+}
+
+}  // namespace
+}  // namespace subtrak::test

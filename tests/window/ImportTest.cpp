@@ -1,0 +1,201 @@
+// The import and save commands through the real main window, as a person
+// runs them: the buttons, the open-file dialog, the boxes and the rate.
+#include <dlfcn.h>
+
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include "WindowTestSupport.h"
+#include "app/Display.h"
+#include "app/ImportCommand.h"
+#include "model/SubTable.h"
+
+namespace subtrak::test {
+namespace {
+
+TEST(CaseInsensitivePatterns, FoldsPatternsAndLeavesDescriptions)
+{
+    EXPECT_EQ(CaseInsensitivePatterns("Titulky (*.AQT)|*.AQT;*.JS*|All (*.*)|*.*"),
+              "Titulky (*.AQT)|*.[aA][qQ][tT];*.[jJ][sS]*|All (*.*)|*.*");
+    EXPECT_EQ(CaseInsensitivePatterns(""), "");
+}
+
+// Asks the GTK file chooser itself whether its current filter shows a
+// file name. GTK is already loaded by wx, so its functions are looked up
+// at run time rather than compiled against.
+class TGtkFilterProbe {
+public:
+    TGtkFilterProbe()
+    {
+        GetFilter = reinterpret_cast<TGetFilter>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filter"));
+        Filter = reinterpret_cast<TFilter>(dlsym(RTLD_DEFAULT, "gtk_file_filter_filter"));
+    }
+    bool Available() const { return GetFilter && Filter; }
+
+    bool Shows(wxFileDialog& dialog, const char* name) const
+    {
+        void* filter = GetFilter(dialog.GetHandle());
+        const TInfo info{1 | 4, name, nullptr, name, nullptr};  // file name and display name
+        return filter && Filter(filter, &info) != 0;
+    }
+
+private:
+    struct TInfo {  // GtkFileFilterInfo
+        int Contains;
+        const char* FileName;
+        const char* Uri;
+        const char* DisplayName;
+        const char* MimeType;
+    };
+    using TGetFilter = void* (*)(void*);
+    using TFilter = int (*)(void*, const TInfo*);
+    TGetFilter GetFilter = nullptr;
+    TFilter Filter = nullptr;
+};
+
+const char* const SubRipFile =
+    "1\r\n"
+    "00:00:01,000 --> 00:00:02,000\r\n"
+    "Hello\r\n"
+    "world\r\n"
+    "\r\n"
+    "2\r\n"
+    "00:00:03,000 --> 00:00:04,000\r\n"
+    "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n";
+
+using ImportTest = TWindowsTest;
+
+// A SubRip file converted to MicroDVD from end to end: Import clicked with
+// the mouse, the file chosen, the import confirmed, the rate taken from the
+// list, then Save clicked and its box answered.
+TEST_F(ImportTest, SubRipFileConvertedToMicroDvd)
+{
+    Form1->Show();
+    Flush();
+    const TTempDir dir;
+    const std::string input = dir.Write("film.srt", SubRipFile);
+    wxUIActionSimulator mouse;
+    const auto clickOn = [&](wxWindow* button) {
+        mouse.MouseMove(ScreenCentre(button));
+        mouse.MouseClick();
+    };
+
+    TSeenBox confirmation;
+    TSeenFileDialog fileDialog;
+    wxTEST_DIALOG(
+        {
+            clickOn(Form1->ButtonImport);
+            WaitUntil([&] { return Form1->ButtonSave->IsEnabled(); });
+        },
+        TExpectFileDialog(wxString::FromUTF8(input), &fileDialog),
+        TExpectBox("Confirmation", wxID_YES, &confirmation),
+        wxExpectModal<TForm2>([](TForm2& dialog) {
+            EXPECT_EQ(dialog.Edit1->GetValue(), "25.000");
+            Click(dialog.Button1);
+        }));
+    EXPECT_EQ(confirmation.Message, "Recognized file format of subtitles: SubRip. Start import?");
+    EXPECT_EQ(confirmation.Style & (wxICON_MASK | wxOK | wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(confirmation.Parent, Form1);
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Import confirmed and successfully done (25.000 fps).");
+
+    wxGrid& grid = *Form1->StringGridTable;
+    ASSERT_EQ(grid.GetNumberRows() + 1, 3);
+    EXPECT_EQ(GridCellShown(grid, 0, 1), "1");
+    EXPECT_EQ(GridCellShown(grid, 1, 1), "25");
+    EXPECT_EQ(GridCellShown(grid, 2, 1), "50");
+    EXPECT_EQ(GridCellShown(grid, 3, 1), "Hello|world");
+    EXPECT_EQ(GridCellShown(grid, 0, 2), "2");
+    EXPECT_EQ(GridCellShown(grid, 1, 2), "75");
+    EXPECT_EQ(GridCellShown(grid, 2, 2), "100");
+    EXPECT_EQ(GridCellShown(grid, 3, 2), "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD");
+
+    TSeenBox saved;
+    wxTEST_DIALOG(
+        {
+            clickOn(Form1->ButtonSave);
+            WaitUntil([&] { return !Form1->ButtonSave->IsEnabled(); });
+        },
+        TExpectBox("Successful", wxID_OK, &saved));
+    const std::string output = dir.Path() + "/film.mDVD";
+    EXPECT_EQ(saved.Message, "Saved as: " + output);
+    EXPECT_EQ(saved.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
+    EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+    EXPECT_EQ(ReadFile(output),
+              "{25}{50}Hello|world\r\n"
+              "{75}{100}P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n");
+}
+
+// The rate dialog comes back until the rate is positive; declining the
+// import leaves the one blank row and Save disabled.
+TEST_F(ImportTest, RateAskedAgainUntilPositiveAndDeclineLeavesABlankRow)
+{
+    Form1->Show();
+    const TTempDir dir;
+    const std::string input = dir.Write("film.srt", SubRipFile);
+    const auto typeRate = [](const char* rate) {
+        return wxExpectModal<TForm2>([rate](TForm2& dialog) {
+            dialog.ComboBox1->SetValue(rate);
+            Click(dialog.Button1);
+        });
+    };
+    wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog(wxString::FromUTF8(input)),
+                  TExpectBox("Confirmation", wxID_YES), typeRate("abc"), typeRate("0"), typeRate("29.97"));
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Import confirmed and successfully done (29.970 fps).");
+    EXPECT_EQ(GridCellShown(*Form1->StringGridTable, 1, 1), "30");
+
+    wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog(wxString::FromUTF8(input)),
+                  TExpectBox("Confirmation", wxID_NO));
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Conversion unconfirmed.");
+    EXPECT_EQ(Form1->StringGridTable->GetNumberRows() + 1, 2);
+    EXPECT_EQ(GridCellShown(*Form1->StringGridTable, 1, 1), "?");
+    EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+}
+
+// The dialog opens with the last file and filter choice, whether or not the
+// file was recognised, asks for one file that need not exist, and shows
+// subtitle files whatever the case of their extension.
+TEST_F(ImportTest, OpenFileDialogRemembersItsLastChoice)
+{
+    Form1->Show();
+    const TTempDir dir;
+    const std::string notes = dir.Write("notes.doc", "nothing to see here\r\n");
+    const TGtkFilterProbe probe;
+    ASSERT_TRUE(probe.Available());
+    std::vector<std::pair<std::string, bool>> shown;
+    TSeenFileDialog first;
+    TSeenBox unrecognised;
+    wxTEST_DIALOG(Click(Form1->ButtonImport),
+                  TExpectFileDialog(wxString::FromUTF8(notes), &first,
+                                    [&](wxFileDialog& dialog) {
+                                        for (const char* name : {"film.srt", "FILM.SRT", "Film.Srt", "a.jss", "b.JS",
+                                                                 "c.txt", "notes.doc", "film.srt.bak"})
+                                            shown.emplace_back(name, probe.Shows(dialog, name));
+                                        dialog.SetFilterIndex(1);
+                                    }),
+                  TExpectBox("Recognition", wxID_OK, &unrecognised));
+    EXPECT_EQ(first.FilterIndex, 0);
+    EXPECT_EQ(first.Wildcard, CaseInsensitivePatterns(DisplayText(SubtitleFilter)));
+    EXPECT_FALSE(first.Style & (wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_SAVE));
+    EXPECT_EQ(unrecognised.Message, "Format of subtitle file has not been recognized!");
+    EXPECT_EQ(unrecognised.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_ERROR);
+    EXPECT_EQ(unrecognised.Parent, Form1);
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Conversion unhatched.");
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"film.srt", true}, {"FILM.SRT", true}, {"Film.Srt", true},  {"a.jss", true},
+        {"b.JS", true},     {"c.txt", true},    {"notes.doc", false}, {"film.srt.bak", false},
+    };
+    EXPECT_EQ(shown, expected);
+
+    TSeenFileDialog second;
+    wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog("", &second));
+    EXPECT_EQ(second.Directory, wxString::FromUTF8(dir.Path()));
+    EXPECT_EQ(second.Filename, "notes.doc");
+    EXPECT_EQ(second.FilterIndex, 1);
+    EXPECT_EQ(Services->FileName(), notes) << "a cancelled dialog keeps the last file";
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "");
+}
+
+}  // namespace
+}  // namespace subtrak::test

@@ -1,0 +1,208 @@
+// The main window: start-up, layout, closing, the about box and the keys.
+#include <wx/grid.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include "WindowTestSupport.h"
+#include "app/Display.h"
+#include "app/Maker.h"
+
+namespace subtrak::test {
+namespace {
+
+using MainFormTest = TWindowsTest;
+
+TEST_F(MainFormTest, NoticeComesBeforeTheWindowIsShown)
+{
+    EXPECT_FALSE(Notice.AnyWindowShown);
+    EXPECT_EQ(Notice.Message,
+              std::string("This is testing program only. Program is desinged for testing recognition and import "
+                          "variety of subtitle file formats. More at ") +
+                  MakerWeb +
+                  "\n"
+                  "Tento program slouží výhradně testování správnosti importu titulků v různých formátech, více "
+                  "na " +
+                  MakerWeb);
+    EXPECT_EQ(Notice.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
+    EXPECT_FALSE(Form1->IsShown());
+}
+
+TEST_F(MainFormTest, StartsWithSaveDisabledAndTheGridsHeadersAndOneEmptyRow)
+{
+    EXPECT_EQ(Form1->GetTitle(), "Subtitle importer and converter");
+    EXPECT_TRUE(Form1->ButtonImport->IsEnabled());
+    EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(0), "Message:");
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "");
+    ASSERT_EQ(Form1->StatusBar1->GetFieldsCount(), 2);
+    EXPECT_GE(Form1->StatusBar1->GetStatusWidth(0), 55);
+    EXPECT_EQ(Form1->StatusBar1->GetStatusWidth(1), -1) << "the message panel reaches the right end";
+
+    wxGrid& grid = *Form1->StringGridTable;
+    EXPECT_EQ(grid.GetNumberRows() + 1, 2);
+    const char* const headers[] = {"#", "From", "To", "Subtitle text"};
+    const int widths[] = {30, 55, 55, 484};
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(GridCellShown(grid, col, 0), headers[col]);
+        EXPECT_EQ(GridCellShown(grid, col, 1), "") << "column " << col;
+        EXPECT_EQ(GridColumnWidth(grid, col), widths[col]) << "column " << col;
+    }
+    EXPECT_EQ(grid.GetColLabelSize(), 18);
+    EXPECT_EQ(grid.GetRowSize(0), 16);
+    EXPECT_FALSE(grid.IsEditable());
+    EXPECT_EQ(grid.GetSelectionMode(), wxGrid::wxGridSelectRows);
+    EXPECT_TRUE(grid.CanDragColMove());
+    EXPECT_TRUE(grid.CanDragColSize(2));
+    EXPECT_FALSE(grid.CanDragRowSize(0));
+    EXPECT_TRUE(grid.GridLinesEnabled());
+}
+
+TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
+{
+    wxWindow* panel = Form1->ButtonImport->GetParent();
+    EXPECT_EQ(panel->GetClientSize(), wxSize(632, 434));
+
+    struct TPlace {
+        wxWindow* Control;
+        wxRect Rect;
+    };
+    const TPlace places[] = {
+        {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, 632, 395)},
+        {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
+        {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
+    };
+    const wxWindowList& order = panel->GetChildren();
+    ASSERT_EQ(order.size(), std::size(places));
+    auto child = order.begin();
+    for (const TPlace& place : places) {
+        EXPECT_EQ(place.Control->GetRect(), place.Rect) << place.Control->GetLabel();
+        EXPECT_EQ(*child++, place.Control) << "tab order at " << place.Control->GetLabel();
+        EXPECT_EQ(place.Control->GetFont().GetPointSize(), 8);
+    }
+    EXPECT_EQ(Form1->ButtonImport->GetLabel(), "&Import");
+    EXPECT_EQ(Form1->ButtonSave->GetLabel(), "&Save");
+    EXPECT_EQ(Form1->ButtonExit->GetLabel(), "&Exit");
+    EXPECT_EQ(Form1->ButtonAbout->GetLabel(), "&About");
+    EXPECT_EQ(Form1->GetDefaultItem(), Form1->ButtonImport);
+}
+
+TEST_F(MainFormTest, GridFollowsTheWindowsSizeWhileTheButtonsStay)
+{
+    Form1->Show();
+    Form1->SetClientSize(800, 600);
+    Flush();
+    const wxSize panel = Form1->ButtonImport->GetParent()->GetClientSize();
+    EXPECT_EQ(Form1->StringGridTable->GetRect(), wxRect(0, 39, panel.GetWidth(), panel.GetHeight() - 39));
+    EXPECT_GT(panel.GetWidth(), 632);
+    EXPECT_GT(panel.GetHeight(), 434);
+    EXPECT_EQ(Form1->ButtonAbout->GetPosition(), wxPoint(562, 8));
+    EXPECT_EQ(Form1->ButtonImport->GetPosition(), wxPoint(8, 8));
+    const wxRect status = Form1->StatusBar1->GetRect();
+    EXPECT_EQ(status.GetTop(), Form1->GetClientSize().GetHeight());
+    EXPECT_EQ(status.GetWidth(), Form1->GetClientSize().GetWidth());
+}
+
+TEST_F(MainFormTest, AboutBoxListsTheFormatsTabAligned)
+{
+    Form1->Show();  // a box is owned by a window that is on screen
+    TSeenBox about;
+    wxTEST_DIALOG(Click(Form1->ButtonAbout), TExpectBox("About", wxID_OK, &about));
+    const std::string expected = std::string(
+                                     "Tarn's Subtitles Importer and Converter\n"
+                                     "\n") +
+                                 MakerCredit + "\n" + "E-mail:\t" + MakerEmail + "\n" + "WWW:\t" + MakerWeb +
+                                 "\n"
+                                 "\n"
+                                 "Output format:\n"
+                                 "\tMicro DVD Player\n"
+                                 "Input Formats:\n"
+                                 "\tAQTitle\t\t\t(*.AQT)\n"
+                                 "\tJACOsub\t\t\t(*.JS, *.JSS)\n"
+                                 "\tSubRip, DVDSubRipper\t(*.SRT)\n"
+                                 "\tSub Station Alpha\t\t(*.SSA)\n"
+                                 "\tSubViewer, SubMagic\t(*.SUB)\n"
+                                 "\tRealPalyer G2 Real Text\t(*.RT)\n"
+                                 "\tWindows Media Player Sami\t(*.SMI)\n"
+                                 "\tQuickTime Player QTtext\t(*.TXT)\n"
+                                 "\tTMPlayer\t\t\t(*.TXT)";
+    EXPECT_EQ(about.Message, expected);
+    EXPECT_EQ(about.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(about.Parent, Form1);
+    EXPECT_TRUE(Form1Alive);
+}
+
+// Every way of closing shows the invocation and ends with the window gone.
+class MainFormClosingTest : public TWindowsTest {
+protected:
+    void ExpectInvocationThenGone(const TSeenBox& invocation)
+    {
+        EXPECT_EQ(invocation.Message,
+                  "If import of supported format failed, inform me about it!\n"
+                  "Pokud se import podporovaného formátu nezdařil, dejte mi o tom vědět!");
+        EXPECT_EQ(invocation.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
+        Flush();
+        EXPECT_FALSE(Form1Alive) << "the main window is still there";
+    }
+};
+
+TEST_F(MainFormClosingTest, ExitButton)
+{
+    TSeenBox invocation;
+    wxTEST_DIALOG(Click(Form1->ButtonExit), TExpectBox("Invocation", wxID_OK, &invocation));
+    ExpectInvocationThenGone(invocation);
+}
+
+TEST_F(MainFormClosingTest, CloseBoxCannotBeRefused)
+{
+    TSeenBox invocation;
+    bool closed = false;
+    // What the close box sends: a close event that may be vetoed.
+    wxTEST_DIALOG(closed = Form1->Close(false), TExpectBox("Invocation", wxID_OK, &invocation));
+    EXPECT_TRUE(closed);
+    ExpectInvocationThenGone(invocation);
+}
+
+TEST_F(MainFormClosingTest, EscKeyPressesExit)
+{
+    Form1->Show();
+    Flush();
+    wxUIActionSimulator keys;
+    TSeenBox invocation;
+    wxTEST_DIALOG(
+        {
+            keys.MouseMove(ScreenCentre(Form1->StringGridTable));
+            keys.MouseClick();
+            Flush();
+            keys.Char(WXK_ESCAPE);
+            WaitUntil([&] { return !Form1Alive; });
+        },
+        TExpectBox("Invocation", wxID_OK, &invocation));
+    ExpectInvocationThenGone(invocation);
+}
+
+// Enter in the grid presses Import, the default button: the open-file
+// dialog comes, and cancelling it ends the command with the status cleared.
+TEST_F(MainFormTest, EnterPressesImport)
+{
+    Form1->Show();
+    Flush();
+    Form1->StatusBar1->SetStatusText("stale", 1);
+    wxUIActionSimulator keys;
+    bool asked = false;
+    wxTEST_DIALOG(
+        {
+            keys.MouseMove(ScreenCentre(Form1->StringGridTable));
+            keys.MouseClick();
+            Flush();
+            keys.Char(WXK_RETURN);
+            WaitUntil([&] { return asked; });
+        },
+        TExpectFileDialog("", nullptr, [&](wxFileDialog&) { asked = true; }));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "");
+}
+
+}  // namespace
+}  // namespace subtrak::test

@@ -1,0 +1,150 @@
+// Helpers of the window tests: the real windows of the program, boxes and
+// dialogs answered through wx/testing.h, and real modal loops driven by
+// timers under a watchdog so that a lost key press fails instead of hanging.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/testing.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include "app/FpsForm.h"
+#include "app/MainForm.h"
+#include "app/WxServices.h"
+
+namespace subtrak::test {
+
+// Lets pending window-system events, idle handlers and delayed deletions run.
+void Flush();
+
+// What a person's click on the button does: its click event.
+void Click(wxButton* button);
+
+// A message box as it was shown.
+struct TSeenBox {
+    std::string Message;  // UTF-8, lines separated by "\n"
+    std::string Caption;
+    long Style = 0;
+    wxWindow* Parent = nullptr;
+    bool AnyWindowShown = false;  // was any top-level window visible then
+};
+
+// Expects a message box with the given caption, answers it with `answer`
+// (wxID_OK, wxID_YES, wxID_NO) and records it into `seen` when given.
+class TExpectBox : public wxExpectModalBase<wxMessageDialog, TExpectBox> {
+public:
+    TExpectBox(std::string caption, int answer = wxID_OK, TSeenBox* seen = nullptr);
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override;
+
+private:
+    std::string Caption;
+    int Answer;
+    TSeenBox* Seen;
+};
+
+// The open-file dialog as it was shown.
+struct TSeenFileDialog {
+    wxString Directory;
+    wxString Filename;
+    wxString Wildcard;
+    int FilterIndex = -1;
+    long Style = 0;
+};
+
+// Expects the open-file dialog: records it, lets `act` look at or change it
+// (a filter choice, for instance) and answers with `path`, or cancels when
+// `path` is empty.
+class TExpectFileDialog : public wxExpectModalBase<wxFileDialog, TExpectFileDialog> {
+public:
+    explicit TExpectFileDialog(wxString path, TSeenFileDialog* seen = nullptr,
+                               std::function<void(wxFileDialog&)> act = {});
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override;
+
+private:
+    wxString Path;
+    TSeenFileDialog* Seen;
+    std::function<void(wxFileDialog&)> Act;
+};
+
+// Runs `steps` one after another from a timer while a real modal loop runs,
+// `stepMs` apart. If the loop is still running `watchdogMs` after the start,
+// the watchdog ends every modal wxDialog and records the time-out.
+class TModalScript {
+public:
+    TModalScript(std::vector<std::function<void()>> steps, int stepMs = 80, int watchdogMs = 5000);
+    ~TModalScript();
+    bool TimedOut() const { return *TimedOutFlag; }
+    bool Finished() const;
+
+private:
+    class TStepTimer;
+    std::shared_ptr<bool> TimedOutFlag = std::make_shared<bool>(false);  // before the watchdog that shares it
+    std::unique_ptr<TStepTimer> Steps;
+    std::unique_ptr<wxTimer> Watchdog;
+};
+
+// Runs the event loop until `done` or `timeoutMs`; returns `done()`.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+
+// Screen-centre of a control, for the simulated mouse.
+wxPoint ScreenCentre(const wxWindow* window);
+
+// A fresh start of the window program for each test: the table and the
+// rate as at start, the main window created (its notice answered and
+// recorded), the frame-rate dialog created hidden and the window services
+// installed.
+class TWindowsTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
+    wxWeakRef<TForm1> Form1Alive;
+    TSeenBox Notice;
+    std::unique_ptr<TWxServices> Services;
+};
+
+// A temporary folder removed with everything in it at the end of the test.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    std::string Path() const { return Dir; }
+    std::string Write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string Dir;
+};
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace subtrak::test
+
+// The frame-rate dialog answered in place: `act` sets its controls and
+// clicks, as a person would; the showing then counts as closed with OK.
+template <>
+class wxExpectModal<subtrak::TForm2> : public wxExpectModalBase<subtrak::TForm2> {
+public:
+    explicit wxExpectModal(std::function<void(subtrak::TForm2&)> act) : Act(std::move(act)) {}
+
+protected:
+    int OnInvoked(subtrak::TForm2* dialog) const override
+    {
+        Act(*dialog);
+        return wxID_OK;
+    }
+
+private:
+    std::function<void(subtrak::TForm2&)> Act;
+};
