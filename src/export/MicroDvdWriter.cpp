@@ -1,6 +1,9 @@
 #include "export/MicroDvdWriter.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,16 +44,68 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+// A frame number as FormatFixed(frame, 0) writes it. Frame numbers are
+// almost always whole and small: those are written directly.
+void AppendFrame(std::string& out, double frame)
+{
+    const double magnitude = std::fabs(frame);
+    if (magnitude < 1e18 && magnitude == std::floor(magnitude)) {
+        char digits[24];
+        char* end = digits;
+        if (frame < 0)
+            *end++ = '-';
+        end = std::to_chars(end, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
+        out.append(digits, end);
+    } else {
+        out += FormatFixed(frame, 0);
+    }
+}
+
+// "{from}{to}text" of one entry, without the line end.
+void AppendLine(std::string& out, const TSubLine& entry)
+{
+    out += '{';
+    AppendFrame(out, entry.FromFrame);
+    out += "}{";
+    if (entry.ToFrame >= 0)
+        AppendFrame(out, entry.ToFrame);
+    out += '}';
+    out += entry.Text;
+}
+
+// Writes the lines of the table to `fd` a piece at a time: a small buffer
+// used over and over costs far less than the whole text built in memory,
+// whose every new page has to be supplied by the system.
+bool WriteTable(int fd)
+{
+    constexpr std::size_t PieceSize = 16 * 1024;
+    std::string piece;
+    piece.reserve(PieceSize + 256);
+    for (int i = 1; i <= SubLineCount; ++i) {
+        const TSubLine& entry = SubLines[i];
+        if (entry.Text.empty())
+            continue;
+        AppendLine(piece, entry);
+        piece += "\r\n";
+        if (piece.size() >= PieceSize) {
+            if (!WriteAll(fd, piece))
+                return false;
+            piece.clear();
+        }
+    }
+    return WriteAll(fd, piece);
+}
+
 // A device or a FIFO cannot be replaced by renaming a file over it, and
 // should not be: it is written in place.
-bool WriteInPlace(const std::string& fileName, const std::string& text)
+bool WriteInPlace(const std::string& fileName)
 {
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
     const int flags = ::fcntl(fd, F_GETFL);
     bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-    ok = ok && WriteAll(fd, text);
+    ok = ok && WriteTable(fd);
     ok = (::close(fd) == 0) && ok;
     return ok;
 }
@@ -82,14 +137,8 @@ std::string MicroDvdName(const std::string& fileName)
 
 std::string MicroDvdLine(int index)
 {
-    const TSubLine& entry = SubLines[index];
-    std::string line = "{";
-    line += FormatFixed(entry.FromFrame, 0);
-    line += "}{";
-    if (entry.ToFrame >= 0)
-        line += FormatFixed(entry.ToFrame, 0);
-    line += '}';
-    line += entry.Text;
+    std::string line;
+    AppendLine(line, SubLines[index]);
     return line;
 }
 
@@ -97,9 +146,10 @@ std::string MicroDvdText()
 {
     std::string text;
     for (int i = 1; i <= SubLineCount; ++i) {
-        if (SubLines[i].Text.empty())
+        const TSubLine& entry = SubLines[i];
+        if (entry.Text.empty())
             continue;
-        text += MicroDvdLine(i);
+        AppendLine(text, entry);
         text += "\r\n";
     }
     return text;
@@ -107,14 +157,12 @@ std::string MicroDvdText()
 
 bool WriteMicroDvd(const std::string& fileName)
 {
-    const std::string text = MicroDvdText();
-
     struct stat existing {};
     const bool exists = ::stat(fileName.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return false;
     if (exists && !S_ISREG(existing.st_mode))
-        return WriteInPlace(fileName, text);
+        return WriteInPlace(fileName);
 
     std::string temporary = FolderOf(fileName) + "/.subtrak-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
@@ -129,7 +177,7 @@ bool WriteMicroDvd(const std::string& fileName)
         mode = 0666 & ~mask;
     }
     bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && WriteAll(fd, text);
+    ok = ok && WriteTable(fd);
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temporary.c_str(), fileName.c_str()) == 0;
     if (!ok)

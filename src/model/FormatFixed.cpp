@@ -1,5 +1,6 @@
 #include "model/FormatFixed.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -115,18 +116,23 @@ std::string FormatFixed(double value, int decimals)
     if (magnitude >= 0x1p120)
         return ExponentForm(negative, magnitude);
 
-    std::string result = negative ? "-" : "";
-
     // Whole numbers below 10^18 have at most 18 digits, so neither rounding
     // changes them: the common case of frame numbers takes this short way.
     if (magnitude < 1e18 && magnitude == std::floor(magnitude)) {
-        result += std::to_string(static_cast<std::uint64_t>(magnitude));
+        char digits[24];
+        char* end = digits;
+        if (negative)
+            *end++ = '-';
+        end = std::to_chars(end, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
+        std::string result(digits, end);
         if (decimals > 0) {
             result += '.';
             result.append(static_cast<std::size_t>(decimals), '0');
         }
         return result;
     }
+
+    std::string result = negative ? "-" : "";
 
     // scaled: the value as an integer digit string times 10^-decimals.
     std::string scaled;

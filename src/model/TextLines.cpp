@@ -3,14 +3,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <utility>
 #include <unistd.h>
 
 namespace subtrak {
 
 namespace {
 
-constexpr std::size_t BufferSize = 64 * 1024;
-constexpr char EndOfFileMark = 26;
+// Big enough that a read costs little per byte, small enough that the few
+// pages of a short file's buffer are all it touches.
+constexpr std::size_t BufferSize = 32 * 1024;
 
 // Appends bytes to `line`, leaving out every CR: a CR either belongs to the
 // CR LF that ends the line or stands alone, and a lone CR is dropped.
@@ -48,7 +51,10 @@ bool TTextReader::Open(const std::string& fileName)
         return false;
     }
     Fd = fd;
-    Buffer.resize(BufferSize);
+    if (!Buffer) {
+        Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+        Capacity = BufferSize;
+    }
     Memory = {};
     Begin = End = 0;
     AtFileEnd = Failed = Ended = InMemory = false;
@@ -84,11 +90,6 @@ bool TTextReader::Close()
     return ok;
 }
 
-const char* TTextReader::Data() const
-{
-    return InMemory ? Memory.data() : Buffer.data();
-}
-
 bool TTextReader::Fill()
 {
     if (Failed)
@@ -96,14 +97,19 @@ bool TTextReader::Fill()
     if (AtFileEnd)
         return true;
     if (Begin > 0) {
-        std::memmove(Buffer.data(), Buffer.data() + Begin, End - Begin);
+        std::memmove(Buffer.get(), Buffer.get() + Begin, End - Begin);
         End -= Begin;
         Begin = 0;
     }
-    if (End == Buffer.size())
-        Buffer.resize(Buffer.size() * 2);
+    if (End == Capacity) {
+        // A line longer than the buffer: it grows to hold it.
+        std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(Capacity * 2);
+        std::memcpy(larger.get(), Buffer.get(), End);
+        Buffer = std::move(larger);
+        Capacity *= 2;
+    }
     for (;;) {
-        const ssize_t got = ::read(Fd, Buffer.data() + End, Buffer.size() - End);
+        const ssize_t got = ::read(Fd, Buffer.get() + End, Capacity - End);
         if (got > 0) {
             End += static_cast<std::size_t>(got);
             return true;
@@ -132,7 +138,7 @@ bool TTextReader::CheckBom()
     return true;
 }
 
-bool TTextReader::Eof()
+bool TTextReader::LookAheadEof()
 {
     if (!IsOpen())
         return true;

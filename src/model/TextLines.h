@@ -11,9 +11,10 @@
 // Every operation reports success or failure; nothing throws for a bad file.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace subtrak {
 
@@ -35,7 +36,14 @@ public:
     // True when nothing, or only a byte 26, follows the last line read.
     // Consumes nothing. When looking ahead fails, returns false so that the
     // next ReadLine reports the failure.
-    bool Eof();
+    bool Eof()
+    {
+        // Asked before every line: the usual answer, with bytes of the next
+        // line at hand, is given here.
+        if (BomChecked && !Failed && !Ended && Begin < End && !(LineStart && Data()[Begin] == EndOfFileMark))
+            return false;
+        return LookAheadEof();
+    }
 
     // Reads the next line into `line` (replacing its content). Returns false
     // when a read failed; `line` is then unspecified. Reading at the end of
@@ -51,7 +59,10 @@ public:
 private:
     bool Fill();      // reads more bytes into the buffer; false on failure
     bool CheckBom();  // drops a UTF-8 byte-order mark before the first line
-    const char* Data() const;
+    bool LookAheadEof();  // Eof the long way: may read more bytes
+    const char* Data() const { return InMemory ? Memory.data() : Buffer.get(); }
+
+    static constexpr char EndOfFileMark = 26;  // at a line start: the file ends
 
     int Fd = -1;
     bool InMemory = false;
@@ -61,7 +72,9 @@ private:
     bool Ended = false;       // a byte 26 at a line start was seen
     bool BomChecked = false;
     std::string_view Memory;  // the bytes of OpenMemory
-    std::vector<char> Buffer;
+    // Left uninitialised: only what is read into it is ever touched.
+    std::unique_ptr<char[]> Buffer;
+    std::size_t Capacity = 0;
     std::size_t Begin = 0;    // unread bytes are Buffer[Begin, End)
     std::size_t End = 0;
 };

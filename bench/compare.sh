@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Whole-process comparison: subtrak-convert against the converters to
+# MicroDVD that Debian packages, on the same inputs, in one run.
+#
+#   bash bench/compare.sh
+#
+# Inputs (bench/gen_inputs): for each of the nine input formats a file of
+# 2500 subtitles, and a 20 MB SubRip file, written into a temporary folder
+# that is removed at the end. For every file, hyperfine measures in one
+# invocation subtrak-convert, `cat FILE` (the floor: a process that only reads
+# the file) and each peer that converts that format; /usr/bin/time -v gives
+# the peak memory of one run of each. Peers:
+#   mplayer  -dumpmicrodvdsub, fed a 25 fps raw-video stream from /dev/zero
+#   subs     from libsubtitles-perl: subs -c mdvd -r 25 -o OUT IN
+#   aeidon   Gaupol's library (python3-aeidon): open, save as MicroDVD at 25 fps
+# A peer takes part for a file when a trial run exits 0 and writes a
+# non-empty MicroDVD file. On the 20 MB file aeidon is left out: it takes
+# minutes there.
+#
+# Environment: BUILD (build folder, default build-bench; configured and built
+# when needed), RUNS (default 20), LARGE_RUNS (default 5), WARMUP (default 3),
+# RESULTS (where the hyperfine JSON and the tables go; default
+# $BUILD/compare). Missing tools are installed from Debian's packages.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${BUILD:-$ROOT/build-bench}
+RUNS=${RUNS:-20}
+LARGE_RUNS=${LARGE_RUNS:-5}
+WARMUP=${WARMUP:-3}
+RESULTS=${RESULTS:-$BUILD/compare}
+PYTHON=/usr/bin/python3  # the interpreter Debian's python3-aeidon is for
+
+# --- Tools ---------------------------------------------------------------
+missing=()
+command -v hyperfine >/dev/null || missing+=(hyperfine)
+command -v mplayer >/dev/null || missing+=(mplayer)
+command -v subs >/dev/null || missing+=(libsubtitles-perl)
+[ -x /usr/bin/time ] || missing+=(time)
+{ [ -x "$PYTHON" ] && "$PYTHON" -c 'import aeidon' 2>/dev/null; } || missing+=(python3-aeidon)
+command -v cmake >/dev/null || missing+=(cmake)
+command -v ninja >/dev/null || missing+=(ninja-build)
+if ((${#missing[@]})); then
+    echo "Installing ${missing[*]}" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+fi
+
+# --- Build ---------------------------------------------------------------
+if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUBTRAK_BENCH=ON >&2
+fi
+if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$BUILD/CMakeCache.txt"; then
+    echo "warning: $BUILD is not a Release build; its timings mean little" >&2
+fi
+ninja -C "$BUILD" -j2 subtrak-convert gen_inputs >&2
+CONVERT=$BUILD/subtrak-convert
+
+# --- Inputs and peers ----------------------------------------------------
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/in" "$WORK/out" "$WORK/cwd" "$RESULTS"
+"$BUILD/gen_inputs" "$WORK/in" >"$WORK/inputs.tsv"
+
+cat >"$WORK/aeidon_convert.py" <<'EOF'
+import sys
+import aeidon
+source, target = sys.argv[1], sys.argv[2]
+project = aeidon.Project(framerate=aeidon.framerates.FPS_25_000)
+project.open_main(source, "cp1250")
+project.save_main(aeidon.files.new(aeidon.formats.MICRODVD, target, "cp1250"))
+EOF
+
+# The command of `tool` on `file`, and the MicroDVD file it writes. mplayer
+# writes dumpsub.sub into the folder it runs in: everything runs in $WORK/cwd.
+command_of() {
+    local tool=$1 file=$2
+    case $tool in
+    subtrak) echo "$CONVERT --fps 25 -o $WORK/out/subtrak.mDVD $file" ;;
+    cat) echo "cat $file" ;;
+    mplayer) echo "mplayer -nolirc -noconfig all -really-quiet -demuxer rawvideo -rawvideo fps=25:w=16:h=16 /dev/zero -sub $file -dumpmicrodvdsub -vo null -ao null -frames 1" ;;
+    subs) echo "subs -c mdvd -r 25 -o $WORK/out/subs.sub $file" ;;
+    aeidon) echo "$PYTHON $WORK/aeidon_convert.py $file $WORK/out/aeidon.sub" ;;
+    esac
+}
+output_of() {
+    case $1 in
+    subtrak) echo "$WORK/out/subtrak.mDVD" ;;
+    mplayer) echo "$WORK/cwd/dumpsub.sub" ;;
+    subs) echo "$WORK/out/subs.sub" ;;
+    aeidon) echo "$WORK/out/aeidon.sub" ;;
+    esac
+}
+
+# Runs `tool` once on `file`: true when it exits 0 and writes a MicroDVD file
+# with lines; the number of lines goes to $RESULTS/lines.tsv.
+trial() {
+    local tool=$1 name=$2 file=$3 out
+    out=$(output_of "$tool")
+    rm -f "$out"
+    # shellcheck disable=SC2046  # the command is split into words on purpose
+    (cd "$WORK/cwd" && $(command_of "$tool" "$file")) >/dev/null 2>&1 </dev/null || return 1
+    [ -s "$out" ] || return 1
+    printf '%s\t%s\t%s\n' "$name" "$tool" "$(wc -l <"$out")" >>"$RESULTS/lines.tsv"
+}
+
+peak_kb() {
+    # shellcheck disable=SC2046
+    (cd "$WORK/cwd" && /usr/bin/time -v $(command_of "$1" "$2") 2>&1 >/dev/null </dev/null) |
+        sed -n 's/.*Maximum resident set size (kbytes): //p'
+}
+
+rm -f "$RESULTS"/*.json "$RESULTS/lines.tsv" "$RESULTS/memory.tsv"
+while IFS=$'\t' read -r name _format bytes file; do
+    tools=(subtrak cat)
+    peers=(mplayer subs aeidon)
+    runs=$RUNS
+    if [ "$name" = large ]; then
+        peers=(mplayer subs)
+        runs=$LARGE_RUNS
+    fi
+    if ! trial subtrak "$name" "$file"; then
+        echo "subtrak-convert failed on $file" >&2
+        exit 1
+    fi
+    for peer in "${peers[@]}"; do
+        if trial "$peer" "$name" "$file"; then
+            tools+=("$peer")
+        fi
+    done
+    echo "== $name ($bytes bytes): ${tools[*]}" >&2
+    args=()
+    for tool in "${tools[@]}"; do
+        args+=(--command-name "$tool" "$(command_of "$tool" "$file")")
+    done
+    (cd "$WORK/cwd" && hyperfine -N --warmup "$WARMUP" --runs "$runs" --style basic \
+        --export-json "$RESULTS/$name.json" "${args[@]}" >&2)
+    for tool in "${tools[@]}"; do
+        printf '%s\t%s\t%s\t%s\n' "$name" "$bytes" "$tool" "$(peak_kb "$tool" "$file")" >>"$RESULTS/memory.tsv"
+    done
+done <"$WORK/inputs.tsv"
+
+# --- Tables --------------------------------------------------------------
+"$PYTHON" - "$RESULTS" "$WORK/inputs.tsv" <<'EOF' | tee "$RESULTS/tables.md"
+import json, os, sys
+
+results, inputs = sys.argv[1], sys.argv[2]
+peers = ["mplayer", "subs", "aeidon"]
+names = [line.split("\t")[0] for line in open(inputs) if line.strip()]
+memory = {}
+for line in open(os.path.join(results, "memory.tsv")):
+    name, _, tool, kb = line.rstrip("\n").split("\t")
+    memory[(name, tool)] = int(kb) if kb else None
+lines = {}
+for line in open(os.path.join(results, "lines.tsv")):
+    name, tool, count = line.rstrip("\n").split("\t")
+    lines[(name, tool)] = int(count)
+
+print("Median wall time of the whole process (ms); in brackets: subtrak-convert's time divided by cat's,")
+print("and each peer's time divided by subtrak-convert's. '-' marks a format the peer does not read.\n")
+print("| file | subtrak-convert | cat (floor) | " + " | ".join(peers) + " |")
+print("|---|---:|---:|" + "---:|" * len(peers))
+for name in names:
+    data = json.load(open(os.path.join(results, name + ".json")))
+    median = {r["command"]: r["median"] * 1000 for r in data["results"]}
+    ours = median["subtrak"]
+    row = [name, "%.1f" % ours, "%.1f (%.2fx)" % (median["cat"], ours / median["cat"])]
+    for peer in peers:
+        row.append("%.1f (%.0fx)" % (median[peer], median[peer] / ours) if peer in median else "-")
+    print("| " + " | ".join(row) + " |")
+
+print("\nPeak memory (resident set, MB) of one run.\n")
+print("| file | subtrak-convert | cat | " + " | ".join(peers) + " |")
+print("|---|---:|---:|" + "---:|" * len(peers))
+for name in names:
+    row = [name]
+    for tool in ["subtrak", "cat"] + peers:
+        kb = memory.get((name, tool))
+        row.append("%.1f" % (kb / 1024) if kb else "-")
+    print("| " + " | ".join(row) + " |")
+
+short = [(n, t, c) for (n, t), c in sorted(lines.items()) if n != "large" and c != 2500]
+if short:
+    print("\nMicroDVD lines written where not 2500: " +
+          ", ".join("%s on %s: %d" % (t, n, c) for n, t, c in short))
+EOF

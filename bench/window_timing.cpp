@@ -1,0 +1,323 @@
+// window_timing: how long the window program takes to come up, and to show
+// a table of 2500 subtitles. Needs a display: xvfb-run -a build/window_timing
+//
+// Start-up: from the moment the program is started (exec, loading of the
+// window libraries included) until the main window is shown on the screen,
+// with the start-up notice answered at once (it is a modal box that waits for
+// the user). The program runs itself again for every measurement, and as
+// often for the floor: the same start with an empty wxFrame in place of the
+// program's windows.
+//
+// ShowSubLines: the table of an imported 2500-subtitle SubRip file (Windows-
+// 1250 texts) into the grid of the main window, as after an import: from the
+// one blank row of a reset table to 2501 rows, columns fitted to texts
+// measured in the grid's font. Timed alone and together with the repaint
+// that follows it.
+//
+// Figures are printed, never checked: the machine may be busy.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include "Inputs.h"
+#include "app/FpsForm.h"
+#include "app/MainForm.h"
+#include "app/SubtitleGrid.h"
+#include "app/WxServices.h"
+#include "importers/Importers.h"
+#include "model/SubTable.h"
+#include "model/WindowServices.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace subtrak;
+
+constexpr const char* StartVariable = "SUBTRAK_TIMING_START_NS";
+constexpr const char* BareVariable = "SUBTRAK_TIMING_BARE";
+constexpr int StartRuns = 7;
+constexpr int ShowRuns = 11;
+
+long long MonotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void PrintFigure(const char* what, const std::vector<double>& ms)
+{
+    std::printf("%-58s median %7.1f ms  (min %.1f, max %.1f, %zu runs)\n", what, Median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), ms.size());
+}
+
+class TTimingApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// An unexpected dialog must end the program, not open GTK's assertion box
+// and wait for someone to close it.
+void AbortingAssertHandler(const wxString& file, int line, const wxString& func, const wxString& cond,
+                           const wxString& msg)
+{
+    std::fprintf(stderr, "window_timing: wx assertion \"%s\" failed at %s:%d in %s(): %s\n",
+                 static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(file.utf8_str()), line,
+                 static_cast<const char*>(func.utf8_str()), static_cast<const char*>(msg.utf8_str()));
+    std::abort();
+}
+
+bool StartWindowSystem(int& argc, char** argv)
+{
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "window_timing: no DISPLAY; run under xvfb-run -a\n");
+        return false;
+    }
+    wxApp::SetInstance(new TTimingApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "window_timing: the window system could not be started\n");
+        return false;
+    }
+    wxLog::EnableLogging(false);
+    wxSetAssertHandler(AbortingAssertHandler);
+    return true;
+}
+
+void StopWindowSystem()
+{
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
+// The windows as the program makes them at start-up, the notice answered.
+struct TWindows {
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
+    std::unique_ptr<TWxServices> Services;
+
+    TWindows()
+    {
+        wxTEST_DIALOG(Form1 = new TForm1(), wxExpectModal<wxMessageDialog>(wxID_OK));
+        Form2 = new TForm2(Form1);
+        Services = std::make_unique<TWxServices>(*Form1, *Form2);
+        SetWindowServices(Services.get());
+    }
+    ~TWindows()
+    {
+        SetWindowServices(nullptr);
+        Services.reset();
+        Form1->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    TWindows(const TWindows&) = delete;
+    TWindows& operator=(const TWindows&) = delete;
+
+    // Shows the main window and waits until it is on the screen and drawn.
+    void ShowMainWindow() const
+    {
+        Form1->CentreOnScreen();
+        Form1->Show();
+        const long long deadline = MonotonicNs() + 10'000'000'000LL;
+        while (!Form1->IsShownOnScreen() && MonotonicNs() < deadline)
+            wxTheApp->Yield(true);
+        Form1->Update();
+    }
+};
+
+// The child: started by the parent with the start time in the environment.
+int MeasureStartUp(int argc, char** argv, long long startNs)
+{
+    if (!StartWindowSystem(argc, argv))
+        return 2;
+    double ms = 0;
+    if (std::getenv(BareVariable)) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bare");
+        frame->CentreOnScreen();
+        frame->Show();
+        const long long deadline = MonotonicNs() + 10'000'000'000LL;
+        while (!frame->IsShownOnScreen() && MonotonicNs() < deadline)
+            wxTheApp->Yield(true);
+        frame->Update();
+        ms = static_cast<double>(MonotonicNs() - startNs) / 1e6;
+        frame->Destroy();
+    } else {
+        TWindows windows;
+        windows.ShowMainWindow();
+        ms = static_cast<double>(MonotonicNs() - startNs) / 1e6;
+        if (!windows.Form1->IsShownOnScreen()) {
+            std::fprintf(stderr, "window_timing: the main window did not come up\n");
+            return 2;
+        }
+    }
+    std::printf("%.3f\n", ms);
+    std::fflush(stdout);
+    StopWindowSystem();
+    return 0;
+}
+
+// Runs this program again with the start time noted, and reads back its
+// figure.
+bool StartUpOnce(char** argv, bool bare, double& ms)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, channel[0]);
+
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    if (bare)
+        environment.push_back(std::string(BareVariable) + "=1");
+    environment.emplace_back();  // the start time, set right before the spawn
+    std::vector<char*> pointers;
+    for (std::string& variable : environment)
+        pointers.push_back(variable.data());
+    pointers.push_back(nullptr);
+    environment.back() = std::string(StartVariable) + "=" + std::to_string(MonotonicNs());
+    pointers[pointers.size() - 2] = environment.back().data();
+
+    pid_t child = 0;
+    // The program by the name it was started with, so that the figures are
+    // the program's own also when it runs under a profiler.
+    const char* self = std::string_view(argv[0]).find('/') != std::string_view::npos ? argv[0] : "/proc/self/exe";
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, pointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(channel[1]);
+    std::string output;
+    if (spawned == 0) {
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    ms = std::atof(output.c_str());
+    return ms > 0;
+}
+
+// The table of an imported 2500-subtitle SubRip file.
+bool ImportTable(std::vector<TSubLine>& table)
+{
+    const std::string folder = bench::MakeTempFolder();
+    const std::string file = folder + "/subrip.srt";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const std::string text = bench::MakeInput(sfSubRip, bench::InputSubtitles);
+    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out)
+        std::fclose(out);
+    Fps = bench::InputFps;
+    ResetSubLines();
+    const bool imported = written && ImportSubRip(file) && SubLineCount == bench::InputSubtitles;
+    bench::RemoveFolder(folder);
+    for (int i = 1; imported && i <= SubLineCount; ++i)
+        table.push_back(SubLines[i]);
+    return imported;
+}
+
+int MeasureShowSubLines(int argc, char** argv)
+{
+    if (!StartWindowSystem(argc, argv))
+        return 2;
+    std::vector<TSubLine> table;
+    if (!ImportTable(table)) {
+        std::fprintf(stderr, "window_timing: the SubRip input did not import\n");
+        return 1;
+    }
+    std::vector<double> show;  // the first, right after start-up, apart
+    std::vector<double> showAndPaint;
+    {
+        TWindows windows;
+        windows.ShowMainWindow();
+        for (int run = 0; run < ShowRuns; ++run) {
+            // As the import command does: a reset table shown as one blank
+            // row, then the imported table.
+            ResetSubLines();
+            ShowSubLines();
+            windows.Form1->Update();
+            for (std::size_t i = 0; i < table.size(); ++i)
+                SubLines[static_cast<int>(i) + 1] = table[i];
+            SubLineCount = static_cast<int>(table.size());
+
+            const long long start = MonotonicNs();
+            ShowSubLines();
+            const long long shown = MonotonicNs();
+            windows.Form1->Update();
+            const long long painted = MonotonicNs();
+            show.push_back(static_cast<double>(shown - start) / 1e6);
+            showAndPaint.push_back(static_cast<double>(painted - start) / 1e6);
+        }
+    }
+    std::printf("%-58s %7.1f ms\n", "ShowSubLines, 2500 entries, the first time:", show.front());
+    std::printf("%-58s %7.1f ms\n", "ShowSubLines, 2500 entries, and its repaint, the first time:",
+                showAndPaint.front());
+    show.erase(show.begin());
+    showAndPaint.erase(showAndPaint.begin());
+    PrintFigure("ShowSubLines, 2500 entries, again:", show);
+    PrintFigure("ShowSubLines, 2500 entries, and its repaint, again:", showAndPaint);
+    StopWindowSystem();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (const char* start = std::getenv(StartVariable))
+            return MeasureStartUp(argc, argv, std::atoll(start));
+
+        // Taken in turns, so that a busy spell of the machine falls on both.
+        std::vector<double> startUp;
+        std::vector<double> bareStartUp;
+        for (int run = 0; run < StartRuns; ++run) {
+            double ms = 0;
+            double bareMs = 0;
+            if (!StartUpOnce(argv, false, ms) || !StartUpOnce(argv, true, bareMs)) {
+                std::fprintf(stderr, "window_timing: the start-up run failed\n");
+                return 1;
+            }
+            startUp.push_back(ms);
+            bareStartUp.push_back(bareMs);
+        }
+        PrintFigure("Start-up to the main window shown (notice answered):", startUp);
+        PrintFigure("Floor: start-up to an empty wxFrame shown:", bareStartUp);
+        std::printf("%-58s %.2f\n", "Start-up, ratio of the medians to the floor:", Median(startUp) / Median(bareStartUp));
+        std::fflush(stdout);
+        return MeasureShowSubLines(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "window_timing: %s\n", error.what());
+        return 1;
+    }
+}
