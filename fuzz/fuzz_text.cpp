@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "../tests/unit/LiteralCleanup.h"
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "model/FormatFixed.h"
@@ -35,68 +36,14 @@
 namespace subtrak::fuzz {
 namespace {
 
+using testing::LiteralMarkLineBreaks;
+using testing::LiteralStripBraces;
+using testing::LiteralStripHtml;
+using testing::LiteralTrim;
+
 // Longest text that the quadratic literal versions are run on.
 constexpr std::size_t LiteralLimit = 512;
 
-// ---- The clean-up done literally: find the first piece, change it, search
-// again from the start.
-
-std::string LiteralTrim(std::string text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.erase(0, 1);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-std::string LiteralMarkLineBreaks(std::string text)
-{
-    for (;;) {
-        const std::string lower = LowerCase(text);
-        std::size_t p = 0;
-        for (const std::string_view marker : {"[br]", "<br>", "[cr]", "<cr>", "\\n"}) {
-            p = Pos(marker, lower);
-            if (p != 0)
-                break;
-        }
-        if (p == 0)
-            return text;
-        text[p - 1] = '|';
-        if (CharAt(text, p + 1) == 'n' || CharAt(text, p + 1) == 'N')
-            text.erase(p, 1);
-        else
-            text.erase(p, 3);
-    }
-}
-
-std::string LiteralStripGroups(std::string text, std::string_view open, std::string_view close)
-{
-    for (;;) {
-        const std::size_t a = Pos(open, text);
-        const std::size_t b = Pos(close, text);
-        if (a == 0 || b <= a)
-            return text;
-        text.erase(a - 1, b - a + 1);
-    }
-}
-
-std::string LiteralStripHtml(std::string text)
-{
-    text = LiteralStripGroups(text, "<", ">");
-    const std::pair<std::string_view, char> entities[] = {{"&nbsp;", ' '}, {"&quot;", '"'}, {"&amp;", '&'}};
-    for (const auto& [name, character] : entities) {
-        const std::size_t p = Pos(name, LowerCase(text));
-        if (p != 0)
-            text.replace(p - 1, name.size(), 1, character);
-    }
-    return LiteralTrim(text);
-}
-
-std::string LiteralStripBraces(std::string text)
-{
-    return LiteralTrim(LiteralStripGroups(text, "{", "}"));
-}
 
 void CheckCleanup(std::string_view text)
 {

@@ -111,21 +111,18 @@ struct TCorpusCase {
     const char* Box;
 };
 
-// The importers these tests cover; other formats are only recognised.
-inline TImporter CoveredImporter(TSubFormat format)
-{
-    switch (format) {
-    case sfSami: case sfSubViewer: case sfAqTitle: case sfQtText: case sfRealText:
-        return FindFormat(format)->Import;
-    default:
-        return nullptr;
-    }
-}
-
 // Every file of corpus/<folder> must be listed in `cases` and behave as
-// listed. `check` looks closer at the table of a named file.
+// listed: recognised as `Format`, then imported at 25 fps by the importer of
+// that format. A file the recognizer misses is imported by the importer of
+// `fallback` when one is given: no path the import command takes, but it
+// runs the importers over real files that would otherwise go unread (a
+// final line that is never sampled, a CR-only file). `Box` is "" when no
+// box is expected, else the beginning of the first box's text (a report
+// shows the offending line, which may be a whole CR-only file). `check`
+// looks closer at the table of a named file.
 inline void ExpectCorpus(const std::string& folder, const std::vector<TCorpusCase>& cases,
-                         const std::function<void(const std::string& file)>& check = {})
+                         const std::function<void(const std::string& file)>& check = {},
+                         TSubFormat fallback = sfUnrecognized)
 {
     const std::string corpus = CorpusDir();
     if (corpus.empty())
@@ -157,18 +154,20 @@ inline void ExpectCorpus(const std::string& folder, const std::vector<TCorpusCas
         const std::string path = (dir / file).string();
         const TSubFormat format = RecognizeFormat(path);
         EXPECT_EQ(format, expected->Format);
-        const TImporter importer = CoveredImporter(format);
-        if (!importer)
+        const TFormatInfo* info = FindFormat(format);
+        if (!info || !info->Import)
+            info = FindFormat(fallback);
+        if (!info || !info->Import)
             continue;
         Fps = 25;
         ResetSubLines();
-        EXPECT_EQ(importer(path), expected->Imported);
+        EXPECT_EQ(info->Import(path), expected->Imported);
         EXPECT_EQ(SubLineCount, expected->Count);
         const std::string box = ui.Boxes.empty() ? std::string() : ui.Boxes[0].Text;
         if (*expected->Box == '\0')
-            EXPECT_TRUE(ui.Boxes.empty()) << box;
+            EXPECT_TRUE(ui.Boxes.empty()) << box.substr(0, 200);
         else
-            EXPECT_TRUE(box.starts_with(expected->Box)) << box;
+            EXPECT_TRUE(box.starts_with(expected->Box)) << box.substr(0, 200);
         if (check)
             check(file);
     }

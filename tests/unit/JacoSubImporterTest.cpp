@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CorpusImports.h"
+#include "ImporterChecks.h"
 #include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "importers/Importers.h"
@@ -131,7 +131,7 @@ TEST(JacoSubImporter, ReadsOnAfterThe2500thSubtitleUntilAnotherAppears)
 // that the recognizer takes for JACOsub are listed with the other scripts.
 TEST(JacoSubImporter, ImportsTheRealFiles)
 {
-    ExpectCorpusImports("jacosub", sfJacoSub, {});
+    ExpectCorpus("jacosub", {}, {}, sfJacoSub);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CorpusImports.h"
+#include "ImporterChecks.h"
 #include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "importers/Importers.h"
@@ -152,8 +152,7 @@ TEST(SsaImporter, ReadsOnAfterThe2500thDialogueLineUntilAnotherAppears)
 // Marked= field) that the recognizer must not take for them.
 TEST(SsaImporter, ImportsTheRealScripts)
 {
-    ExpectCorpusImports(
-        "ssa", sfSsa,
+    ExpectCorpus("ssa",
         {
             // 849 dialogue lines; the backslashes of "\N" were lost, so the
             // bare "N" stays in the text.
@@ -202,13 +201,12 @@ TEST(SsaImporter, ImportsTheRealScripts)
             } else if (file == "subsrt_one_event.ssa") {
                 EXPECT_TRUE(TableIs({{30, 171, "{\\pos(400,570)}Like an angel with pity on nobody"}}));
             }
-        });
+        }, sfSsa);
 }
 
 TEST(SsaImporter, DoesNotTakeAdvancedScriptsForSubStationAlpha)
 {
-    ExpectCorpusImports(
-        "ass", sfSsa,
+    ExpectCorpus("ass",
         {
             // The first line with a brace group, "Dialogue: 0,0:00:18.98,...
             // {\i1}...", passes the JACOsub test; its importer then reads
@@ -220,7 +218,7 @@ TEST(SsaImporter, DoesNotTakeAdvancedScriptsForSubStationAlpha)
             {"nomalab_negative_times.ass", sfUnrecognized, true, 0, ""},
             // Its only dialogue line is the unterminated last line.
             {"subsrt_one_event.ass", sfUnrecognized, true, 0, ""},
-        });
+        }, {}, sfSsa);
 }
 
 }  // namespace

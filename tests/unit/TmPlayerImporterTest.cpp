@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CorpusImports.h"
+#include "ImporterChecks.h"
 #include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "importers/Importers.h"
@@ -112,8 +112,7 @@ TEST(TmPlayerImporter, ReadsOnAfterThe2500thSubtitleUntilAnotherAppears)
 
 TEST(TmPlayerImporter, ImportsTheRealFiles)
 {
-    ExpectCorpusImports(
-        "tmplayer", sfTmPlayer,
+    ExpectCorpus("tmplayer",
         {
             // Its first line '-00:00:07:...' has its colons at 4, 7 and 10,
             // so the recognizer does not see a TMPlayer time; no other line
@@ -144,7 +143,7 @@ TEST(TmPlayerImporter, ImportsTheRealFiles)
                 EXPECT_EQ(SubLines[5].FromFrame, 1000);  // 00:00:40
                 EXPECT_EQ(SubLines[6].FromFrame, 900);   // 00:00:36
             }
-        });
+        }, sfTmPlayer);
 }
 
 }  // namespace
