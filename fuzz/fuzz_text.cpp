@@ -58,6 +58,11 @@ void CheckCleanup(std::string_view text)
     const std::string braces = StripBraces(text);
     FUZZ_CHECK(marked.size() <= text.size() && html.size() <= text.size() && braces.size() <= text.size(),
                "a clean-up made the text longer");
+    // Done in the text's own memory, the clean-up must give the same.
+    FUZZ_CHECK(MarkLineBreaks(std::string(text)) == marked, "MarkLineBreaks in place differs");
+    FUZZ_CHECK(StripHtml(std::string(text)) == html, "StripHtml in place differs");
+    FUZZ_CHECK(StripBraces(std::string(text)) == braces, "StripBraces in place differs");
+    FUZZ_CHECK(TrimSpaces(std::string(text)) == trimmed, "TrimSpaces in place differs");
     if (text.size() > LiteralLimit)
         return;
     const std::string copy(text);

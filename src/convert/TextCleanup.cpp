@@ -85,12 +85,14 @@ const char* FindAny(const char* p, const char* end, TChars... chars)
     return p;
 }
 
-// Copies [from, to) to `out` and returns the end of the copy.
+// Copies [from, to) to `out` and returns the end of the copy. The two may
+// overlap: a clean-up done in the text's own memory writes behind where it
+// reads.
 char* CopyBytes(char* out, const char* from, const char* to)
 {
     const std::size_t count = static_cast<std::size_t>(to - from);
     if (count != 0)
-        std::memcpy(out, from, count);
+        std::memmove(out, from, count);
     return out + count;
 }
 
@@ -98,7 +100,8 @@ char* CopyBytes(char* out, const char* from, const char* to)
 // was written. No result is longer than the text it is made from, and no
 // store runs past the end of the text bytes it was made from (the vector
 // code stores whole pieces of 16 or 8, each within the part of the text it
-// comes from), so the room suffices.
+// comes from and already loaded), so the room suffices; for the same reason
+// the result may be written over the text itself.
 std::string ResultRoom(std::string_view text)
 {
     return std::string(text.size(), '\0');
@@ -107,6 +110,11 @@ std::string ResultRoom(std::string_view text)
 void CutResult(std::string& result, const char* end)
 {
     result.resize(static_cast<std::size_t>(end - result.data()));
+    // A huge text that lost most of its bytes (a line of nothing but tags)
+    // should not keep its whole room: the importers hold on to the result.
+    constexpr std::size_t SpareLimit = 64 * 1024;
+    if (result.capacity() - result.size() > SpareLimit && result.size() < result.capacity() / 2)
+        result.shrink_to_fit();
 }
 
 // --- Blocks of 64 bytes --------------------------------------------------
@@ -372,6 +380,14 @@ struct TGroupScan {
     char* Write;
     TGroupState State = TGroupState::Outside;
     const char* OpenedAt = nullptr;
+#if SUBTRAK_CLEANUP_VECTORS
+    // The block in which the open group began, as it was read: storing a
+    // block may scribble up to 16 bytes past what it keeps, which in a
+    // clean-up of the text's own memory can reach the opener, and a group
+    // never closed is put back as it stood.
+    const char* OpenBlockAt = nullptr;
+    TBlock OpenBlock{};
+#endif
 };
 
 #if SUBTRAK_CLEANUP_VECTORS
@@ -408,19 +424,24 @@ void StripGroupBlocks(TGroupScan& scan, const char* end, char open, char close)
         // open at the block's end (or open since before it: a start at bit
         // 0) wraps round to run to the top bit.
         const std::uint64_t removed = (ends << 1) - (starts | (inside ? 1 : 0));
-        out = EmitBlock(out, block, ~removed & before);
+        // From a stray closer on the text stays as it is: the rest of the
+        // block goes out with it, so that no byte still to be copied lies
+        // where storing the block may scribble.
+        out = EmitBlock(out, block, (~removed & before) | ~before);
         if (strays != 0) {
-            p += std::countr_zero(strays);
             scan.State = TGroupState::Done;
-            scan.Read = p;
+            scan.Read = p + BlockSize;
             scan.Write = out;
             return;
         }
         if (events != 0) {
             const int last = 63 - std::countl_zero(events);
             inside = ((opens >> last) & 1) != 0;
-            if (inside && starts != 0)  // the group left open began in this block
+            if (inside && starts != 0) {  // the group left open began in this block
                 scan.OpenedAt = p + (63 - std::countl_zero(starts));
+                scan.OpenBlockAt = p;
+                scan.OpenBlock = block;
+            }
         }
     }
     scan.State = inside ? TGroupState::Inside : TGroupState::Outside;
@@ -429,6 +450,24 @@ void StripGroupBlocks(TGroupScan& scan, const char* end, char open, char close)
 }
 
 #endif
+
+// Writes the open group and all after it, from `out` on; returns the end.
+// Nothing is written from the opener on once it is found (out never passes
+// the opener), except the scribble of the block it stands in.
+char* PutBackOpenGroup(const TGroupScan& scan, char* out, const char* end)
+{
+#if SUBTRAK_CLEANUP_VECTORS
+    if (scan.OpenBlockAt) {
+        char saved[BlockSize];
+        for (int part = 0; part < 4; ++part)
+            Store16(saved + 16 * part, scan.OpenBlock.Part[part]);
+        const char* const blockEnd = scan.OpenBlockAt + BlockSize;
+        out = CopyBytes(out, saved + (scan.OpenedAt - scan.OpenBlockAt), saved + BlockSize);
+        return CopyBytes(out, blockEnd, end);
+    }
+#endif
+    return CopyBytes(out, scan.OpenedAt, end);
+}
 
 // Removes the groups of what is left of the text, up to `end`.
 void FinishGroups(TGroupScan& scan, const char* end, char open, char close)
@@ -443,7 +482,7 @@ void FinishGroups(TGroupScan& scan, const char* end, char open, char close)
         if (scan.State == TGroupState::Inside) {
             const char* const closer = FindAny(p, end, close);
             if (closer == end) {  // a group never closed stays, with all after it
-                out = CopyBytes(out, scan.OpenedAt, end);
+                out = PutBackOpenGroup(scan, out, end);
                 break;
             }
             p = closer + 1;
@@ -458,6 +497,9 @@ void FinishGroups(TGroupScan& scan, const char* end, char open, char close)
             scan.State = TGroupState::Done;
         } else {
             scan.OpenedAt = first;
+#if SUBTRAK_CLEANUP_VECTORS
+            scan.OpenBlockAt = nullptr;
+#endif
             scan.State = TGroupState::Inside;
             ++p;
         }
@@ -466,19 +508,17 @@ void FinishGroups(TGroupScan& scan, const char* end, char open, char close)
     scan.Write = out;
 }
 
-// The text with the spans from the first `open` to the first `close` removed
-// for as long as the first `close` stands after the first `open`.
-std::string StripGroups(std::string_view text, char open, char close)
+// Removes from [begin, end) the spans from the first `open` to the first
+// `close` for as long as the first `close` stands after the first `open`,
+// writing the rest from `out` on (which may be `begin`); returns its end.
+char* StripGroupsInto(const char* begin, const char* end, char* out, char open, char close)
 {
-    std::string result = ResultRoom(text);
-    const char* const end = text.data() + text.size();
-    TGroupScan scan{text.data(), result.data()};
+    TGroupScan scan{begin, out};
 #if SUBTRAK_CLEANUP_VECTORS
     StripGroupBlocks(scan, end, open, close);
 #endif
     FinishGroups(scan, end, open, close);
-    CutResult(result, scan.Write);
-    return result;
+    return scan.Write;
 }
 
 bool IsAt(const char* p, const char* end, std::string_view lowerPiece)
@@ -643,12 +683,18 @@ std::string TrimSpaces(std::string_view text)
     return std::string(text.substr(leading, text.size() - leading - TrailingSpaces(text)));
 }
 
-std::string MarkLineBreaks(std::string_view text)
+std::string TrimSpaces(std::string&& text)
 {
-    std::string result = ResultRoom(text);
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    char* out = result.data();
+    TrimInPlace(text);
+    return std::move(text);
+}
+
+namespace {
+
+// Marks the line breaks of [p, end), writing from `out` on (which may be
+// `p`); returns the end of the result.
+char* MarkLineBreaksInto(const char* p, const char* const end, char* out)
+{
 #if SUBTRAK_CLEANUP_VECTORS
     out = MarkBlocks(p, end, out);
 #endif
@@ -666,23 +712,80 @@ std::string MarkLineBreaks(std::string_view text)
             p += length;
         }
     }
-    CutResult(result, out);
+    return out;
+}
+
+// The clean-up of a text's own memory: the result is never longer than the
+// text, so it is cut to size at the end.
+template <typename TClean>
+std::string CleanInPlace(std::string&& text, TClean clean)
+{
+    char* const begin = text.data();
+    CutResult(text, clean(begin, begin + text.size(), begin));
+    return std::move(text);
+}
+
+template <typename TClean>
+std::string CleanCopy(std::string_view text, TClean clean)
+{
+    std::string result = ResultRoom(text);
+    CutResult(result, clean(text.data(), text.data() + text.size(), result.data()));
     return result;
+}
+
+char* StripTagsInto(const char* begin, const char* end, char* out)
+{
+    return StripGroupsInto(begin, end, out, '<', '>');
+}
+
+char* StripBraceGroupsInto(const char* begin, const char* end, char* out)
+{
+    return StripGroupsInto(begin, end, out, '{', '}');
+}
+
+std::string FinishHtml(std::string&& result)
+{
+    DecodeEntities(result);
+    TrimInPlace(result);
+    return std::move(result);
+}
+
+std::string FinishBraces(std::string&& result)
+{
+    TrimInPlace(result);
+    return std::move(result);
+}
+
+}  // namespace
+
+std::string MarkLineBreaks(std::string_view text)
+{
+    return CleanCopy(text, MarkLineBreaksInto);
+}
+
+std::string MarkLineBreaks(std::string&& text)
+{
+    return CleanInPlace(std::move(text), MarkLineBreaksInto);
 }
 
 std::string StripHtml(std::string_view text)
 {
-    std::string result = StripGroups(text, '<', '>');
-    DecodeEntities(result);
-    TrimInPlace(result);
-    return result;
+    return FinishHtml(CleanCopy(text, StripTagsInto));
+}
+
+std::string StripHtml(std::string&& text)
+{
+    return FinishHtml(CleanInPlace(std::move(text), StripTagsInto));
 }
 
 std::string StripBraces(std::string_view text)
 {
-    std::string result = StripGroups(text, '{', '}');
-    TrimInPlace(result);
-    return result;
+    return FinishBraces(CleanCopy(text, StripBraceGroupsInto));
+}
+
+std::string StripBraces(std::string&& text)
+{
+    return FinishBraces(CleanInPlace(std::move(text), StripBraceGroupsInto));
 }
 
 }  // namespace subtrak

@@ -160,6 +160,11 @@ void ExpectSameAsLiteral(const std::string& text)
     ASSERT_EQ(StripHtml(text), LiteralStripHtml(text)) << '"' << text << '"';
     ASSERT_EQ(StripBraces(text), LiteralStripBraces(text)) << '"' << text << '"';
     ASSERT_EQ(TrimSpaces(text), LiteralTrim(text)) << '"' << text << '"';
+    // The same work done in the text's own memory, as the importers chain it.
+    ASSERT_EQ(MarkLineBreaks(std::string(text)), LiteralMarkLineBreaks(text)) << '"' << text << '"';
+    ASSERT_EQ(StripHtml(std::string(text)), LiteralStripHtml(text)) << '"' << text << '"';
+    ASSERT_EQ(StripBraces(std::string(text)), LiteralStripBraces(text)) << '"' << text << '"';
+    ASSERT_EQ(TrimSpaces(std::string(text)), LiteralTrim(text)) << '"' << text << '"';
 }
 
 TEST(TextCleanup, OnePassGivesWhatTheLiteralRulesGive)
