@@ -58,7 +58,7 @@ public:
 private:
     void HandleMarker(TImportRun& run, const std::string& line)
     {
-        TSubLine& entry = run.OpenEntry();
+        run.OpenEntry();
         Phase = TAqTitlePhase::Text;
         FrameText = TrimSpaces(std::string_view(line).substr(Pos("-->>", line) - 1 + 4));
 
@@ -67,10 +67,7 @@ private:
             run.FailFormat();
             return;
         }
-        entry.FromFrame = frame.Value;
-        entry.ToFrame = -1;
-        if (run.EntryCount() > 1)
-            run.PreviousEntry().ToFrame = frame.Value;
+        run.StoreStart(frame.Value);
     }
 
     TAqTitlePhase Phase = TAqTitlePhase::BeforeFirstMarker;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "convert/TimeCode.h"
 #include "model/TextLines.h"
 #include "model/WindowServices.h"
 
@@ -47,6 +48,29 @@ void TImportRun::AddText(std::string&& cleaned)
         text = std::move(cleaned);
     else
         AddText(static_cast<const std::string&>(cleaned));
+}
+
+bool TImportRun::StoreTimes(std::string_view start, std::string_view end)
+{
+    double from = 0;
+    double to = 0;
+    if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
+        FailFormat();
+        return false;
+    }
+    TSubLine& entry = Entry();
+    entry.FromFrame = from;
+    entry.ToFrame = to;
+    return true;
+}
+
+void TImportRun::StoreStart(double from)
+{
+    TSubLine& entry = Entry();
+    entry.FromFrame = from;
+    entry.ToFrame = -1;
+    if (Entries > 1)
+        PreviousEntry().ToFrame = from;
 }
 
 bool RunImport(const std::string& fileName, TImportFormat& format)

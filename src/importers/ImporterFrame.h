@@ -23,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/SubTable.h"
 
@@ -76,6 +77,15 @@ public:
     // without a copy when it becomes the whole text, which matters for a
     // line of many megabytes.
     void AddText(std::string&& cleaned);
+
+    // Converts a start and an end clock time at Fps into the current entry,
+    // the start first. When either is no time the run fails (the conversion
+    // has put its status text up), nothing is stored and the result is false.
+    bool StoreTimes(std::string_view start, std::string_view end);
+
+    // For formats that give start times only: the current entry starts at
+    // `from` and stays open, and the entry before it ends there.
+    void StoreStart(double from);
 
     // The line cannot be taken: the run stops with the format's report.
     void FailFormat() { FormatFailed = true; }

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "convert/TextCleanup.h"
-#include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
 #include "importers/Importers.h"
 #include "model/Strings.h"
@@ -47,16 +46,8 @@ public:
         const std::string_view end = cut > 0 ? std::string_view(rest).substr(0, cut - 1) : std::string_view(rest);
         const std::string_view text = std::string_view(rest).substr(Pos("}", rest));
 
-        double from = 0;
-        double to = 0;
-        if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
-            run.FailFormat();
-            return;
-        }
-        TSubLine& entry = run.Entry();
-        entry.FromFrame = from;
-        entry.ToFrame = to;
-        entry.Text = TrimSpaces(MarkLineBreaks(text));
+        if (run.StoreTimes(start, end))
+            run.Entry().Text = TrimSpaces(MarkLineBreaks(text));
     }
 
     void ReportFormatError(const TImportRun& run) override

@@ -69,7 +69,7 @@ public:
 private:
     void HandleStamp(TImportRun& run, const std::string& line)
     {
-        TSubLine& entry = run.OpenEntry();
+        run.OpenEntry();
         Phase = TQtTextPhase::Text;
         // The stamp begins with "[" and holds a "]", so the time is what stands
         // between them; text after the "]" is dropped.
@@ -80,10 +80,7 @@ private:
             run.FailFormat();
             return;
         }
-        entry.FromFrame = from;
-        entry.ToFrame = -1;
-        if (run.EntryCount() > 1)
-            run.PreviousEntry().ToFrame = from;
+        run.StoreStart(from);
     }
 
     TQtTextPhase Phase = TQtTextPhase::BeforeFirstStamp;

@@ -68,10 +68,7 @@ private:
             run.FailFormat();
             return;
         }
-        entry.FromFrame = from;
-        entry.ToFrame = -1;
-        if (run.EntryCount() > 1)
-            run.PreviousEntry().ToFrame = from;
+        run.StoreStart(from);
         entry.Text = StripHtml(MarkLineBreaks(ownText));
     }
 };

@@ -8,7 +8,6 @@
 // characters before the first colon of the start time; the later "Dialogue:
 // 0,..." layout has no "Marked=" field and is not taken.
 #include "convert/TextCleanup.h"
-#include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
 #include "importers/Importers.h"
 #include "model/Strings.h"
@@ -46,16 +45,8 @@ public:
         for (int field = 0; field < 6 && Holds(rest, ","); ++field)
             DropField(rest);
 
-        double from = 0;
-        double to = 0;
-        if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
-            run.FailFormat();
-            return;
-        }
-        TSubLine& entry = run.Entry();
-        entry.FromFrame = from;
-        entry.ToFrame = to;
-        entry.Text = TrimSpaces(MarkLineBreaks(rest));
+        if (run.StoreTimes(start, end))
+            run.Entry().Text = TrimSpaces(MarkLineBreaks(rest));
     }
 
     void ReportFormatError(const TImportRun& run) override

@@ -4,7 +4,6 @@
 // faults do not matter. A line of blanks is not empty: it takes a place in
 // the block. Comment lines (";") are skipped without ending a block.
 #include "convert/TextCleanup.h"
-#include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
 #include "importers/Importers.h"
 #include "model/Strings.h"
@@ -57,15 +56,8 @@ private:
         if (const std::size_t blank = Pos(" ", end); blank > 7)
             end = end.substr(0, blank - 1);
 
-        double from = 0;
-        double to = 0;
-        if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
-            run.FailFormat();
-            return;
-        }
-        TSubLine& entry = run.Entry();
-        entry.FromFrame = from;
-        entry.ToFrame = to == 0 ? -1 : to;
+        if (run.StoreTimes(start, end) && run.Entry().ToFrame == 0)
+            run.Entry().ToFrame = -1;  // an end at frame 0 is taken for no end
     }
 
     int BlockPosition = 0;  // qualifying lines since the last empty line

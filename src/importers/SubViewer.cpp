@@ -6,7 +6,6 @@
 // split at its first comma, so a comma used as a decimal sign is a fault.
 // Errors name the line number in the file.
 #include "convert/TextCleanup.h"
-#include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
 #include "importers/Importers.h"
 #include "model/Strings.h"
@@ -54,14 +53,8 @@ private:
             end = std::string_view(line).substr(comma);
         }
 
-        double from = 0;
-        double to = 0;
-        if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
-            run.FailFormat();
-            return;
-        }
-        entry.FromFrame = from;
-        entry.ToFrame = to == 0 ? -1 : to;
+        if (run.StoreTimes(start, end) && entry.ToFrame == 0)
+            entry.ToFrame = -1;  // an end at frame 0 is taken for no end
     }
 
     int BlockPosition = 0;  // qualifying lines since the last empty line
