@@ -32,12 +32,14 @@ void ShowSubLine(int row)
 void ShowSubLines()
 {
     TWindowServices& ui = WindowServices();
-    const int rowCount = SubLineCount + 1;
-    ui.GridSetRowCount(rowCount);
-    NumberRows(rowCount);
-    for (int row = 1; row < rowCount; ++row)
-        ShowSubLine(row);
-    ui.GridFitColumns();
+    if (ui.HasGrid()) {
+        const int rowCount = SubLineCount + 1;
+        ui.GridSetRowCount(rowCount);
+        NumberRows(rowCount);
+        for (int row = 1; row < rowCount; ++row)
+            ShowSubLine(row);
+        ui.GridFitColumns();
+    }
     ShowStatus("Import confirmed and successfully done" + FpsNote);
     ui.EnableSave(true);
 }

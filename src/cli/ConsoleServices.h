@@ -42,6 +42,7 @@ public:
     std::string FileName() override { return File; }
     bool ShowFpsDialog() override;
     void EnableSave(bool) override {}
+    bool HasGrid() const override { return false; }
     void GridSetRowCount(int) override {}
     void GridSetCell(int, int, const std::string&) override {}
     void GridFitColumns() override {}

@@ -12,6 +12,7 @@ public:
     std::string FileName() override { return {}; }
     bool ShowFpsDialog() override { return false; }
     void EnableSave(bool) override {}
+    bool HasGrid() const override { return false; }
     void GridSetRowCount(int) override {}
     void GridSetCell(int, int, const std::string&) override {}
     void GridFitColumns() override {}

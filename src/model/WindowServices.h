@@ -41,7 +41,9 @@ public:
 
     // The subtitle grid: rows and columns counted from 0, row 0 and column 0
     // fixed. Columns are addressed by identity, not by where the user has
-    // dragged them.
+    // dragged them. A program without a grid says so, and its cells are not
+    // even worked out.
+    virtual bool HasGrid() const { return true; }
     virtual void GridSetRowCount(int rows) = 0;
     virtual void GridSetCell(int col, int row, const std::string& text) = 0;
     virtual void GridFitColumns() = 0;
