@@ -31,20 +31,21 @@ public:
     {
         run.OpenEntry();
         std::string_view start = line;
-        std::string rest = line;
+        std::string_view rest = line;
         if (const std::size_t blank = Pos(" ", line); blank > 0) {
             start = start.substr(0, blank - 1);
-            rest = line.substr(blank);
+            rest = rest.substr(blank);
         }
         // Several blanks may stand between the two times.
-        rest = TrimSpaces(rest);
+        const std::size_t first = rest.find_first_not_of(' ');
+        rest = first == std::string_view::npos ? std::string_view() : rest.substr(first, rest.find_last_not_of(' ') + 1 - first);
 
         // The end time stops at a blank or directly at the directive.
         const std::size_t blank = Pos(" ", rest);
         const std::size_t open = Pos("{", rest);
         const std::size_t cut = (blank > 0 && open > 0) ? std::min(blank, open) : std::max(blank, open);
-        const std::string_view end = cut > 0 ? std::string_view(rest).substr(0, cut - 1) : std::string_view(rest);
-        const std::string_view text = std::string_view(rest).substr(Pos("}", rest));
+        const std::string_view end = cut > 0 ? rest.substr(0, cut - 1) : rest;
+        const std::string_view text = rest.substr(Pos("}", rest));
 
         if (run.StoreTimes(start, end))
             run.Entry().Text = TrimSpaces(MarkLineBreaks(text));
