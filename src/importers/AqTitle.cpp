@@ -16,6 +16,16 @@ namespace subtrak {
 
 namespace {
 
+// The number part of a marker line: what follows its first "-->>", trimmed.
+std::string_view FrameTextOf(std::string_view line)
+{
+    std::string_view text = line.substr(Pos("-->>", line) - 1 + 4);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 enum class TAqTitlePhase {
     BeforeFirstMarker,  // header lines: dropped
     Marker,             // the line just read holds "-->>"
@@ -51,7 +61,8 @@ public:
 
     void ReportFormatError(const TImportRun& run) override
     {
-        ShowStatus("Invalid frame number format: \"" + FrameText + "\"");
+        // The failing marker is still the current line.
+        ShowStatus("Invalid frame number format: \"" + std::string(FrameTextOf(run.Line())) + "\"");
         ReportLineError(run.LineCount(), run.Line());
     }
 
@@ -60,9 +71,7 @@ private:
     {
         run.OpenEntry();
         Phase = TAqTitlePhase::Text;
-        FrameText = TrimSpaces(std::string_view(line).substr(Pos("-->>", line) - 1 + 4));
-
-        const TParsedReal frame = ParseReal(FrameText);
+        const TParsedReal frame = ParseReal(FrameTextOf(line));
         if (frame.ErrorPosition != 0) {
             run.FailFormat();
             return;
@@ -71,7 +80,6 @@ private:
     }
 
     TAqTitlePhase Phase = TAqTitlePhase::BeforeFirstMarker;
-    std::string FrameText;  // the number part of the last marker, for the error status
 };
 
 }  // namespace
