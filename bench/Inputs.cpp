@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/Formats.h"
+#include "commands/Formats.h"
 #include "model/SubTable.h"
 
 namespace subtrak::bench {

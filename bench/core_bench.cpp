@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "Inputs.h"
-#include "app/Formats.h"
+#include "commands/Formats.h"
 #include "export/MicroDvdWriter.h"
 #include "importers/Importers.h"
 #include "model/SubTable.h"

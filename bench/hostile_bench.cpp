@@ -34,7 +34,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/Formats.h"
+#include "commands/Formats.h"
 #include "model/SubTable.h"
 #include "model/WindowServices.h"
 #include "recognize/Recognizer.h"

@@ -37,10 +37,10 @@
 #include <wx/testing.h>
 
 #include "Inputs.h"
-#include "app/FpsForm.h"
-#include "app/MainForm.h"
-#include "app/SubtitleGrid.h"
-#include "app/WxServices.h"
+#include "gui/FpsForm.h"
+#include "gui/MainForm.h"
+#include "commands/SubtitleGrid.h"
+#include "gui/WxServices.h"
 #include "importers/Importers.h"
 #include "model/SubTable.h"
 #include "model/WindowServices.h"

@@ -29,7 +29,7 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
-#include "app/Formats.h"
+#include "commands/Formats.h"
 #include "export/MicroDvdWriter.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"

@@ -24,7 +24,7 @@ if [[ ${SUBTRAK_SKIP_DEPS:-0} != 1 ]]; then
   bash scripts/ensure-deps.sh
 fi
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSUBTRAK_FUZZ=ON -DSUBTRAK_WINDOWS=OFF -DSUBTRAK_TESTS=OFF >/dev/null
+  -DSUBTRAK_FUZZ=ON -DSUBTRAK_GUI=OFF -DSUBTRAK_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j 2 --target "${targets[@]}"
 
 seeds=("$root/fuzz/seeds")

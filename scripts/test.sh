@@ -21,7 +21,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failu
 # UndefinedBehaviorSanitizer; the first report fails the run.
 echo "== Sanitizer tests"
 started=$SECONDS
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUBTRAK_SANITIZE=ON -DSUBTRAK_WINDOWS=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUBTRAK_SANITIZE=ON -DSUBTRAK_GUI=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Formats.h"
-#include "app/ImportCommand.h"
+#include "commands/Formats.h"
+#include "commands/ImportCommand.h"
 #include "cli/ConsoleServices.h"
 #include "convert/TimeCode.h"
 #include "export/MicroDvdWriter.h"

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "app/Formats.h"
-#include "app/ImportCommand.h"
+#include "commands/Formats.h"
+#include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 
 namespace subtrak {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/ImportCommand.h"
+#include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 
 namespace subtrak {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Formats.h"
+#include "commands/Formats.h"
 #include "model/SubTable.h"
 #include "recognize/Recognizer.h"
 

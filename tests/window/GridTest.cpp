@@ -7,8 +7,8 @@
 #include <wx/statusbr.h>
 
 #include "WindowTestSupport.h"
-#include "app/Display.h"
-#include "app/SubtitleGrid.h"
+#include "gui/Display.h"
+#include "commands/SubtitleGrid.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {

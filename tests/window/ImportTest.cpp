@@ -8,8 +8,8 @@
 #include <wx/uiaction.h>
 
 #include "WindowTestSupport.h"
-#include "app/Display.h"
-#include "app/ImportCommand.h"
+#include "gui/Display.h"
+#include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {

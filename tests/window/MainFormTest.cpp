@@ -6,8 +6,8 @@
 #include <wx/uiaction.h>
 
 #include "WindowTestSupport.h"
-#include "app/Display.h"
-#include "app/Maker.h"
+#include "gui/Display.h"
+#include "gui/Maker.h"
 
 namespace subtrak::test {
 namespace {

@@ -14,9 +14,9 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
-#include "app/FpsForm.h"
-#include "app/MainForm.h"
-#include "app/WxServices.h"
+#include "gui/FpsForm.h"
+#include "gui/MainForm.h"
+#include "gui/WxServices.h"
 
 namespace subtrak::test {
 

@@ -1,12 +1,12 @@
-#include "app/WxServices.h"
+#include "gui/WxServices.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
-#include "app/Display.h"
-#include "app/FpsForm.h"
-#include "app/MainForm.h"
+#include "gui/Display.h"
+#include "gui/FpsForm.h"
+#include "gui/MainForm.h"
 
 namespace subtrak {
 

@@ -4,9 +4,9 @@
 
 #include <wx/app.h>
 
-#include "app/FpsForm.h"
-#include "app/MainForm.h"
-#include "app/WxServices.h"
+#include "gui/FpsForm.h"
+#include "gui/MainForm.h"
+#include "gui/WxServices.h"
 
 namespace subtrak {
 

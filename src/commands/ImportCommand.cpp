@@ -1,7 +1,7 @@
-#include "app/ImportCommand.h"
+#include "commands/ImportCommand.h"
 
-#include "app/Formats.h"
-#include "app/SubtitleGrid.h"
+#include "commands/Formats.h"
+#include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"

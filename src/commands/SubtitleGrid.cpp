@@ -1,4 +1,4 @@
-#include "app/SubtitleGrid.h"
+#include "commands/SubtitleGrid.h"
 
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"

@@ -1,4 +1,4 @@
-#include "app/MainForm.h"
+#include "gui/MainForm.h"
 
 #include <algorithm>
 
@@ -10,10 +10,10 @@
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 
-#include "app/Display.h"
-#include "app/ImportCommand.h"
-#include "app/Maker.h"
-#include "app/WxServices.h"
+#include "gui/Display.h"
+#include "commands/ImportCommand.h"
+#include "gui/Maker.h"
+#include "gui/WxServices.h"
 
 namespace subtrak {
 

@@ -1,4 +1,4 @@
-#include "app/Formats.h"
+#include "commands/Formats.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The main window: four buttons, the subtitle grid and a status bar with a
 // one-line message panel. Its buttons only call the commands; the work is
-// done by the import and save commands (app/ImportCommand.h).
+// done by the import and save commands (commands/ImportCommand.h).
 #pragma once
 
 #include <string>

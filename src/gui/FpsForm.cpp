@@ -1,4 +1,4 @@
-#include "app/FpsForm.h"
+#include "gui/FpsForm.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/Display.h"
+#include "gui/Display.h"
 #include "convert/TimeCode.h"
 #include "model/SubTable.h"
 

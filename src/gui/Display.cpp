@@ -1,4 +1,4 @@
-#include "app/Display.h"
+#include "gui/Display.h"
 
 #include <algorithm>
 #include <array>
