@@ -30,6 +30,93 @@ void AppendWithoutCr(std::string& line, const char* from, std::size_t count)
     }
 }
 
+// Opens a file by name for reading: the file descriptor, or -1. Opening never
+// blocks: O_NONBLOCK keeps the open of a FIFO without a writer from waiting
+// for one, and reads are made blocking again right after.
+int OpenForReading(const std::string& fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// UTF-16 to UTF-8, one chunk at a time.
+struct TDecoded {
+    std::size_t Used;  // input bytes taken
+    std::size_t Made;  // output bytes written
+};
+
+constexpr std::size_t MaxUnitBytes = 4;  // the most one step writes (a pair)
+
+// Decodes from `in` into `out` while a whole step fits: a code unit, or a
+// high surrogate with the unit after it. A step that needs bytes not yet in
+// `in` (the second byte of a unit, the unit after a high surrogate) waits for
+// the next chunk unless `last` says none will come; then an unpaired high
+// surrogate and an odd last byte each become U+FFFD.
+TDecoded DecodeUtf16(const unsigned char* in, std::size_t inSize, bool bigEndian, bool last, char* out,
+                     std::size_t room)
+{
+    const auto unitAt = [&](std::size_t at) -> unsigned {
+        return bigEndian ? (in[at] << 8u) | in[at + 1] : in[at] | (in[at + 1] << 8u);
+    };
+    const auto put = [&](std::size_t& o, unsigned c) {
+        if (c < 0x80) {
+            out[o++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            out[o++] = static_cast<char>(0xC0 | (c >> 6));
+            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out[o++] = static_cast<char>(0xE0 | (c >> 12));
+            out[o++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out[o++] = static_cast<char>(0xF0 | (c >> 18));
+            out[o++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out[o++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    constexpr unsigned Replacement = 0xFFFD;
+
+    std::size_t i = 0;
+    std::size_t o = 0;
+    while (inSize - i >= 2 && room - o >= MaxUnitBytes) {
+        const unsigned unit = unitAt(i);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            put(o, unit);
+            i += 2;
+        } else if (unit >= 0xDC00) {
+            put(o, Replacement);  // a low surrogate without a high one before it
+            i += 2;
+        } else if (inSize - i >= 4) {
+            const unsigned next = unitAt(i + 2);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                put(o, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                i += 4;
+            } else {
+                put(o, Replacement);  // the unit after it is read by itself
+                i += 2;
+            }
+        } else if (last) {
+            put(o, Replacement);  // a high surrogate at the very end
+            i += 2;
+        } else {
+            break;  // its partner is in the next chunk
+        }
+    }
+    if (last && inSize - i == 1 && room - o >= MaxUnitBytes) {
+        put(o, Replacement);  // an odd last byte
+        i += 1;
+    }
+    return {i, o};
+}
+
 }  // namespace
 
 TTextReader::~TTextReader()
@@ -40,16 +127,9 @@ TTextReader::~TTextReader()
 bool TTextReader::Open(const std::string& fileName)
 {
     Close();
-    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for
-    // one; reads are made blocking again right after.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenForReading(fileName);
     if (fd < 0)
         return false;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return false;
-    }
     Fd = fd;
     if (!Buffer) {
         Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
@@ -60,6 +140,7 @@ bool TTextReader::Open(const std::string& fileName)
     AtFileEnd = Failed = Ended = InMemory = false;
     LineStart = true;
     BomChecked = false;
+    Encoding = TEncoding::Bytes;
     return true;
 }
 
@@ -74,6 +155,7 @@ void TTextReader::OpenMemory(std::string_view bytes)
     Failed = Ended = false;
     LineStart = true;
     BomChecked = false;
+    Encoding = TEncoding::Bytes;
 }
 
 bool TTextReader::Close()
@@ -87,7 +169,21 @@ bool TTextReader::Close()
     Memory = {};
     Begin = End = 0;
     AtFileEnd = true;
+    Encoding = TEncoding::Bytes;
+    RawData = nullptr;
+    RawBegin = RawEnd = 0;
     return ok;
+}
+
+long TTextReader::ReadSource(char* to, std::size_t room)
+{
+    for (;;) {
+        const ssize_t got = ::read(Fd, to, room);
+        if (got >= 0)
+            return static_cast<long>(got);
+        if (errno != EINTR)
+            return -1;
+    }
 }
 
 bool TTextReader::Fill()
@@ -101,28 +197,88 @@ bool TTextReader::Fill()
         End -= Begin;
         Begin = 0;
     }
-    if (End == Capacity) {
-        // A line longer than the buffer: it grows to hold it.
+    if (Capacity - End < MaxUnitBytes) {
+        // Only while the marks at the start are looked for can bytes be left
+        // over here; lines are taken in pieces and never need the room.
         std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(Capacity * 2);
         std::memcpy(larger.get(), Buffer.get(), End);
         Buffer = std::move(larger);
         Capacity *= 2;
     }
+    if (Encoding != TEncoding::Bytes)
+        return FillDecoded();
+    const long got = ReadSource(Buffer.get() + End, Capacity - End);
+    if (got < 0) {
+        Failed = true;
+        return false;
+    }
+    if (got == 0)
+        AtFileEnd = true;
+    End += static_cast<std::size_t>(got);
+    return true;
+}
+
+bool TTextReader::FillDecoded()
+{
     for (;;) {
-        const ssize_t got = ::read(Fd, Buffer.get() + End, Capacity - End);
-        if (got > 0) {
-            End += static_cast<std::size_t>(got);
+        const TDecoded step =
+            DecodeUtf16(reinterpret_cast<const unsigned char*>(RawData) + RawBegin, RawEnd - RawBegin,
+                        Encoding == TEncoding::Utf16Be, RawAtEnd, Buffer.get() + End, Capacity - End);
+        RawBegin += step.Used;
+        End += step.Made;
+        if (step.Made > 0)
             return true;
-        }
-        if (got == 0) {
+        if (RawAtEnd) {
+            // With no more bytes to come every step is whole, so nothing
+            // was made because nothing is left.
             AtFileEnd = true;
             return true;
         }
-        if (errno != EINTR) {
+        // The few bytes of a step cut by the chunk's end go first.
+        std::memmove(RawBuffer.get(), RawBuffer.get() + RawBegin, RawEnd - RawBegin);
+        RawEnd -= RawBegin;
+        RawBegin = 0;
+        const long got = ReadSource(RawBuffer.get() + RawEnd, RawCapacity - RawEnd);
+        if (got < 0) {
             Failed = true;
             return false;
         }
+        if (got == 0)
+            RawAtEnd = true;
+        RawEnd += static_cast<std::size_t>(got);
     }
+}
+
+// The bytes after the two-byte mark become the undecoded input, and the
+// buffer starts over with their decoded text.
+void TTextReader::StartUtf16(TEncoding encoding)
+{
+    Encoding = encoding;
+    if (InMemory) {
+        RawData = Memory.data();
+        RawBegin = Begin + 2;
+        RawEnd = End;
+        RawAtEnd = true;
+        if (!Buffer) {
+            Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+            Capacity = BufferSize;
+        }
+    } else {
+        // The bytes read so far stay where they are: that buffer becomes the
+        // undecoded input's, and the decoded text gets a buffer of its own.
+        std::swap(Buffer, RawBuffer);
+        std::swap(Capacity, RawCapacity);
+        RawData = RawBuffer.get();
+        RawBegin = Begin + 2;
+        RawEnd = End;
+        RawAtEnd = AtFileEnd;
+        if (!Buffer) {
+            Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+            Capacity = BufferSize;
+        }
+    }
+    Begin = End = 0;
+    AtFileEnd = false;
 }
 
 bool TTextReader::CheckBom()
@@ -130,6 +286,15 @@ bool TTextReader::CheckBom()
     if (BomChecked)
         return !Failed;
     while (End - Begin < 3 && !AtFileEnd)
+        if (!Fill())
+            return false;
+    if (End - Begin >= 2 && std::memcmp(Data() + Begin, "\xFF\xFE", 2) == 0)
+        StartUtf16(TEncoding::Utf16Le);
+    else if (End - Begin >= 2 && std::memcmp(Data() + Begin, "\xFE\xFF", 2) == 0)
+        StartUtf16(TEncoding::Utf16Be);
+    // The UTF-8 mark; after a UTF-16 mark, a second mark as the decoded
+    // text's first character.
+    while (Encoding != TEncoding::Bytes && End - Begin < 3 && !AtFileEnd)
         if (!Fill())
             return false;
     BomChecked = true;

@@ -1,4 +1,9 @@
-// Reading 8-bit text files line by line, with no character conversion.
+// Reading text files line by line. This reader is the one place in the
+// program where bytes are converted: a file that begins with a UTF-16
+// byte-order mark (FF FE little-endian, FE FF big-endian) is decoded to UTF-8
+// here, as it streams through the buffer, and every other file is passed on
+// byte for byte. Everything after the reader (recognizer, importers, table,
+// writer) sees only 8-bit lines and never converts them.
 //
 // A line ends at LF or CR LF; the line-end bytes are not part of the line.
 // A CR that is not directly followed by LF neither ends the line nor stays in
@@ -7,6 +12,14 @@
 // ordinary byte. Lines have no length limit, the last line needs no line end,
 // and a final line end does not make an extra empty line. A UTF-8 byte-order
 // mark at the very start of the file is not part of the first line.
+//
+// UTF-16: the two mark bytes are dropped and the rest is decoded before the
+// line rules above apply, so a UTF-16 file reads as its UTF-8 twin. A
+// surrogate pair becomes one four-byte sequence; an unpaired surrogate, and
+// an odd last byte, become U+FFFD (EF BF BD); U+0000 becomes byte 0; a U+FEFF
+// right at the start of the decoded text (a second mark) is dropped as the
+// UTF-8 mark is. Decoding works chunk by chunk, so a huge UTF-16 line costs
+// its UTF-8 size and a buffer, never a copy of the whole file.
 //
 // Every operation reports success or failure; nothing throws for a bad file.
 #pragma once
@@ -31,6 +44,7 @@ public:
     bool Open(const std::string& fileName);
 
     // Reads from bytes in memory instead of a file (the same rules apply).
+    // The bytes must outlive the reading; they are not copied.
     void OpenMemory(std::string_view bytes);
 
     // True when nothing, or only a byte 26, follows the last line read.
@@ -57,14 +71,20 @@ public:
     bool IsOpen() const { return Fd >= 0 || InMemory; }
 
 private:
-    bool Fill();      // reads more bytes into the buffer; false on failure
-    bool CheckBom();  // drops a UTF-8 byte-order mark before the first line
+    enum class TEncoding { Bytes, Utf16Le, Utf16Be };
+
+    bool Fill();          // more bytes for the line rules; false on failure
+    bool FillDecoded();   // the same for a UTF-16 file: decodes the next chunk
+    long ReadSource(char* to, std::size_t room);  // raw bytes of the file; -1 on failure
+    bool CheckBom();      // the byte-order marks before the first line
+    void StartUtf16(TEncoding encoding);
     bool LookAheadEof();  // Eof the long way: may read more bytes
-    const char* Data() const { return InMemory ? Memory.data() : Buffer.get(); }
+    const char* Data() const { return InMemory && Encoding == TEncoding::Bytes ? Memory.data() : Buffer.get(); }
 
     static constexpr char EndOfFileMark = 26;  // at a line start: the file ends
 
     int Fd = -1;
+    TEncoding Encoding = TEncoding::Bytes;
     bool InMemory = false;
     bool AtFileEnd = false;   // the source has no more bytes
     bool Failed = false;      // a read failed and was not yet reported
@@ -77,6 +97,14 @@ private:
     std::size_t Capacity = 0;
     std::size_t Begin = 0;    // unread bytes are Buffer[Begin, End)
     std::size_t End = 0;
+    // UTF-16 only: the undecoded bytes RawData[RawBegin, RawEnd), which is the
+    // memory of OpenMemory or RawBuffer, filled from the file.
+    const char* RawData = nullptr;
+    std::unique_ptr<char[]> RawBuffer;
+    std::size_t RawCapacity = 0;
+    std::size_t RawBegin = 0;
+    std::size_t RawEnd = 0;
+    bool RawAtEnd = false;    // the source has no more undecoded bytes
 };
 
 }  // namespace subtrak

@@ -62,6 +62,125 @@ TEST(TextLines, ReadsLinesByTheRulesFromMemoryAndFile)
     }
 }
 
+// The UTF-16 form of valid UTF-8 text, mark first; false for other bytes.
+bool ToUtf16(const std::string& utf8, bool bigEndian, std::string& out)
+{
+    out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto unit = [&](unsigned u) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
+        const unsigned lead = byte(i);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > utf8.size())
+            return false;
+        unsigned c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (byte(i + k) & 0x3F);
+        }
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The same rules hold for a UTF-16 file, read as its UTF-8 twin; a UTF-8 mark
+// written in UTF-16 is the second mark, dropped at the start only.
+TEST(TextLines, ReadsUtf16AsItsUtf8Twin)
+{
+    testing::TTempDir dir;
+    for (const bool bigEndian : {false, true}) {
+        for (const TLinesCase& c : LinesCases) {
+            std::string bytes;
+            if (!ToUtf16(c.Bytes, bigEndian, bytes))
+                continue;  // 8-bit bytes have no UTF-16 form
+            SCOPED_TRACE(std::string(c.Name) + (bigEndian ? " (UTF-16 BE)" : " (UTF-16 LE)"));
+            TTextReader memory;
+            memory.OpenMemory(bytes);
+            EXPECT_EQ(ReadAll(memory), c.Lines);
+
+            TTextReader file;
+            ASSERT_TRUE(file.Open(dir.Write("case.txt", bytes)));
+            EXPECT_EQ(ReadAll(file), c.Lines);
+        }
+    }
+}
+
+const TLinesCase Utf16Cases[] = {
+    {"a surrogate pair is one character", std::string("\xFF\xFE" "a\0\x3D\xD8\x00\xDE" "b\0", 10), {"a\xF0\x9F\x98\x80" "b"}},
+    {"the same in big-endian order", std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00\0b", 10), {"a\xF0\x9F\x98\x80" "b"}},
+    {"a high surrogate before another character", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), {"\xEF\xBF\xBD" "a"}},
+    {"a low surrogate alone", std::string("\xFF\xFE" "a\0\x00\xDE", 6), {"a\xEF\xBF\xBD"}},
+    {"a high surrogate at the end", std::string("\xFF\xFE" "a\0\x3D\xD8", 6), {"a\xEF\xBF\xBD"}},
+    {"two high surrogates, then a pair", std::string("\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE", 8),
+     {"\xEF\xBF\xBD\xF0\x9F\x98\x80"}},
+    {"an odd last byte", std::string("\xFF\xFE" "a\0b", 5), {"a\xEF\xBF\xBD"}},
+    {"an odd byte after a high surrogate", std::string("\xFF\xFE\x3D\xD8" "b", 5), {"\xEF\xBF\xBD\xEF\xBF\xBD"}},
+    {"a mark and nothing else", "\xFF\xFE", {}},
+    {"a mark and one byte", "\xFE\xFF" "a", {"\xEF\xBF\xBD"}},
+    {"U+0000 is byte 0", std::string("\xFF\xFE" "a\0\0\0\n\0", 8), {std::string("a\0", 2)}},
+    {"two- and three-byte characters", std::string("\xFF\xFE\xE1\0\x0D\x01\xAC\x20", 8), {"\xC3\xA1\xC4\x8D\xE2\x82\xAC"}},
+    {"a lone CR decoded is dropped", std::string("\xFF\xFE" "a\0\r\0b\0\r\0\n\0", 12), {"ab"}},
+    {"one byte FF is no mark", "\xFF", {"\xFF"}},
+    {"FE FF only after other bytes is no mark", "a\xFE\xFF", {"a\xFE\xFF"}},
+};
+
+TEST(TextLines, DecodesUtf16ByItsOwnRules)
+{
+    testing::TTempDir dir;
+    for (const TLinesCase& c : Utf16Cases) {
+        SCOPED_TRACE(c.Name);
+        TTextReader memory;
+        memory.OpenMemory(c.Bytes);
+        EXPECT_EQ(ReadAll(memory), c.Lines);
+
+        TTextReader file;
+        ASSERT_TRUE(file.Open(dir.Write("case.txt", c.Bytes)));
+        EXPECT_EQ(ReadAll(file), c.Lines);
+    }
+}
+
+// Pairs and line ends cut at every place by the chunks a file is read in.
+TEST(TextLines, DecodesUtf16AcrossChunks)
+{
+    std::string utf8;
+    for (int i = 0; i < 40000; ++i)
+        utf8 += i % 1000 == 999 ? "\r\n" : i % 3 == 0 ? "\xF0\x9F\x98\x80" : i % 3 == 1 ? "x" : "\xC4\x8D";
+    std::vector<std::string> expected;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t end = utf8.find("\r\n", at);
+        expected.push_back(utf8.substr(at, end - at));
+        at = end == std::string::npos ? utf8.size() : end + 2;
+    }
+    testing::TTempDir dir;
+    for (const bool bigEndian : {false, true}) {
+        std::string bytes;
+        ASSERT_TRUE(ToUtf16(utf8, bigEndian, bytes));
+        for (const std::string& input : {bytes, bytes.substr(1).insert(0, 1, bytes[0])}) {
+            TTextReader reader;
+            ASSERT_TRUE(reader.Open(dir.Write("long.txt", input)));
+            EXPECT_EQ(ReadAll(reader), expected);
+        }
+        // An odd total length: one byte more than a whole file.
+        TTextReader odd;
+        ASSERT_TRUE(odd.Open(dir.Write("odd.txt", bytes + "x")));
+        std::vector<std::string> lines = ReadAll(odd);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.back().ends_with("\xEF\xBF\xBD"));
+    }
+}
+
 TEST(TextLines, EndOfFileTestConsumesNothing)
 {
     TTextReader reader;
