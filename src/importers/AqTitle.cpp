@@ -19,11 +19,7 @@ namespace {
 // The number part of a marker line: what follows its first "-->>", trimmed.
 std::string_view FrameTextOf(std::string_view line)
 {
-    std::string_view text = line.substr(Pos("-->>", line) - 1 + 4);
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    return TrimView(line.substr(Pos("-->>", line) - 1 + 4));
 }
 
 enum class TAqTitlePhase {
@@ -36,8 +32,7 @@ class TAqTitleFormat final : public TImportFormat {
 public:
     void Filter(TImportRun&, std::string& line) override
     {
-        if (!line.empty() && line[0] == ';')
-            line.clear();
+        BlankComment(line);
         // Tested after the comment rule: a comment holding "-->>" is no marker.
         if (Holds(line, "-->>"))
             Phase = TAqTitlePhase::Marker;
@@ -59,11 +54,13 @@ public:
         }
     }
 
+    TErrorReport ErrorReport() const override { return TErrorReport::LineNumber; }
+
     void ReportFormatError(const TImportRun& run) override
     {
         // The failing marker is still the current line.
         ShowStatus("Invalid frame number format: \"" + std::string(FrameTextOf(run.Line())) + "\"");
-        ReportLineError(run.LineCount(), run.Line());
+        TImportFormat::ReportFormatError(run);
     }
 
 private:
@@ -86,8 +83,12 @@ private:
 
 bool ImportAqTitle(const std::string& fileName)
 {
-    TAqTitleFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TAqTitleFormat>(fileName);
+}
+
+bool ImportAqTitle(TTextReader& reader)
+{
+    return ImportWith<TAqTitleFormat>(reader);
 }
 
 }  // namespace subtrak

@@ -4,6 +4,7 @@
 
 #include "convert/TimeCode.h"
 #include "model/TextLines.h"
+#include "model/Strings.h"
 #include "model/WindowServices.h"
 
 namespace subtrak {
@@ -73,11 +74,54 @@ void TImportRun::StoreStart(double from)
         PreviousEntry().ToFrame = from;
 }
 
+void TImportFormat::ReportFormatError(const TImportRun& run)
+{
+    if (ErrorReport() == TErrorReport::LineNumber)
+        ReportLineError(run.LineCount(), run.Line());
+    else
+        ReportSubtitleError(run.EntryCount(), run.Line());
+}
+
+std::string_view TrimView(std::string_view text, std::string_view blanks)
+{
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
+}
+
+TTagValue CutTagValue(std::string_view line, std::string_view stops)
+{
+    // A line without quotes that reaches here holds "=": both formats take
+    // only lines that do.
+    std::size_t cut = Pos("\"", line);
+    if (cut == 0)
+        cut = Pos("=", line);
+    const std::string_view rest = line.substr(cut);
+
+    std::size_t valueEnd = Pos("\"", rest);
+    for (std::size_t k = 0; valueEnd == 0 && k < stops.size(); ++k)
+        valueEnd = Pos(stops.substr(k, 1), rest);
+    const std::size_t tagEnd = Pos(">", rest);
+    return {valueEnd > 0 ? rest.substr(0, valueEnd - 1) : rest, rest,
+            tagEnd > 0 ? rest.substr(tagEnd) : std::string_view(), tagEnd > 0};
+}
+
 bool RunImport(const std::string& fileName, TImportFormat& format)
 {
-    TImportRun run;
     TTextReader reader;
-    TRunStatus status = reader.Open(fileName) ? TRunStatus::Success : TRunStatus::IoError;
+    if (!reader.Open(fileName)) {
+        SubLineCount = 0;
+        ReportIoError();
+        return false;
+    }
+    return RunImport(reader, format);
+}
+
+bool RunImport(TTextReader& reader, TImportFormat& format)
+{
+    TImportRun run;
+    TRunStatus status = reader.IsOpen() ? TRunStatus::Success : TRunStatus::IoError;
     bool capped = false;
 
     while (status == TRunStatus::Success) {

@@ -4,6 +4,9 @@
 // set, file closed) and reports the outcome. A format supplies only what is
 // particular to it, by deriving from TImportFormat.
 //
+// The frame runs on a TTextReader, so a run reads a file or bytes in memory
+// alike; the file-name form opens the file and hands its reader on.
+//
 // A run, step by step:
 //   1. The current line is cleared. Lines are read one at a time (never once
 //      the file is at its end or a failure happened); after each read the
@@ -30,6 +33,11 @@
 namespace subtrak {
 
 class TImportRun;
+class TTextReader;
+
+// Which counter a format's error report names: the line's place in the file
+// or the subtitle's place in the table.
+enum class TErrorReport { LineNumber, SubtitleNumber };
 
 class TImportFormat {
 public:
@@ -52,10 +60,60 @@ public:
     // The format's own end condition, tested on the line just handled.
     virtual bool EndsRun(const std::string& line) const { (void)line; return false; }
 
-    // Shows the format's error report (after the file is closed). The
-    // current line is run.Line().
-    virtual void ReportFormatError(const TImportRun& run) = 0;
+    // The counter the format's error report names.
+    virtual TErrorReport ErrorReport() const { return TErrorReport::SubtitleNumber; }
+
+    // Shows the format's error report (after the file is closed): by default
+    // "At line number" or "Subtitle number" as ErrorReport says, with the
+    // current line, run.Line().
+    virtual void ReportFormatError(const TImportRun& run);
 };
+
+// The rules several formats share, for their Filter and Handle.
+
+// A line whose first character is ";" is a comment: blanked, so it never
+// qualifies. It is not an empty line, so it ends no block.
+inline void BlankComment(std::string& line)
+{
+    if (!line.empty() && line[0] == ';')
+        line.clear();
+}
+
+// The place of a qualifying line in a block of lines that empty lines
+// separate (1 for the block's first line). Only a line of length 0 is empty:
+// a line of blanks still takes a place in the block.
+class TBlockCounter {
+public:
+    // Run on every line read, before any filter that blanks lines.
+    void Filter(const std::string& line)
+    {
+        if (line.empty())
+            Position = 0;
+    }
+    bool AtBlockStart() const { return Position == 0; }
+    // Counts a qualifying line into its block; its place.
+    int Next() { return ++Position; }
+    int Current() const { return Position; }
+
+private:
+    int Position = 0;  // qualifying lines since the last empty line
+};
+
+// `text` without the characters of `blanks` at either end.
+std::string_view TrimView(std::string_view text, std::string_view blanks = " ");
+
+// The value of a tag line such as '<SYNC Start="1000"><P>' or
+// '<time begin=0:00:01.0/>' and the text after the tag. The line is cut after
+// its first quote when it holds one, wherever it stands, else after its first
+// "="; the value runs from there to the next quote, else to the first of the
+// `stops` found (taken in their order), else to the end.
+struct TTagValue {
+    std::string_view Value;
+    std::string_view Rest;      // the line after the cut, value included
+    std::string_view AfterTag;  // what follows the first ">" of Rest; empty when none
+    bool TagClosed;             // Rest holds a ">"
+};
+TTagValue CutTagValue(std::string_view line, std::string_view stops);
 
 class TImportRun {
 public:
@@ -91,7 +149,7 @@ public:
     void FailFormat() { FormatFailed = true; }
 
 private:
-    friend bool RunImport(const std::string& fileName, TImportFormat& format);
+    friend bool RunImport(TTextReader& reader, TImportFormat& format);
 
     int Entries = 0;
     int Lines = 0;
@@ -99,8 +157,25 @@ private:
     std::string CurrentLine;
 };
 
-// Runs `format` over the file; the importer's result.
+// Runs `format` over what an open reader holds, closing the reader before
+// the outcome is shown; the importer's result.
+bool RunImport(TTextReader& reader, TImportFormat& format);
+// The same over a file: a file that cannot be opened is an I/O error.
 bool RunImport(const std::string& fileName, TImportFormat& format);
+
+// An importer's two entry points in one line each: a fresh format per run.
+template <class TFormat>
+bool ImportWith(TTextReader& reader)
+{
+    TFormat format;
+    return RunImport(reader, format);
+}
+template <class TFormat>
+bool ImportWith(const std::string& fileName)
+{
+    TFormat format;
+    return RunImport(fileName, format);
+}
 
 // The error box captioned "Invalid format".
 void ReportInvalidFormat(const std::string& message);

@@ -1,21 +1,33 @@
 // One importer per input format. Each reads the whole file by its format's
 // rules into the subtitle table (which the caller has reset), sets
 // SubLineCount, and returns true, or reports its failure to the user itself
-// and returns false. All but ImportAqTitle convert times at Fps.
+// and returns false. All but ImportAqTitle convert times at Fps. Each reads
+// a file by name or an open reader (bytes in memory, say), which it closes.
 #pragma once
 
 #include <string>
 
 namespace subtrak {
 
+class TTextReader;
+
 bool ImportSubRip(const std::string& fileName);
+bool ImportSubRip(TTextReader& reader);
 bool ImportSubViewer(const std::string& fileName);
+bool ImportSubViewer(TTextReader& reader);
 bool ImportAqTitle(const std::string& fileName);
+bool ImportAqTitle(TTextReader& reader);
 bool ImportTmPlayer(const std::string& fileName);
+bool ImportTmPlayer(TTextReader& reader);
 bool ImportQtText(const std::string& fileName);
+bool ImportQtText(TTextReader& reader);
 bool ImportSsa(const std::string& fileName);
+bool ImportSsa(TTextReader& reader);
 bool ImportSami(const std::string& fileName);
+bool ImportSami(TTextReader& reader);
 bool ImportRealText(const std::string& fileName);
+bool ImportRealText(TTextReader& reader);
 bool ImportJacoSub(const std::string& fileName);
+bool ImportJacoSub(TTextReader& reader);
 
 }  // namespace subtrak

@@ -37,8 +37,7 @@ public:
             rest = rest.substr(blank);
         }
         // Several blanks may stand between the two times.
-        const std::size_t first = rest.find_first_not_of(' ');
-        rest = first == std::string_view::npos ? std::string_view() : rest.substr(first, rest.find_last_not_of(' ') + 1 - first);
+        rest = TrimView(rest);
 
         // The end time stops at a blank or directly at the directive.
         const std::size_t blank = Pos(" ", rest);
@@ -50,19 +49,18 @@ public:
         if (run.StoreTimes(start, end))
             run.Entry().Text = TrimSpaces(MarkLineBreaks(text));
     }
-
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportSubtitleError(run.EntryCount(), run.Line());
-    }
 };
 
 }  // namespace
 
 bool ImportJacoSub(const std::string& fileName)
 {
-    TJacoSubFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TJacoSubFormat>(fileName);
+}
+
+bool ImportJacoSub(TTextReader& reader)
+{
+    return ImportWith<TJacoSubFormat>(reader);
 }
 
 }  // namespace subtrak

@@ -32,8 +32,7 @@ class TQtTextFormat final : public TImportFormat {
 public:
     void Filter(TImportRun&, std::string& line) override
     {
-        if (!line.empty() && line[0] == ';')
-            line.clear();
+        BlankComment(line);
         if (!line.empty() && line[0] == '[' && Holds(line, ":") && Holds(line, "]"))
             Phase = TQtTextPhase::Stamp;
     }
@@ -61,10 +60,7 @@ public:
 
     bool EndsRun(const std::string& line) const override { return IsEndMarker(line); }
 
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportLineError(run.LineCount(), run.Line());
-    }
+    TErrorReport ErrorReport() const override { return TErrorReport::LineNumber; }
 
 private:
     void HandleStamp(TImportRun& run, const std::string& line)
@@ -90,8 +86,12 @@ private:
 
 bool ImportQtText(const std::string& fileName)
 {
-    TQtTextFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TQtTextFormat>(fileName);
+}
+
+bool ImportQtText(TTextReader& reader)
+{
+    return ImportWith<TQtTextFormat>(reader);
 }
 
 }  // namespace subtrak

@@ -37,36 +37,21 @@ public:
 
     bool EndsRun(const std::string& line) const override { return HoldsNoCase(line, "</WINDOW"); }
 
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportLineError(run.LineCount(), run.Line());
-    }
+    TErrorReport ErrorReport() const override { return TErrorReport::LineNumber; }
 
 private:
     static void HandleTimeLine(TImportRun& run, const std::string& line)
     {
         TSubLine& entry = run.OpenEntry();
 
-        // A line without quotes always holds "=".
-        std::size_t cut = Pos("\"", line);
-        if (cut == 0)
-            cut = Pos("=", line);
-        const std::string_view rest = std::string_view(line).substr(cut);
-
-        std::size_t valueEnd = Pos("\"", rest);
-        if (valueEnd == 0)
-            valueEnd = Pos("/", rest);
-        if (valueEnd == 0)
-            valueEnd = Pos(">", rest);
-        const std::string_view value = valueEnd > 0 ? rest.substr(0, valueEnd - 1) : rest;
-
-        // The text after the tag; a line that never closes its tag keeps all
-        // of the rest, value included.
-        const std::size_t tagEnd = Pos(">", rest);
-        const std::string_view ownText = tagEnd > 0 ? rest.substr(tagEnd) : rest;
+        // The value stops at "/" too ('<time begin=0:00:01.0/>'). The text
+        // after the tag; a line that never closes its tag keeps all of the
+        // rest, value included.
+        const TTagValue tag = CutTagValue(line, "/>");
+        const std::string_view ownText = tag.TagClosed ? tag.AfterTag : tag.Rest;
 
         double from = 0;
-        if (!TimeToFrame(value, from, Fps)) {
+        if (!TimeToFrame(tag.Value, from, Fps)) {
             run.FailFormat();
             return;
         }
@@ -79,8 +64,12 @@ private:
 
 bool ImportRealText(const std::string& fileName)
 {
-    TRealTextFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TRealTextFormat>(fileName);
+}
+
+bool ImportRealText(TTextReader& reader)
+{
+    return ImportWith<TRealTextFormat>(reader);
 }
 
 }  // namespace subtrak

@@ -36,40 +36,25 @@ public:
 
     bool EndsRun(const std::string& line) const override { return HoldsNoCase(line, "</BODY"); }
 
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportLineError(run.LineCount(), run.Line());
-    }
+    TErrorReport ErrorReport() const override { return TErrorReport::LineNumber; }
 
 private:
     static void HandleSyncLine(TImportRun& run, const std::string& line)
     {
         TSubLine& entry = run.OpenEntry();
 
-        // '<SYNC Start="3400"><P>' and '<SYNC Start=3400><P>' both leave
-        // '3400...' here: a line without quotes always holds "=".
-        std::size_t cut = Pos("\"", line);
-        if (cut == 0)
-            cut = Pos("=", line);
-        const std::string_view rest = std::string_view(line).substr(cut);
-
-        std::size_t valueEnd = Pos("\"", rest);
-        if (valueEnd == 0)
-            valueEnd = Pos(">", rest);
-        const std::string_view value = valueEnd > 0 ? rest.substr(0, valueEnd - 1) : rest;
-
-        // The text after the tag: '<SYNC Start=1000><P Class=ENCC>Hello' is
-        // the common layout and gives 'Hello'.
-        const std::size_t tagEnd = Pos(">", rest);
-        const std::string_view ownText = tagEnd > 0 ? rest.substr(tagEnd) : std::string_view();
+        // '<SYNC Start="3400"><P>' and '<SYNC Start=3400><P>' both give
+        // '3400'. The text after the tag: '<SYNC Start=1000><P Class=ENCC>Hello'
+        // is the common layout and gives 'Hello'; a tag never closed, nothing.
+        const TTagValue tag = CutTagValue(line, ">");
 
         double from = 0;
-        if (!MsToFrame(value, from, Fps)) {
+        if (!MsToFrame(tag.Value, from, Fps)) {
             run.FailFormat();
             return;
         }
         run.StoreStart(from);
-        entry.Text = StripHtml(MarkLineBreaks(ownText));
+        entry.Text = StripHtml(MarkLineBreaks(tag.AfterTag));
     }
 };
 
@@ -77,8 +62,12 @@ private:
 
 bool ImportSami(const std::string& fileName)
 {
-    TSamiFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TSamiFormat>(fileName);
+}
+
+bool ImportSami(TTextReader& reader)
+{
+    return ImportWith<TSamiFormat>(reader);
 }
 
 }  // namespace subtrak

@@ -49,11 +49,6 @@ public:
             run.Entry().Text = TrimSpaces(MarkLineBreaks(rest));
     }
 
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportSubtitleError(run.EntryCount(), run.Line());
-    }
-
 private:
     // Drops everything up to and including the first comma; nothing when
     // there is none.
@@ -77,8 +72,12 @@ private:
 
 bool ImportSsa(const std::string& fileName)
 {
-    TSsaFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TSsaFormat>(fileName);
+}
+
+bool ImportSsa(TTextReader& reader)
+{
+    return ImportWith<TSsaFormat>(reader);
 }
 
 }  // namespace subtrak

@@ -16,29 +16,22 @@ class TSubRipFormat final : public TImportFormat {
 public:
     void Filter(TImportRun&, std::string& line) override
     {
-        if (line.empty())
-            BlockPosition = 0;
-        else if (line[0] == ';')
-            line.clear();
+        Block.Filter(line);
+        BlankComment(line);
     }
 
-    bool OpensEntry(const std::string&) const override { return BlockPosition == 0; }
+    bool OpensEntry(const std::string&) const override { return Block.AtBlockStart(); }
 
     void Handle(TImportRun& run, const std::string& line) override
     {
-        ++BlockPosition;
-        if (BlockPosition == 1) {
+        const int position = Block.Next();
+        if (position == 1) {
             run.OpenEntry();  // the counter line; its content does not matter
-        } else if (BlockPosition == 2) {
+        } else if (position == 2) {
             HandleTimeLine(run, line);
         } else {
             run.AddText(TrimSpaces(MarkLineBreaks(line)));
         }
-    }
-
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportSubtitleError(run.EntryCount(), run.Line());
     }
 
 private:
@@ -60,15 +53,19 @@ private:
             run.Entry().ToFrame = -1;  // an end at frame 0 is taken for no end
     }
 
-    int BlockPosition = 0;  // qualifying lines since the last empty line
+    TBlockCounter Block;
 };
 
 }  // namespace
 
 bool ImportSubRip(const std::string& fileName)
 {
-    TSubRipFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TSubRipFormat>(fileName);
+}
+
+bool ImportSubRip(TTextReader& reader)
+{
+    return ImportWith<TSubRipFormat>(reader);
 }
 
 }  // namespace subtrak

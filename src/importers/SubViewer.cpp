@@ -18,29 +18,23 @@ class TSubViewerFormat final : public TImportFormat {
 public:
     void Filter(TImportRun& run, std::string& line) override
     {
-        if (line.empty())
-            BlockPosition = 0;
-        else if (line[0] == '[' && run.EntryCount() == 0)
+        Block.Filter(line);
+        if (!line.empty() && line[0] == '[' && run.EntryCount() == 0)
             line.clear();  // a header line
-        else if (line[0] == ';')
-            line.clear();
+        BlankComment(line);
     }
 
-    bool OpensEntry(const std::string&) const override { return BlockPosition == 0; }
+    bool OpensEntry(const std::string&) const override { return Block.AtBlockStart(); }
 
     void Handle(TImportRun& run, const std::string& line) override
     {
-        ++BlockPosition;
-        if (BlockPosition == 1)
+        if (Block.Next() == 1)
             HandleTimeLine(run, line);
         else
             run.AddText(TrimSpaces(MarkLineBreaks(line)));
     }
 
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportLineError(run.LineCount(), run.Line());
-    }
+    TErrorReport ErrorReport() const override { return TErrorReport::LineNumber; }
 
 private:
     static void HandleTimeLine(TImportRun& run, const std::string& line)
@@ -57,15 +51,19 @@ private:
             entry.ToFrame = -1;  // an end at frame 0 is taken for no end
     }
 
-    int BlockPosition = 0;  // qualifying lines since the last empty line
+    TBlockCounter Block;
 };
 
 }  // namespace
 
 bool ImportSubViewer(const std::string& fileName)
 {
-    TSubViewerFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TSubViewerFormat>(fileName);
+}
+
+bool ImportSubViewer(TTextReader& reader)
+{
+    return ImportWith<TSubViewerFormat>(reader);
 }
 
 }  // namespace subtrak

@@ -18,9 +18,10 @@ class TTmPlayerFormat final : public TImportFormat {
 public:
     void Filter(TImportRun&, std::string& line) override
     {
+        BlankComment(line);
         const std::string_view text = line;
-        if (text.starts_with(';') || text.starts_with("0:00:00") || text.starts_with("00:00:00"))
-            line.clear();
+        if (text.starts_with("0:00:00") || text.starts_with("00:00:00"))
+            line.clear();  // the title line
     }
 
     bool OpensEntry(const std::string&) const override { return true; }
@@ -54,19 +55,18 @@ public:
         entry.ToFrame = -1;
         entry.Text = TrimSpaces(MarkLineBreaks(text));
     }
-
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportSubtitleError(run.EntryCount(), run.Line());
-    }
 };
 
 }  // namespace
 
 bool ImportTmPlayer(const std::string& fileName)
 {
-    TTmPlayerFormat format;
-    return RunImport(fileName, format);
+    return ImportWith<TTmPlayerFormat>(fileName);
+}
+
+bool ImportTmPlayer(TTextReader& reader)
+{
+    return ImportWith<TTmPlayerFormat>(reader);
 }
 
 }  // namespace subtrak
