@@ -8,18 +8,32 @@ namespace subtrak {
 
 namespace {
 
-const std::array<TFormatInfo, 10> Formats = {{
+// Indexed by code: a row's code is its place, checked below.
+constexpr std::array<TFormatInfo, sfLastFormat + 1> Formats = {{
     {sfMicroDvd, "mDVD", false, nullptr},
-    {sfAqTitle, "AQTitle", false, ImportAqTitle},
-    {sfSubRip, "SubRip", true, ImportSubRip},
-    {sfSubViewer, "SubViewer", true, ImportSubViewer},
-    {sfSsa, "Sub Station Alpha", true, ImportSsa},
-    {sfSami, "Sami", true, ImportSami},
-    {sfTmPlayer, "TMPlayer", true, ImportTmPlayer},
-    {sfQtText, "QTtext", true, ImportQtText},
-    {sfRealText, "RealText", true, ImportRealText},
-    {sfJacoSub, "JACOsub", true, ImportJacoSub},
+    {sfAqTitle, "AQTitle", false, ImportAqTitle, ImportAqTitle},
+    {sfSubRip, "SubRip", true, ImportSubRip, ImportSubRip},
+    {sfSubViewer, "SubViewer", true, ImportSubViewer, ImportSubViewer},
+    {sfSsa, "Sub Station Alpha", true, ImportSsa, ImportSsa},
+    {sfSami, "Sami", true, ImportSami, ImportSami},
+    {sfTmPlayer, "TMPlayer", true, ImportTmPlayer, ImportTmPlayer},
+    {sfQtText, "QTtext", true, ImportQtText, ImportQtText},
+    {sfRealText, "RealText", true, ImportRealText, ImportRealText},
+    {sfJacoSub, "JACOsub", true, ImportJacoSub, ImportJacoSub},
+    // Its importer comes with its recognizer rule; until then nothing
+    // recognises the code, and without an importer the row is never run.
+    {sfAdvancedSsa, "Advanced Sub Station Alpha", true, nullptr},
+    {sfWebVtt, "WebVTT", true, ImportWebVtt, ImportWebVtt},
 }};
+
+constexpr bool CodesArePlaces()
+{
+    for (std::size_t i = 0; i < Formats.size(); ++i)
+        if (Formats[i].Code != static_cast<TSubFormat>(i))
+            return false;
+    return true;
+}
+static_assert(CodesArePlaces(), "each row of the format table must stand at the place of its code");
 
 }  // namespace
 

@@ -8,16 +8,23 @@
 
 namespace subtrak {
 
+class TTextReader;
+
 using TImporter = bool (*)(const std::string& fileName);
+using TReaderImporter = bool (*)(TTextReader& reader);
 
 struct TFormatInfo {
     TSubFormat Code;
     const char* Name;     // as the messages show it: "SubRip", "mDVD"...
     bool AsksFrameRate;   // every format with times; AQTitle gives frames
     TImporter Import;     // nullptr for MicroDVD, which needs no import
+    // The same importer over an open reader, for tests and fuzzing without
+    // files; nullptr where a format has only the file form.
+    TReaderImporter ImportFrom = nullptr;
 };
 
-// The entry of a recognised format (0..9), nullptr for any other code.
+// The entry of a recognised format (0..sfLastFormat), nullptr for any other
+// code.
 const TFormatInfo* FindFormat(TSubFormat code);
 
 }  // namespace subtrak

@@ -778,6 +778,16 @@ std::string StripHtml(std::string&& text)
     return FinishHtml(CleanInPlace(std::move(text), StripTagsInto));
 }
 
+std::string StripTags(std::string_view text)
+{
+    return CleanCopy(text, StripTagsInto);
+}
+
+std::string StripTags(std::string&& text)
+{
+    return CleanInPlace(std::move(text), StripTagsInto);
+}
+
 std::string StripBraces(std::string_view text)
 {
     return FinishBraces(CleanCopy(text, StripBraceGroupsInto));

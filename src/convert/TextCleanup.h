@@ -36,6 +36,11 @@ std::string StripHtml(std::string_view text);
 std::string StripHtml(std::string&& text);
 inline std::string StripHtml(const char* text) { return StripHtml(std::string_view(text)); }
 
+// StripHtml's first step alone: the tags go, entities and spaces stay.
+std::string StripTags(std::string_view text);
+std::string StripTags(std::string&& text);
+inline std::string StripTags(const char* text) { return StripTags(std::string_view(text)); }
+
 // Removes brace groups from the first "{" to the first "}" for as long as the
 // first "}" stands after the first "{" ('{a{b}c}d' gives 'c}d'; 'a}b{c}'
 // stays), then trims spaces.

@@ -29,5 +29,7 @@ bool ImportRealText(const std::string& fileName);
 bool ImportRealText(TTextReader& reader);
 bool ImportJacoSub(const std::string& fileName);
 bool ImportJacoSub(TTextReader& reader);
+bool ImportWebVtt(const std::string& fileName);
+bool ImportWebVtt(TTextReader& reader);
 
 }  // namespace subtrak

@@ -24,6 +24,13 @@ bool IsDropped(const std::string& line)
     return false;
 }
 
+// A WebVTT file names itself on its first line: "WEBVTT" alone or followed
+// by a blank or a tab and a header text.
+bool IsWebVttSignature(const std::string& line)
+{
+    return line.starts_with("WEBVTT") && (line.size() == 6 || line[6] == ' ' || line[6] == '\t');
+}
+
 // A TMPlayer line begins with its time: colons after hours, minutes and
 // seconds, with two-digit or one-digit hours.
 bool HasTmPlayerPrefix(const std::string& line)
@@ -90,6 +97,11 @@ TSubFormat TestLine(const std::string& line, const std::string& next)
 TSubFormat RecognizeSample(const std::vector<std::string>& sample)
 {
     static const std::string Empty;
+    // Before the TMPlayer test, which such a line never passes, and before
+    // the line tests: a WebVTT file with numbered cues would pass the
+    // SubRip test on its first cue.
+    if (!sample.empty() && IsWebVttSignature(sample[0]))
+        return sfWebVtt;
     if (!sample.empty() && HasTmPlayerPrefix(sample[0]))
         return sfTmPlayer;
     // Slot 50 is only ever looked at as the successor of slot 49.
@@ -110,6 +122,11 @@ TSubFormat RecognizeFormat(const std::string& fileName)
         ReportIoError();
         return sfUnrecognized;
     }
+    return RecognizeFormat(reader);
+}
+
+TSubFormat RecognizeFormat(TTextReader& reader)
+{
     std::vector<std::string> sample;
     std::string line;
     bool readFailed = false;

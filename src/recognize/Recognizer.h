@@ -8,6 +8,8 @@
 
 namespace subtrak {
 
+class TTextReader;
+
 // Format codes. Every negative code means "not recognised".
 using TSubFormat = int;
 inline constexpr TSubFormat sfUnrecognized = -1;
@@ -21,6 +23,11 @@ inline constexpr TSubFormat sfTmPlayer = 6;
 inline constexpr TSubFormat sfQtText = 7;
 inline constexpr TSubFormat sfRealText = 8;
 inline constexpr TSubFormat sfJacoSub = 9;
+// Formats of today's files, after the nine of old.
+inline constexpr TSubFormat sfAdvancedSsa = 10;
+inline constexpr TSubFormat sfWebVtt = 11;
+// The highest code in use: the format table holds every code up to it.
+inline constexpr TSubFormat sfLastFormat = sfWebVtt;
 
 inline constexpr int SampleSlots = 50;
 
@@ -31,5 +38,7 @@ TSubFormat RecognizeSample(const std::vector<std::string>& sample);
 // On a failure to open or read it shows the I/O error box and returns
 // sfUnrecognized; the caller cannot tell that from an unrecognised file.
 TSubFormat RecognizeFormat(const std::string& fileName);
+// The same over an open reader (bytes in memory, say), which it closes.
+TSubFormat RecognizeFormat(TTextReader& reader);
 
 }  // namespace subtrak

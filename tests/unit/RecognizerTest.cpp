@@ -19,6 +19,13 @@ struct TSampleCase {
 TEST(Recognizer, DecidesFromTheSampledLines)
 {
     const TSampleCase cases[] = {
+        // WebVTT first: its cues may be numbered like SubRip blocks.
+        {"WebVTT signature alone", {"WEBVTT", "1", "00:00:01.000 --> 00:00:03.000"}, sfWebVtt},
+        {"WebVTT signature with a header text", {"WEBVTT - Translation"}, sfWebVtt},
+        {"WebVTT signature and a tab", {"WEBVTT\tx"}, sfWebVtt},
+        {"WebVTT in lower case is no signature", {"webvtt", "1", "00:00:01.000 --> 00:00:03.000"}, sfSubRip},
+        {"WebVTT glued to more is no signature", {"WEBVTTX"}, sfUnrecognized},
+        {"WebVTT signature only on line 1", {"x", "WEBVTT"}, sfUnrecognized},
         {"TMPlayer, two-digit hours", {"00:00:05:Hello"}, sfTmPlayer},
         {"TMPlayer, one-digit hours", {"0:00:05:Hello"}, sfTmPlayer},
         {"TMPlayer prefix of 9 characters", {"00:00:05:"}, sfTmPlayer},
@@ -99,6 +106,10 @@ TEST(Recognizer, SamplesTheFile)
         {"lone CR makes one line", "1\r00:00:01,000 --> 00:00:02,000\rHi\r\n\r\n", sfUnrecognized},
         {"nothing after 50 accepted lines is read", fiftyPlain + "{1}{2}x\n\n", sfUnrecognized},
         {"byte 26 ends the sample", "x\n\x1a{1}{2}y\n\n", sfUnrecognized},
+        {"WebVTT header alone is the last line", "WEBVTT\n", sfUnrecognized},
+        {"WebVTT with a byte-order mark", "\xEF\xBB\xBF" "WEBVTT\n\n00:01.000 --> 00:02.000\nHi\n", sfWebVtt},
+        {"SubRip in UTF-16 LE", std::string("\xFF\xFE" "1\0\n\0" "0\0:\0-\0-\0>\0\n\0x\0\n\0", 22), sfSubRip},
+        {"SubRip in UTF-16 BE", std::string("\xFE\xFF\0" "1\0\n\0" "0\0:\0-\0-\0>\0\n\0x\0\n", 22), sfSubRip},
     };
     TTempDir dir;
     TScriptedServices ui;

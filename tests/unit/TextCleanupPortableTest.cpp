@@ -7,6 +7,7 @@
 #define MarkLineBreaks PortableMarkLineBreaks
 #define StripHtml PortableStripHtml
 #define StripBraces PortableStripBraces
+#define StripTags PortableStripTags
 #define TextCleanup PortableTextCleanup
 
 #include "convert/TextCleanup.cpp"
