@@ -10,7 +10,8 @@
 namespace subtrak {
 
 const char* const SubtitleFilter =
-    "Titulky (*.AQT;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT)|*.AQT;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT"
+    "Titulky (*.AQT;*.ASS;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT)"
+    "|*.AQT;*.ASS;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT"
     "|V\xC5\xA1" "echny soubory (*.*)|*.*";
 
 TImportResult RunImportCommand()
@@ -25,6 +26,10 @@ TImportResult RunImportCommand()
 
     result.Format = RecognizeFormat(fileName);
     const TFormatInfo* format = FindFormat(result.Format);
+    // Only MicroDVD goes without an importer; a row still waiting for its
+    // importer must not pass for it.
+    if (format && !format->Import && format->Code != sfMicroDvd)
+        format = nullptr;
     if (!format) {
         MessageBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
         ShowStatus("Conversion unhatched.");

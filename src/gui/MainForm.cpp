@@ -39,11 +39,13 @@ std::string AboutText()
            "\tJACOsub\t\t\t(*.JS, *.JSS)\r"
            "\tSubRip, DVDSubRipper\t(*.SRT)\r"
            "\tSub Station Alpha\t\t(*.SSA)\r"
+           "\tAdvanced Sub Station Alpha\t(*.ASS)\r"
            "\tSubViewer, SubMagic\t(*.SUB)\r"
            "\tRealPalyer G2 Real Text\t(*.RT)\r"
            "\tWindows Media Player Sami\t(*.SMI)\r"
            "\tQuickTime Player QTtext\t(*.TXT)\r"
-           "\tTMPlayer\t\t\t(*.TXT)";
+           "\tTMPlayer\t\t\t(*.TXT)\r"
+           "\tWebVTT\t\t\t(*.VTT)";
 }
 
 std::string NoticeText()

@@ -35,7 +35,8 @@ TEST_F(ImportCommand, CancelledDialogOnlyClearsTheStatus)
     EXPECT_EQ(SubLineCount, 7);
     ASSERT_EQ(Ui.Filters.size(), 1u);
     EXPECT_EQ(Ui.Filters[0],
-              "Titulky (*.AQT;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT)|*.AQT;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT"
+              "Titulky (*.AQT;*.ASS;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT)"
+              "|*.AQT;*.ASS;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT"
               "|Všechny soubory (*.*)|*.*");
 }
 

@@ -122,11 +122,13 @@ TEST_F(MainFormTest, AboutBoxListsTheFormatsTabAligned)
                                  "\tJACOsub\t\t\t(*.JS, *.JSS)\n"
                                  "\tSubRip, DVDSubRipper\t(*.SRT)\n"
                                  "\tSub Station Alpha\t\t(*.SSA)\n"
+                                 "\tAdvanced Sub Station Alpha\t(*.ASS)\n"
                                  "\tSubViewer, SubMagic\t(*.SUB)\n"
                                  "\tRealPalyer G2 Real Text\t(*.RT)\n"
                                  "\tWindows Media Player Sami\t(*.SMI)\n"
                                  "\tQuickTime Player QTtext\t(*.TXT)\n"
-                                 "\tTMPlayer\t\t\t(*.TXT)";
+                                 "\tTMPlayer\t\t\t(*.TXT)\n"
+                                 "\tWebVTT\t\t\t(*.VTT)";
     EXPECT_EQ(about.Message, expected);
     EXPECT_EQ(about.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
     EXPECT_EQ(about.Parent, Form1);
