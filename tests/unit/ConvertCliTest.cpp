@@ -2,10 +2,6 @@
 // standard output, standard error and written files out.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <set>
 #include <string>
@@ -13,12 +9,12 @@
 
 #include "TestSupport.h"
 
-extern char** environ;
-
 namespace subtrak {
 namespace {
 
 using testing::ReadFile;
+using testing::RunConvert;
+using testing::TRun;
 using testing::TTempDir;
 
 // Two SubRip subtitles, CR LF lines; at 25 fps they are frames 25..62
@@ -42,49 +38,12 @@ const std::string Prose = "Dear diary,\ntoday nothing happened.\nThe end.\n";
 
 const std::string Success25 = "status: Import confirmed and successfully done (25.000 fps).\n";
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
 class ConvertCli : public ::testing::Test {
 protected:
     // Runs the program with `args`, standard input empty, and collects what
     // it printed. Files of the test live in Files, the captures elsewhere so
     // that listing Files shows only what the program wrote.
-    TRun Run(const std::vector<std::string>& args) const
-    {
-        const std::string outPath = (Capture.Path() / "stdout").string();
-        const std::string errPath = (Capture.Path() / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-        std::vector<std::string> all = {SUBTRAK_CONVERT_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        TRun run;
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, SUBTRAK_CONVERT_EXE, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << SUBTRAK_CONVERT_EXE;
-            return run;
-        }
-        int waitStatus = 0;
-        if (waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus))
-            run.Status = WEXITSTATUS(waitStatus);
-        run.Out = ReadFile(outPath);
-        run.Err = ReadFile(errPath);
-        return run;
-    }
+    TRun Run(const std::vector<std::string>& args) const { return RunConvert(args, Capture); }
 
     std::string Write(const std::string& name, const std::string& bytes) const { return Files.Write(name, bytes); }
     std::string PathOf(const std::string& name) const { return (Files.Path() / name).string(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "recognize/Recognizer.h"
 #include "importers/Importers.h"
 #include "model/SubTable.h"
 
@@ -143,6 +144,32 @@ TEST_F(SubRipImporter, MissingFileIsAnIoError)
     EXPECT_EQ(SubLineCount, 0);
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
+}
+
+// The real UTF-16 files (LE without, BE with a final line end) are read as
+// their UTF-8 twin with a UTF-8 mark, table for table.
+TEST(SubRipImporterCorpus, ReadsUtf16FilesAsTheirUtf8Twin)
+{
+    const std::string corpus = testing::CorpusDir();
+    if (corpus.empty())
+        GTEST_SKIP() << "no corpus";
+    TScriptedServices ui;
+    const auto importTable = [&](const std::string& name) {
+        const std::string path = corpus + "/subrip/" + name;
+        EXPECT_EQ(RecognizeFormat(path), sfSubRip);
+        ResetSubLines();
+        Fps = 25;
+        EXPECT_TRUE(ImportSubRip(path));
+        return Table();
+    };
+    const std::vector<TEntry> twin = importTable("pysrt_bom_utf8.srt");
+    ASSERT_EQ(twin.size(), 7u);
+    EXPECT_EQ(twin[0], (TEntry{162, 225, "About 2 months ago I found myself on|the comment section of YouTube"}));
+    for (const char* name : {"pysrt_bom_utf16le.srt", "pysrt_bom_utf16be.srt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(importTable(name), twin);
+    }
+    EXPECT_TRUE(ui.Boxes.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Shared by the unit tests: a scripted stand-in for the window system that
-// records every box and status text, and temporary files made from literals.
+// records every box and status text, temporary files made from literals, and
+// runs of the built subtrak-convert.
 #pragma once
 
 #include <deque>
@@ -73,5 +74,16 @@ std::string ReadFile(const std::string& path);
 
 // The folder of the shared real-world corpus, or "" when it is absent.
 std::string CorpusDir();
+
+// A run of the built subtrak-convert: exit status and what it printed.
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs subtrak-convert with `args` and standard input empty; its output is
+// captured in files of `capture`.
+TRun RunConvert(const std::vector<std::string>& args, const TTempDir& capture);
 
 }  // namespace subtrak::testing
