@@ -1,5 +1,7 @@
-// Fuzz target: a file of arbitrary bytes through the recognizer, every
-// importer at several frame rates, and the MicroDVD writer.
+// Fuzz target: arbitrary bytes through the recognizer, every importer of the
+// format table (up to its last code) at several frame rates, and the
+// MicroDVD writer. The bytes are read from memory where the importer allows
+// it; the recognizer reads them from a file as well.
 //
 // Beyond "no crash" it checks, after every import:
 // - SubLineCount stays within 0..2500;
@@ -10,7 +12,13 @@
 //   a file cut at 2500 subtitles;
 // - the file the writer wrote is exactly one line per entry with a text, and
 //   every line parses back as "{n}{m}text" with n and m the entry's frames and
-//   text the entry's Text.
+//   text the entry's Text;
+// - the recognizer gives the same code from the file and from memory, and
+//   only codes of the table;
+// - UTF-16 reads as its UTF-8 twin: valid UTF-8 input, encoded as UTF-16
+//   with a mark, gives the same code and the same tables at 25 fps; and an
+//   input in UTF-16 big-endian (FE FF first) gives what its byte-swapped
+//   little-endian twin gives, whatever its units hold.
 //
 // An input whose first byte is 0xFF stands for the rest of it repeated 2501
 // times (or as often as fits in 256 KiB), so that short inputs reach the
@@ -33,6 +41,7 @@
 #include "export/MicroDvdWriter.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
+#include "model/TextLines.h"
 #include "recognize/Recognizer.h"
 
 namespace subtrak::fuzz {
@@ -40,6 +49,7 @@ namespace {
 
 constexpr unsigned char RepeatMark = 0xFF;
 constexpr std::size_t RepeatLimit = 256 * 1024;
+constexpr std::size_t TwinLimit = 64 * 1024;  // the twins run every importer twice more
 struct TRate {
     double Value;
     const char* Name;
@@ -100,8 +110,15 @@ std::string FileBytes(const uint8_t* data, size_t size)
     return bytes;
 }
 
+std::string& WrittenInput()
+{
+    static std::string written;
+    return written;
+}
+
 void WriteInput(const std::string& bytes)
 {
+    WrittenInput() = bytes;
     std::ofstream out(Scratch().Input, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
@@ -219,6 +236,102 @@ void CheckImport(bool imported, const std::string& what)
     }
 }
 
+// Runs a format's importer over the bytes, from memory where it can.
+bool Import(const TFormatInfo& format, const std::string& bytes)
+{
+    if (!format.ImportFrom) {
+        if (bytes != WrittenInput())
+            WriteInput(bytes);
+        return format.Import(Scratch().Input);
+    }
+    TTextReader reader;
+    reader.OpenMemory(bytes);
+    return format.ImportFrom(reader);
+}
+
+TSubFormat RecognizeBytes(const std::string& bytes)
+{
+    TTextReader reader;
+    reader.OpenMemory(bytes);
+    return RecognizeFormat(reader);
+}
+
+// What the recognizer and every importer at 25 fps make of the bytes, boxes
+// and status texts aside.
+std::string Outcomes(const std::string& bytes)
+{
+    std::string all = std::to_string(RecognizeBytes(bytes)) + "\n";
+    for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
+        const TFormatInfo* format = FindFormat(code);
+        if (!format || !format->Import)
+            continue;
+        Fps = 25;
+        ResetSubLines();
+        all += format->Name;
+        all += Import(*format, bytes) ? " ok " : " failed ";
+        all += std::to_string(SubLineCount) + "\n";
+        for (int i = 1; i <= SubLineCount; ++i)
+            all += FormatFixed(SubLines[i].FromFrame, 3) + " " + FormatFixed(SubLines[i].ToFrame, 3) + " " +
+                   SubLines[i].Text + "\n";
+    }
+    return all;
+}
+
+// The UTF-16 form of valid UTF-8 (no surrogates, no overlong forms), mark
+// first; empty when the bytes are not such UTF-8.
+std::string Utf16Twin(const std::string& utf8, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto unit = [&](unsigned u) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
+        const unsigned lead = byte(i);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (length == 0 || i + length > utf8.size())
+            return {};
+        unsigned c = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80)
+                return {};
+            c = (c << 6) | (byte(i + k) & 0x3F);
+        }
+        const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return {};
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+        i += length;
+    }
+    return out;
+}
+
+void CheckUtf16Twins(const std::string& bytes)
+{
+    if (bytes.size() > TwinLimit)
+        return;
+    const std::string outcomes = Outcomes(bytes);
+    const bool bigEndian = bytes.size() % 2 == 1;  // both orders over the runs
+    const std::string twin = Utf16Twin(bytes, bigEndian);
+    if (!twin.empty())
+        FUZZ_CHECK(Outcomes(twin) == outcomes, std::string("the UTF-16 ") + (bigEndian ? "BE" : "LE") +
+                                                   " twin of UTF-8 text reads differently");
+    if (bytes.starts_with("\xFE\xFF")) {
+        std::string swapped = bytes;
+        for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
+            std::swap(swapped[i], swapped[i + 1]);
+        FUZZ_CHECK(Outcomes(swapped) == outcomes, "UTF-16 LE reads differently from its BE twin");
+    }
+}
+
 }  // namespace
 }  // namespace subtrak::fuzz
 
@@ -230,24 +343,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TRecordingServices& ui = Services();
     SetWindowServices(&ui);
     const bool repeated = size > 0 && data[0] == RepeatMark;
-    WriteInput(FileBytes(data, size));
-    const std::string& input = Scratch().Input;
+    const std::string bytes = FileBytes(data, size);
+    WriteInput(bytes);
 
     ui.Clear();
-    const TSubFormat recognized = RecognizeFormat(input);
-    FUZZ_CHECK(recognized >= sfUnrecognized && recognized <= sfJacoSub,
+    const TSubFormat recognized = RecognizeFormat(Scratch().Input);
+    FUZZ_CHECK(recognized == sfUnrecognized || FindFormat(recognized),
                "recognizer returned " + std::to_string(recognized));
+    FUZZ_CHECK(RecognizeBytes(bytes) == recognized, "the recognizer reads memory and file differently");
     FUZZ_CHECK(ui.Boxes.empty() && ui.StatusCount == 0, "the recognizer spoke about a readable file");
 
-    for (TSubFormat code = sfAqTitle; code <= sfJacoSub; ++code) {
+    // Every code up to the last is in the table; rows without an importer
+    // (MicroDVD) are not run.
+    for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
         const TFormatInfo* format = FindFormat(code);
-        FUZZ_CHECK(format && format->Import, "no importer for format " + std::to_string(code));
+        FUZZ_CHECK(format && format->Code == code, "no table row for format " + std::to_string(code));
+        if (!format->Import)
+            continue;
         for (const TRate& rate : Rates) {
             const std::string what = std::string(format->Name) + " at " + rate.Name + " fps";
             Fps = rate.Value;
             ResetSubLines();
             ui.Clear();
-            const bool imported = format->Import(input);
+            const bool imported = Import(*format, bytes);
             CheckImport(imported, what);
             CheckWrittenFile(what);
             // AQTitle does not read the rate; a file repeated up to the cap
@@ -255,6 +373,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!format->AsksFrameRate || repeated)
                 break;
         }
+    }
+    if (!repeated) {
+        ui.Clear();
+        CheckUtf16Twins(bytes);
     }
     SetWindowServices(nullptr);
     return 0;

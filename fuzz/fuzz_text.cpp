@@ -8,6 +8,8 @@
 // - each one-pass clean-up function gives what the literal rule ("find the
 //   first piece, change it, search again from the start") gives, on inputs
 //   short enough for the literal version;
+// - the character references decoder never lengthens a text, leaves a text
+//   without "&" as it is, and decodes no reference it made itself;
 // - the case-blind search finds what folding both sides and searching finds;
 // - ParseReal accepts exactly the texts of its grammar, fails at the first
 //   byte outside it, and reads the value strtod reads;
@@ -28,6 +30,7 @@
 
 #include "FuzzSupport.h"
 #include "../tests/unit/LiteralCleanup.h"
+#include "convert/HtmlEntities.h"
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "model/FormatFixed.h"
@@ -69,6 +72,22 @@ void CheckCleanup(std::string_view text)
     FUZZ_CHECK(marked == LiteralMarkLineBreaks(copy), "MarkLineBreaks differs from the literal rule");
     FUZZ_CHECK(html == LiteralStripHtml(copy), "StripHtml differs from the literal rule");
     FUZZ_CHECK(braces == LiteralStripBraces(copy), "StripBraces differs from the literal rule");
+    const std::string tags = StripTags(text);
+    FUZZ_CHECK(StripTags(std::string(text)) == tags, "StripTags in place differs");
+    FUZZ_CHECK(tags == testing::LiteralStripGroups(copy, "<", ">"), "StripTags differs from the literal rule");
+}
+
+void CheckEntities(std::string_view text)
+{
+    const std::string decoded = DecodeHtmlEntities(text);
+    // Every reference is longer than what it stands for ("&#x1F600;" gives
+    // four bytes for nine).
+    FUZZ_CHECK(decoded.size() <= text.size(), "decoding made the text longer");
+    if (text.find('&') == std::string_view::npos)
+        FUZZ_CHECK(decoded == text, "a text without references changed");
+    // One pass: "&amp;" + the rest decodes the rest by itself.
+    FUZZ_CHECK(DecodeHtmlEntities("&amp;" + std::string(text)) == "&" + decoded,
+               "a reference's result was read again");
 }
 
 // ---- Case-blind search against the plain definition: the first place where
@@ -279,6 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetWindowServices(&ui);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
+    CheckEntities(text);
     CheckCleanup(text);
     CheckSearch(text);
     CheckParseReal(text);
