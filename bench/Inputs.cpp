@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "commands/Formats.h"
 #include "model/SubTable.h"
@@ -246,6 +247,61 @@ std::string MakeJacoSub(int count)
     return out;
 }
 
+// Cues with identifiers, settings after the end time, a voice span, an
+// italic span and a character reference; a NOTE block first.
+std::string MakeWebVtt(int count)
+{
+    std::string out = "WEBVTT - Bench\r\nKind: captions\r\n\r\nNOTE made by subtrak's benchmark\r\n\r\n";
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        AppendNumber(out, i + 1);
+        out += Crlf;
+        AppendClock(out, t.Start, 2, '.', 3);
+        out += " --> ";
+        AppendClock(out, t.End, 2, '.', 3);
+        out += " align:center line:85%";
+        out += Crlf;
+        out += "<v Anna><i>" + FirstText(i) + "</i> &amp;";
+        out += Crlf;
+        out += SecondLine;
+        out += Crlf;
+        out += Crlf;
+    }
+    return out;
+}
+
+// The Unicode letter of each Windows-1250 byte above 127 that the inputs
+// use; 0 for the others.
+unsigned UnicodeOf1250(unsigned char byte)
+{
+    switch (byte) {
+    case 0x9A: return 0x0161;  // š
+    case 0x9D: return 0x0165;  // ť
+    case 0x9E: return 0x017E;  // ž
+    case 0xE1: return 0x00E1;  // á
+    case 0xE8: return 0x010D;  // č
+    case 0xE9: return 0x00E9;  // é
+    case 0xEC: return 0x011B;  // ě
+    case 0xED: return 0x00ED;  // í
+    case 0xEF: return 0x010F;  // ď
+    case 0xF2: return 0x0148;  // ň
+    case 0xF3: return 0x00F3;  // ó
+    case 0xF8: return 0x0159;  // ř
+    case 0xF9: return 0x016F;  // ů
+    case 0xFA: return 0x00FA;  // ú
+    case 0xFD: return 0x00FD;  // ý
+    default: return byte < 0x80 ? byte : 0;
+    }
+}
+
+unsigned CheckedUnicodeOf1250(char c)
+{
+    const unsigned unicode = UnicodeOf1250(static_cast<unsigned char>(c));
+    if (unicode == 0 && c != 0)
+        throw std::invalid_argument("a byte the inputs do not use: " + std::to_string(static_cast<unsigned char>(c)));
+    return unicode;
+}
+
 void WriteFile(const std::string& path, const std::string& text)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -264,6 +320,7 @@ const std::vector<TInputFormat>& InputFormats()
         {sfAqTitle, "aqtitle", ".aqt"},  {sfSubRip, "subrip", ".srt"},     {sfSubViewer, "subviewer", ".sub"},
         {sfSsa, "ssa", ".ssa"},          {sfSami, "sami", ".smi"},         {sfTmPlayer, "tmplayer", ".txt"},
         {sfQtText, "qttext", ".txt"},    {sfRealText, "realtext", ".rt"},  {sfJacoSub, "jacosub", ".js"},
+        {sfWebVtt, "webvtt", ".vtt"},
     };
     return formats;
 }
@@ -289,6 +346,8 @@ std::string MakeInput(TSubFormat format, int count)
         return MakeRealText(count);
     case sfJacoSub:
         return MakeJacoSub(count);
+    case sfWebVtt:
+        return MakeWebVtt(count);
     default:
         throw std::invalid_argument("not an input format: " + std::to_string(format));
     }
@@ -303,6 +362,34 @@ std::string MakeLargeSubRip(std::size_t bytes)
     return out;
 }
 
+std::string Utf8From1250(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        const unsigned u = CheckedUnicodeOf1250(c);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string Utf16From1250(std::string_view text)
+{
+    std::string out = "\xFF\xFE";
+    out.reserve(2 * text.size() + 2);
+    for (const char c : text) {
+        const unsigned u = CheckedUnicodeOf1250(c);
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    }
+    return out;
+}
+
 std::vector<TInputFile> WriteInputs(const std::string& folder)
 {
     std::vector<TInputFile> files;
@@ -312,11 +399,19 @@ std::vector<TInputFile> WriteInputs(const std::string& folder)
         WriteFile(path, text);
         files.push_back({format.Name, format.Format, path, text.size(), InputSubtitles});
     }
+    const std::string subRip = folder + "/subrip.srt";
+    const std::string subRip16 = Utf16From1250(MakeInput(sfSubRip, InputSubtitles));
+    WriteFile(folder + "/subrip-utf16.srt", subRip16);
+    files.push_back({"subrip-utf16", sfSubRip, folder + "/subrip-utf16.srt", subRip16.size(), InputSubtitles, subRip});
+
     const std::string large = MakeLargeSubRip(LargeSubRipBytes);
     const std::string path = folder + "/large.srt";
     WriteFile(path, large);
     // The table holds 2500 subtitles; the import stops there.
     files.push_back({"large", sfSubRip, path, large.size(), MaxSubLines});
+    const std::string large16 = Utf16From1250(large);
+    WriteFile(folder + "/large-utf16.srt", large16);
+    files.push_back({"large-utf16", sfSubRip, folder + "/large-utf16.srt", large16.size(), MaxSubLines, path});
     return files;
 }
 
@@ -336,6 +431,20 @@ std::string CheckInput(const TInputFile& file)
     for (int i = 1; i <= SubLineCount; ++i) {
         if (SubLines[i].FromFrame < 0 || SubLines[i].Text.empty())
             return file.Path + ": subtitle " + std::to_string(i) + " has no start or no text";
+    }
+    if (file.Twin.empty())
+        return "";
+    std::vector<TSubLine> decoded;
+    for (int i = 1; i <= SubLineCount; ++i)
+        decoded.push_back(SubLines[i]);
+    ResetSubLines();
+    if (!format->Import(file.Twin) || SubLineCount != static_cast<int>(decoded.size()))
+        return file.Twin + ": the import failed";
+    for (int i = 1; i <= SubLineCount; ++i) {
+        const TSubLine& twin = SubLines[i];
+        const TSubLine& got = decoded[static_cast<std::size_t>(i - 1)];
+        if (got.FromFrame != twin.FromFrame || got.ToFrame != twin.ToFrame || got.Text != Utf8From1250(twin.Text))
+            return file.Path + ": subtitle " + std::to_string(i) + " differs from its twin's";
     }
     return "";
 }

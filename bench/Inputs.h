@@ -1,12 +1,14 @@
 // Inputs for the benchmarks, made at run time and never kept in the tree:
-// for each of the nine input formats a file of exactly 2500 subtitles (two
-// text lines each where the format allows, some markup, Windows-1250 bytes,
-// CR LF line ends), and a SubRip file of 20 MB. The texts depend only on
+// for each input format a file of exactly 2500 subtitles (two text lines
+// each where the format allows, some markup, Windows-1250 bytes, CR LF line
+// ends), a SubRip file of 20 MB, and both SubRip files once more as UTF-16
+// (little-endian, with its mark; the Czech letters as Unicode). The texts depend only on
 // their arguments, so every run and every program measures the same bytes.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recognize/Recognizer.h"
@@ -24,7 +26,7 @@ struct TInputFormat {
     const char* Extension;  // the usual one: ".srt", ".smi"...
 };
 
-// The nine input formats, in the order of their format codes.
+// The input formats, in the order of their format codes.
 const std::vector<TInputFormat>& InputFormats();
 
 // The text of a file of `count` subtitles in `format` (an input format).
@@ -33,23 +35,31 @@ std::string MakeInput(TSubFormat format, int count);
 // SubRip blocks, numbered on from 1, until the text holds at least `bytes`.
 std::string MakeLargeSubRip(std::size_t bytes);
 
+// A text of these inputs (ASCII and the Windows-1250 letters they use) as
+// UTF-8, and as UTF-16 little-endian with its mark.
+std::string Utf8From1250(std::string_view text);
+std::string Utf16From1250(std::string_view text);
+
 struct TInputFile {
     std::string Name;  // "subrip", ..., "large"
     TSubFormat Format;
     std::string Path;
     std::size_t Bytes;
     int Subtitles;  // what an import of it must give: 2500
+    // For a UTF-16 file: the Windows-1250 file whose table it must give,
+    // texts in UTF-8.
+    std::string Twin;
 };
 
-// Writes every input into `folder` (which must exist) as "<name><extension>"
-// and "large.srt". The 20 MB file comes last. Throws std::runtime_error when
+// Writes every input into `folder` (which must exist) as "<name><extension>",
+// "subrip-utf16.srt", "large.srt" and "large-utf16.srt". Throws std::runtime_error when
 // a file cannot be written.
 std::vector<TInputFile> WriteInputs(const std::string& folder);
 
 // Recognises and imports `file` at InputFps: "" when it is recognised as its
 // format and the import gives true and `Subtitles` entries, each with a
 // start frame and a text; otherwise what went wrong. Leaves the table
-// filled.
+// filled. A UTF-16 file must give its twin's table, texts in UTF-8.
 std::string CheckInput(const TInputFile& file);
 
 // A new private folder under the system's temporary folder, and its removal.

@@ -4,9 +4,9 @@
 #
 #   bash bench/compare.sh
 #
-# Inputs (bench/gen_inputs): for each of the nine input formats a file of
-# 2500 subtitles, and a 20 MB SubRip file, written into a temporary folder
-# that is removed at the end. For every file, hyperfine measures in one
+# Inputs (bench/gen_inputs): for each input format a file of 2500
+# subtitles, a 20 MB SubRip file, and UTF-16 twins of both SubRip files,
+# written into a temporary folder that is removed at the end. For every file, hyperfine measures in one
 # invocation subtrak-convert, `cat FILE` (the floor: a process that only reads
 # the file) and each peer that converts that format; /usr/bin/time -v gives
 # the peak memory of one run of each. Peers:
@@ -14,13 +14,14 @@
 #   subs     from libsubtitles-perl: subs -c mdvd -r 25 -o OUT IN
 #   aeidon   Gaupol's library (python3-aeidon): open, save as MicroDVD at 25 fps
 # A peer takes part for a file when a trial run exits 0 and writes a
-# non-empty MicroDVD file. On the 20 MB file aeidon is left out: it takes
+# non-empty MicroDVD file. On the 20 MB files aeidon is left out: it takes
 # minutes there.
 #
 # Environment: BUILD (build folder, default build-bench; configured and built
 # when needed), RUNS (default 20), LARGE_RUNS (default 5), WARMUP (default 3),
 # RESULTS (where the hyperfine JSON and the tables go; default
-# $BUILD/compare). Missing tools are installed from Debian's packages.
+# $BUILD/compare), ONLY (names of the inputs to measure, separated by blanks;
+# default all). Missing tools are installed from Debian's packages.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -111,11 +112,15 @@ peak_kb() {
 }
 
 rm -f "$RESULTS"/*.json "$RESULTS/lines.tsv" "$RESULTS/memory.tsv"
+if [ -n "${ONLY:-}" ]; then
+    awk -F'\t' -v only=" $ONLY " 'index(only, " " $1 " ")' "$WORK/inputs.tsv" >"$WORK/chosen.tsv"
+    mv "$WORK/chosen.tsv" "$WORK/inputs.tsv"
+fi
 while IFS=$'\t' read -r name _format bytes file; do
     tools=(subtrak cat)
     peers=(mplayer subs aeidon)
     runs=$RUNS
-    if [ "$name" = large ]; then
+    if [[ $name == large* ]]; then
         peers=(mplayer subs)
         runs=$LARGE_RUNS
     fi
@@ -179,7 +184,7 @@ for name in names:
         row.append("%.1f" % (kb / 1024) if kb else "-")
     print("| " + " | ".join(row) + " |")
 
-short = [(n, t, c) for (n, t), c in sorted(lines.items()) if n != "large" and c != 2500]
+short = [(n, t, c) for (n, t), c in sorted(lines.items()) if not n.startswith("large") and c != 2500]
 if short:
     print("\nMicroDVD lines written where not 2500: " +
           ", ".join("%s on %s: %d" % (t, n, c) for n, t, c in short))

@@ -7,6 +7,10 @@
 // reader (and the recognizer's decision, run over every line) is measured
 // over all of it.
 //
+// The UTF-16 twins of the SubRip files show the cost of decoding: a UTF-16
+// file is imported like its 8-bit twin, and the line reader decodes the
+// whole 20 MB file's twin (some 40 MB) beside reading the 8-bit one.
+//
 // Every benchmark reports bytes per second: of the input file, or of the
 // MicroDVD text for the writer.
 #include <benchmark/benchmark.h>
@@ -188,9 +192,9 @@ void BM_WriteMicroDvd(benchmark::State& state)
 
 // The line reader over the whole 20 MB file, from the file and from memory
 // (the splitting alone).
-void BM_ReadLines_large(benchmark::State& state)
+void ReadLines(benchmark::State& state, const std::string& name)
 {
-    const TInputFile& file = Inputs().Named("large");
+    const TInputFile& file = Inputs().Named(name);
     std::string line;
     for (auto _ : state) {
         TTextReader reader;
@@ -205,9 +209,9 @@ void BM_ReadLines_large(benchmark::State& state)
     SetBytes(state, file.Bytes);
 }
 
-void BM_ReadLinesMemory_large(benchmark::State& state)
+void ReadLinesMemory(benchmark::State& state, const std::string& name)
 {
-    const TInputFile& file = Inputs().Named("large");
+    const TInputFile& file = Inputs().Named(name);
     const std::string bytes = ReadWholeFile(file.Path);
     std::string line;
     for (auto _ : state) {
@@ -253,6 +257,7 @@ const bool Registered = [] {
     std::vector<std::string> names;
     for (const TInputFormat& format : InputFormats())
         names.emplace_back(format.Name);
+    names.emplace_back("subrip-utf16");
     for (const std::string& name : names) {
         benchmark::RegisterBenchmark(("BM_ReadFile/" + name).c_str(), ReadFile, name)
             ->Unit(benchmark::kMicrosecond);
@@ -264,10 +269,13 @@ const bool Registered = [] {
     benchmark::RegisterBenchmark("BM_MicroDvdText", BM_MicroDvdText)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_WriteMicroDvd", BM_WriteMicroDvd)->Unit(benchmark::kMicrosecond);
     const std::string large = "large";
-    benchmark::RegisterBenchmark("BM_ReadFile/large", ReadFile, large)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ReadLines_large", BM_ReadLines_large)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ReadLinesMemory_large", BM_ReadLinesMemory_large)
-        ->Unit(benchmark::kMillisecond);
+    for (const std::string name : {large, std::string("large-utf16")}) {
+        benchmark::RegisterBenchmark(("BM_ReadFile/" + name).c_str(), ReadFile, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ReadLines/" + name).c_str(), ReadLines, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ReadLinesMemory/" + name).c_str(), ReadLinesMemory, name)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("BM_RecognizeSample_large", BM_RecognizeSample_large)
         ->Unit(benchmark::kMillisecond);
     // Bytes per second of the whole file would be meaningless here: both read
