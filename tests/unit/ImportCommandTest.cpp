@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "commands/Formats.h"
 #include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 
@@ -117,6 +118,41 @@ TEST_F(ImportCommand, FrameRateDialogComesBackUntilTheRateIsPositive)
     EXPECT_EQ(Ui.RowCount, 3);
     EXPECT_EQ(Ui.Cells.at(1), (std::vector<std::string>{"1", "30", "90", "Hello"}));
     EXPECT_EQ(Ui.Cells.at(2), (std::vector<std::string>{"2", "150", "222", "Bye"}));
+}
+
+// A UTF-16 WebVTT file goes the whole way: named, rate asked, imported, the
+// grid filled with UTF-8.
+TEST_F(ImportCommand, ImportsAUtf16WebVttFile)
+{
+    const std::u16string text = u"WEBVTT\n\n1\n00:01.000 --> 00:03.000\nCaf\u00E9\n";
+    std::string bytes = "\xFE\xFF";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit >> 8);
+        bytes += static_cast<char>(unit & 0xFF);
+    }
+    Ui.FileChoices = {Dir.Write("film.vtt", bytes)};
+    Ui.FpsTexts = {"25"};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    EXPECT_EQ(Ui.FpsDialogShown, 1);
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Text, "Recognized file format of subtitles: WebVTT. Start import?");
+    EXPECT_EQ(Ui.Cells.at(1), (std::vector<std::string>{"1", "25", "75", "Caf\xC3\xA9"}));
+}
+
+// Every code up to the last has its row; the row waiting for its importer
+// is never taken for MicroDVD, the one format without an import.
+TEST(FormatTable, HoldsEveryCodeUpToTheLast)
+{
+    for (TSubFormat code = 0; code <= sfLastFormat; ++code) {
+        const TFormatInfo* format = FindFormat(code);
+        ASSERT_NE(format, nullptr) << code;
+        EXPECT_EQ(format->Code, code);
+    }
+    EXPECT_EQ(FindFormat(sfLastFormat + 1), nullptr);
+    EXPECT_EQ(FindFormat(sfUnrecognized), nullptr);
+    EXPECT_STREQ(FindFormat(sfWebVtt)->Name, "WebVTT");
+    EXPECT_TRUE(FindFormat(sfWebVtt)->AsksFrameRate);
+    EXPECT_STREQ(FindFormat(sfAdvancedSsa)->Name, "Advanced Sub Station Alpha");
 }
 
 TEST_F(ImportCommand, DialogIsShownAgainWhenARateIsLeftFromBefore)
