@@ -93,6 +93,7 @@ public:
     bool AtBlockStart() const { return Position == 0; }
     // Counts a qualifying line into its block; its place.
     int Next() { return ++Position; }
+    // The qualifying lines of the block counted so far.
     int Current() const { return Position; }
 
 private:

@@ -17,12 +17,12 @@ namespace subtrak {
 
 namespace {
 
-enum class TWebVttPhase {
-    Header,      // the header block: read past
-    BlockStart,  // the next line is the first of a block
-    Identifier,  // the block's first line was no timing line: the second decides
-    Text,        // text lines of the current cue
-    Skipped,     // a block without a cue: read past to its end
+// What the block being read is; its first line, or its first two, decide.
+enum class TWebVttBlock {
+    Header,     // from line 1 to the first empty line: read past
+    Undecided,  // no timing line among the lines read of it so far
+    Cue,        // a cue: its timing line was read, text lines follow
+    Other,      // NOTE, STYLE, REGION or anything else: read past to its end
 };
 
 bool IsTimingLine(const std::string& line)
@@ -34,30 +34,35 @@ class TWebVttFormat final : public TImportFormat {
 public:
     void Filter(TImportRun&, std::string& line) override
     {
+        Block.Filter(line);
         if (line.empty())
-            Phase = TWebVttPhase::BlockStart;
+            Kind = TWebVttBlock::Undecided;
     }
 
     bool OpensEntry(const std::string& line) const override
     {
-        return Phase != TWebVttPhase::Header && Phase != TWebVttPhase::Skipped && IsTimingLine(line);
+        // Only the first two lines of a block can be its timing line.
+        const bool mayTime = Kind == TWebVttBlock::Cue || (Kind == TWebVttBlock::Undecided && Block.Current() < 2);
+        return mayTime && IsTimingLine(line);
     }
 
     void Handle(TImportRun& run, const std::string& line) override
     {
-        switch (Phase) {
-        case TWebVttPhase::Header:
-        case TWebVttPhase::Skipped:
+        const int position = Block.Next();
+        switch (Kind) {
+        case TWebVttBlock::Header:
+        case TWebVttBlock::Other:
             break;
-        case TWebVttPhase::BlockStart:
-        case TWebVttPhase::Identifier:
-        case TWebVttPhase::Text:
+        case TWebVttBlock::Undecided:
             if (IsTimingLine(line))
                 HandleTimingLine(run, line);
-            else if (Phase == TWebVttPhase::BlockStart)
-                Phase = TWebVttPhase::Identifier;
-            else if (Phase == TWebVttPhase::Identifier)
-                Phase = TWebVttPhase::Skipped;
+            else if (position == 2)
+                Kind = TWebVttBlock::Other;
+            // else the cue identifier, ignored
+            break;
+        case TWebVttBlock::Cue:
+            if (IsTimingLine(line))
+                HandleTimingLine(run, line);  // the next cue, its empty line missing
             else
                 run.AddText(TrimSpaces(DecodeHtmlEntities(StripTags(line))));
             break;
@@ -68,7 +73,7 @@ private:
     void HandleTimingLine(TImportRun& run, const std::string& line)
     {
         run.OpenEntry();
-        Phase = TWebVttPhase::Text;
+        Kind = TWebVttBlock::Cue;
         const std::size_t arrow = Pos("-->", line);
         const std::string_view start = TrimView(std::string_view(line).substr(0, arrow - 1), " \t");
         std::string_view end = TrimView(std::string_view(line).substr(arrow - 1 + 3), " \t");
@@ -76,7 +81,8 @@ private:
         run.StoreTimes(start, end);
     }
 
-    TWebVttPhase Phase = TWebVttPhase::Header;
+    TBlockCounter Block;
+    TWebVttBlock Kind = TWebVttBlock::Header;
 };
 
 }  // namespace
