@@ -41,6 +41,23 @@ bool IsSsaDialogue(const std::string& line)
     return marked >= 10;
 }
 
+// An Advanced Sub Station Alpha script names its version in its header
+// ("ScriptType: v4.00+"); its dialogue lines begin with a layer number
+// ("Dialogue: 0,0:00:01.00,...") where Sub Station Alpha has "Marked=".
+bool IsAdvancedSsa(const std::string& line)
+{
+    if (const std::string_view header = SkipBlanks(line); StartsWithNoCase(header, "SCRIPTTYPE:"))
+        return UpperCase(TrimBlanks(header.substr(11))) == "V4.00+";
+    if (!StartsWithNoCase(line, "DIALOGUE:"))
+        return false;
+    std::string_view rest = SkipBlanks(std::string_view(line).substr(9));
+    const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+    if (digits == 0)
+        return false;
+    rest = SkipBlanks(rest.substr(digits));
+    return !rest.empty() && rest[0] == ',';
+}
+
 bool IsJacoSub(const std::string& line)
 {
     const std::size_t colon = Pos(":", line);
@@ -78,6 +95,13 @@ TSubFormat TestLine(const std::string& line, const std::string& next)
         return sfQtText;
     if (HoldsNoCase(line, "<TIME"))
         return sfRealText;
+    // After the markers of AQTitle to RealText, so that every line those
+    // take keeps its format; before JACOsub, whose loose test a dialogue
+    // line with an override block ("Dialogue: 0,...,,{\i1}Hi") passes and
+    // whose importer then fails on it. A line that passes the MicroDVD test
+    // and this one passes the JACOsub test too.
+    if (IsAdvancedSsa(line))
+        return sfAdvancedSsa;
     if (IsJacoSub(line))
         return sfJacoSub;
     if (IsMicroDvd(line))

@@ -21,6 +21,7 @@ inline constexpr TSubFormat sfTmPlayer = 6;
 inline constexpr TSubFormat sfQtText = 7;
 inline constexpr TSubFormat sfRealText = 8;
 inline constexpr TSubFormat sfJacoSub = 9;
+inline constexpr TSubFormat sfAdvancedSsa = 10;
 
 inline constexpr int SampleSlots = 50;
 
