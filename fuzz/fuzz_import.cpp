@@ -235,11 +235,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ui.Clear();
     const TSubFormat recognized = RecognizeFormat(input);
-    FUZZ_CHECK(recognized >= sfUnrecognized && recognized <= sfJacoSub,
+    FUZZ_CHECK(recognized >= sfUnrecognized && recognized <= sfAdvancedSsa,
                "recognizer returned " + std::to_string(recognized));
     FUZZ_CHECK(ui.Boxes.empty() && ui.StatusCount == 0, "the recognizer spoke about a readable file");
 
-    for (TSubFormat code = sfAqTitle; code <= sfJacoSub; ++code) {
+    for (TSubFormat code = sfAqTitle; code <= sfAdvancedSsa; ++code) {
         const TFormatInfo* format = FindFormat(code);
         FUZZ_CHECK(format && format->Import, "no importer for format " + std::to_string(code));
         for (const TRate& rate : Rates) {

@@ -8,7 +8,7 @@ namespace subtrak {
 
 namespace {
 
-const std::array<TFormatInfo, 10> Formats = {{
+const std::array<TFormatInfo, 11> Formats = {{
     {sfMicroDvd, "mDVD", false, nullptr},
     {sfAqTitle, "AQTitle", false, ImportAqTitle},
     {sfSubRip, "SubRip", true, ImportSubRip},
@@ -19,6 +19,7 @@ const std::array<TFormatInfo, 10> Formats = {{
     {sfQtText, "QTtext", true, ImportQtText},
     {sfRealText, "RealText", true, ImportRealText},
     {sfJacoSub, "JACOsub", true, ImportJacoSub},
+    {sfAdvancedSsa, "Advanced Sub Station Alpha", true, ImportAdvancedSsa},
 }};
 
 }  // namespace

@@ -17,7 +17,7 @@ struct TFormatInfo {
     TImporter Import;     // nullptr for MicroDVD, which needs no import
 };
 
-// The entry of a recognised format (0..9), nullptr for any other code.
+// The entry of a recognised format (0..10), nullptr for any other code.
 const TFormatInfo* FindFormat(TSubFormat code);
 
 }  // namespace subtrak

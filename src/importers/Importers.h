@@ -17,5 +17,6 @@ bool ImportSsa(const std::string& fileName);
 bool ImportSami(const std::string& fileName);
 bool ImportRealText(const std::string& fileName);
 bool ImportJacoSub(const std::string& fileName);
+bool ImportAdvancedSsa(const std::string& fileName);
 
 }  // namespace subtrak
