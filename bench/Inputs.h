@@ -1,7 +1,7 @@
 // Inputs for the benchmarks, made at run time and never kept in the tree:
-// for each of the nine input formats a file of exactly 2500 subtitles (two
-// text lines each where the format allows, some markup, Windows-1250 bytes,
-// CR LF line ends), and a SubRip file of 20 MB. The texts depend only on
+// for each input format a file of exactly 2500 subtitles (two text lines
+// each where the format allows, some markup, Windows-1250 bytes, CR LF line
+// ends), and a SubRip file of 20 MB. The texts depend only on
 // their arguments, so every run and every program measures the same bytes.
 #pragma once
 
@@ -24,7 +24,7 @@ struct TInputFormat {
     const char* Extension;  // the usual one: ".srt", ".smi"...
 };
 
-// The nine input formats, in the order of their format codes.
+// The input formats, in the order of their format codes.
 const std::vector<TInputFormat>& InputFormats();
 
 // The text of a file of `count` subtitles in `format` (an input format).
