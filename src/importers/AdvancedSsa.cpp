@@ -5,9 +5,11 @@
 // are found by name and the text is the last field, commas and all. A Format
 // line that does not name Start and End and end with Text could not be
 // read, and is passed over. "Comment:" events and every other line are read
-// past. Texts lose their vector drawings ("{\p1}m 0 0 l ...{\p0}") and
-// their override blocks ("{\i1}"), which MicroDVD players would take for
-// their own brace codes; hard spaces "\h" become blanks.
+// past. A dialogue line with fewer fields than the layout, or with a time
+// that cannot be read, stops the import with its subtitle number. Texts
+// lose their vector drawings ("{\p1}m 0 0 l ...{\p0}") and their override
+// blocks ("{\i1}"), which MicroDVD players would take for their own brace
+// codes; hard spaces "\h" become blanks.
 #include <vector>
 
 #include "convert/AssCleanup.h"
@@ -44,7 +46,7 @@ bool IsEventsHeader(std::string_view line)
 
 // The layout a Format line names ("Layer, Start, End, ..., Text", any letter
 // case, blanks around the names), when it names Start and End and ends with
-// Text.
+// Text; otherwise `layout` stays as it was.
 bool ReadLayout(std::string_view names, TEventLayout& layout)
 {
     std::vector<std::string_view> fields;
