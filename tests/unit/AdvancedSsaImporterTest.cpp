@@ -210,7 +210,9 @@ TEST(AdvancedSsaImporter, ImportsTheRealScripts)
             {"nomalab_negative_times.ass", sfAdvancedSsa, true, 908, ""},
             // The first event is a Comment; a drawing with no \p0.
             {"octopus_aegisub_tests_crlf.ass", sfAdvancedSsa, true, 40, ""},
-            // uuencoded images before the events; the only, last event is empty.
+            // uuencoded images before the events; the only, last event is
+            // empty. Without the script-type test a uuencoded line holding
+            // "[", ":" and "]" made this QTtext, which imported nothing.
             {"pysubs2_graphics_before_events.ass", sfAdvancedSsa, true, 1, ""},
             // Every line indented, " ScriptType: v4.00+" among them.
             {"subsrt_one_event.ass", sfAdvancedSsa, true, 1, ""},
