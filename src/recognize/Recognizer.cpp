@@ -74,8 +74,9 @@ bool IsMicroDvd(const std::string& line)
 
 // The line tests in the order that decides between them; on one line the
 // first test that passes wins. `next` is the stored line after `line`
-// (empty when there is none).
-TSubFormat TestLine(const std::string& line, const std::string& next)
+// (empty when there is none). `advancedSsa` switches the one test that is
+// not among the original nine formats' tests.
+TSubFormat TestLine(const std::string& line, const std::string& next, bool advancedSsa)
 {
     // A QTtext file announces itself in its header line, which would
     // otherwise pass the MicroDVD test as a line of brace groups.
@@ -100,7 +101,7 @@ TSubFormat TestLine(const std::string& line, const std::string& next)
     // line with an override block ("Dialogue: 0,...,,{\i1}Hi") passes and
     // whose importer then fails on it. A line that passes the MicroDVD test
     // and this one passes the JACOsub test too.
-    if (IsAdvancedSsa(line))
+    if (advancedSsa && IsAdvancedSsa(line))
         return sfAdvancedSsa;
     if (IsJacoSub(line))
         return sfJacoSub;
@@ -109,22 +110,36 @@ TSubFormat TestLine(const std::string& line, const std::string& next)
     return sfUnrecognized;
 }
 
-}  // namespace
-
-TSubFormat RecognizeSample(const std::vector<std::string>& sample)
+TSubFormat DecideLines(const std::vector<std::string>& sample, bool advancedSsa)
 {
     static const std::string Empty;
-    if (!sample.empty() && HasTmPlayerPrefix(sample[0]))
-        return sfTmPlayer;
     // Slot 50 is only ever looked at as the successor of slot 49.
     const std::size_t tested = std::min<std::size_t>(sample.size(), SampleSlots - 1);
     for (std::size_t k = 0; k < tested; ++k) {
         const std::string& next = k + 1 < sample.size() ? sample[k + 1] : Empty;
-        const TSubFormat format = TestLine(sample[k], next);
+        const TSubFormat format = TestLine(sample[k], next, advancedSsa);
         if (format != sfUnrecognized)
             return format;
     }
     return sfUnrecognized;
+}
+
+}  // namespace
+
+TSubFormat RecognizeSample(const std::vector<std::string>& sample)
+{
+    if (!sample.empty() && HasTmPlayerPrefix(sample[0]))
+        return sfTmPlayer;
+    // An Advanced SSA script is taken only where the older formats' tests
+    // find nothing or take it for JACOsub, whose importer fails on its
+    // dialogue lines. Where a line further down passes another format's
+    // test (a "[Graphics]" line holding "[", ":" and "]"), that decision
+    // stands, so every file read before keeps its result even when its
+    // "ScriptType: v4.00+" line comes first.
+    const TSubFormat older = DecideLines(sample, false);
+    if (older != sfUnrecognized && older != sfJacoSub)
+        return older;
+    return DecideLines(sample, true);
 }
 
 TSubFormat RecognizeFormat(const std::string& fileName)

@@ -63,7 +63,14 @@ TEST(Recognizer, DecidesFromTheSampledLines)
         {"a time tag is still RealText", {"Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,<time>"}, sfRealText},
         {"an AQTitle marker still wins", {"Dialogue: 0,-->> 1"}, sfAqTitle},
         {"an earlier MicroDVD line wins", {"{1}{25}Hi", "ScriptType: v4.00+"}, sfMicroDvd},
-        {"an earlier script type wins", {"ScriptType: v4.00+", "{1}{25}Hi"}, sfAdvancedSsa},
+        // A script is taken for Advanced SSA only where no line of the
+        // sample passes another format's test, or only JACOsub's.
+        {"a later MicroDVD line still decides", {"ScriptType: v4.00+", "{1}{25}Hi"}, sfMicroDvd},
+        {"a later QTtext line still decides", {"ScriptType: v4.00+", "M[.:]x"}, sfQtText},
+        {"a later SSA dialogue still decides", {"ScriptType: v4.00+", "Dialogue: Marked=0,0:00:01.00"}, sfSsa},
+        {"a later JACOsub line gives way", {"ScriptType: v4.00+", "Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,{\\i1}Hi"},
+         sfAdvancedSsa},
+        {"an earlier JACOsub line gives way", {"0:00:01.00 0:00:03.40 {D} Hello", "ScriptType: v4.00+"}, sfAdvancedSsa},
         {"JACOsub", {"0:00:01.00 0:00:03.40 {D} Hello"}, sfJacoSub},
         {"JACOsub brace too early", {"1:00 2:00 {D} x"}, sfMicroDvd},
         {"MicroDVD", {"{1}{25}Hello"}, sfMicroDvd},
