@@ -70,7 +70,7 @@ TEST(Recognizer, DecidesFromTheSampledLines)
         {"a later SSA dialogue still decides", {"ScriptType: v4.00+", "Dialogue: Marked=0,0:00:01.00"}, sfSsa},
         {"a later JACOsub line gives way", {"ScriptType: v4.00+", "Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,{\\i1}Hi"},
          sfAdvancedSsa},
-        {"an earlier JACOsub line gives way", {"0:00:01.00 0:00:03.40 {D} Hello", "ScriptType: v4.00+"}, sfAdvancedSsa},
+        {"an earlier JACOsub line still decides", {"0:00:01.00 0:00:03.40 {D} Hello", "ScriptType: v4.00+"}, sfJacoSub},
         {"JACOsub", {"0:00:01.00 0:00:03.40 {D} Hello"}, sfJacoSub},
         {"JACOsub brace too early", {"1:00 2:00 {D} x"}, sfMicroDvd},
         {"MicroDVD", {"{1}{25}Hello"}, sfMicroDvd},
