@@ -192,6 +192,35 @@ std::string MakeSsa(int count)
     return out;
 }
 
+// The layout current editors write: a layer where Sub Station Alpha has
+// Marked=, the fields named by the events' Format line, override blocks
+// the importer removes and, every tenth subtitle, a hard space.
+std::string MakeAdvancedSsa(int count)
+{
+    std::string out =
+        "[Script Info]\r\nTitle: Bench\r\nScriptType: v4.00+\r\nWrapStyle: 0\r\nPlayResX: 1920\r\n"
+        "PlayResY: 1080\r\nScaledBorderAndShadow: yes\r\n\r\n[V4+ Styles]\r\n"
+        "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+        "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, "
+        "MarginL, MarginR, MarginV, Encoding\r\n"
+        "Style: Default,Arial,72,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,3,0,2,60,60,"
+        "50,238\r\n\r\n"
+        "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        out += "Dialogue: 0,";
+        AppendClock(out, t.Start, 1, '.', 2);
+        out += ',';
+        AppendClock(out, t.End, 1, '.', 2);
+        out += ",Default,,0,0,0,,{\\i1}" + FirstText(i) + "{\\i0}\\N";
+        if (i % 10 == 0)
+            out += "\\h";
+        out += SecondLine;
+        out += Crlf;
+    }
+    return out;
+}
+
 // Every SYNC starts a subtitle (no clearing SYNCs), so 2500 SYNCs make 2500
 // entries.
 std::string MakeSami(int count)
@@ -321,6 +350,7 @@ const std::vector<TInputFormat>& InputFormats()
         {sfSsa, "ssa", ".ssa"},          {sfSami, "sami", ".smi"},         {sfTmPlayer, "tmplayer", ".txt"},
         {sfQtText, "qttext", ".txt"},    {sfRealText, "realtext", ".rt"},  {sfJacoSub, "jacosub", ".js"},
         {sfWebVtt, "webvtt", ".vtt"},
+        {sfAdvancedSsa, "ass", ".ass"},
     };
     return formats;
 }
@@ -348,6 +378,8 @@ std::string MakeInput(TSubFormat format, int count)
         return MakeJacoSub(count);
     case sfWebVtt:
         return MakeWebVtt(count);
+    case sfAdvancedSsa:
+        return MakeAdvancedSsa(count);
     default:
         throw std::invalid_argument("not an input format: " + std::to_string(format));
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/AssCleanup.h"
 #include "convert/TextCleanup.h"
 
 namespace {
@@ -32,9 +33,12 @@ const std::string_view Prose = "So this is what you call a quiet night in, then?
 const std::string_view Entities = "&amp;&lt;&&Amp;&nbsp&";
 // Brace groups, among them nested openers.
 const std::string_view Braces = "{\\i1}{y:i}{{a}";
+// Drawings begun and ended, and blocks that neither begin nor end one.
+const std::string_view Drawings = "{\\p1}m 0 0 l 9 9{\\i1}{\\pos(1,2)\\p0}Hi";
 
-template <typename TFunction>
-void Run(benchmark::State& state, std::string_view piece, TFunction function)
+// A plain function pointer, so that the copying form of each clean-up is
+// picked among its overloads.
+void Run(benchmark::State& state, std::string_view piece, std::string (*function)(std::string_view))
 {
     const std::string text = Repeat(piece, state.range(0));
     for (auto _ : state) {
@@ -59,6 +63,8 @@ void BM_StripHtml_Markers(benchmark::State& state) { Run(state, Markers, subtrak
 void BM_StripHtml_Entities(benchmark::State& state) { Run(state, Entities, subtrak::StripHtml); }
 void BM_StripBraces_Braces(benchmark::State& state) { Run(state, Braces, subtrak::StripBraces); }
 void BM_TrimSpaces_Spaces(benchmark::State& state) { Run(state, " ", subtrak::TrimSpaces); }
+void BM_DropDrawings_Drawings(benchmark::State& state) { Run(state, Drawings, subtrak::DropDrawings); }
+void BM_MarkHardSpaces_HardSpaces(benchmark::State& state) { Run(state, "\\h", subtrak::MarkHardSpaces); }
 
 constexpr std::int64_t OneMB = 1 << 20;
 constexpr std::int64_t TenMB = 10 << 20;
@@ -74,3 +80,5 @@ BENCHMARK(BM_StripHtml_Markers)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicros
 BENCHMARK(BM_StripHtml_Entities)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StripBraces_Braces)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrimSpaces_Spaces)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DropDrawings_Drawings)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkHardSpaces_HardSpaces)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMicrosecond);

@@ -6,8 +6,9 @@
 //
 // Checked besides "no crash, no undefined behaviour":
 // - each one-pass clean-up function gives what the literal rule ("find the
-//   first piece, change it, search again from the start") gives, on inputs
-//   short enough for the literal version;
+//   first piece, change it, search again from the start"; for drawings a
+//   walk from block to block) gives, on inputs short enough for the literal
+//   version;
 // - the character references decoder never lengthens a text, leaves a text
 //   without "&" as it is, and decodes no reference it made itself;
 // - the case-blind search finds what folding both sides and searching finds;
@@ -31,6 +32,7 @@
 #include "FuzzSupport.h"
 #include "../tests/unit/LiteralCleanup.h"
 #include "convert/HtmlEntities.h"
+#include "convert/AssCleanup.h"
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "model/FormatFixed.h"
@@ -47,6 +49,41 @@ using testing::LiteralTrim;
 // Longest text that the quadratic literal versions are run on.
 constexpr std::size_t LiteralLimit = 512;
 
+
+// The drawing rule read plainly: a block is "{" up to the next "}" (a "{"
+// without one is text), its first "\p" with a digit turns drawing on or off,
+// and text outside blocks goes while drawing is on.
+std::string LiteralDropDrawings(const std::string& text)
+{
+    std::string out;
+    bool drawing = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t close = text[i] == '{' ? text.find('}', i + 1) : std::string::npos;
+        if (close == std::string::npos) {
+            if (!drawing)
+                out += text[i];
+            ++i;
+            continue;
+        }
+        const std::string block = text.substr(i, close + 1 - i);
+        out += block;
+        for (std::size_t k = 0; k + 2 < block.size(); ++k) {
+            if (block[k] == '\\' && block[k + 1] == 'p' && block[k + 2] >= '0' && block[k + 2] <= '9') {
+                drawing = block[k + 2] != '0';
+                break;
+            }
+        }
+        i = close + 1;
+    }
+    return out;
+}
+
+std::string LiteralMarkHardSpaces(std::string text)
+{
+    for (std::size_t at = text.find("\\h"); at != std::string::npos; at = text.find("\\h"))
+        text.replace(at, 2, " ");
+    return text;
+}
 
 void CheckCleanup(std::string_view text)
 {
@@ -66,6 +103,11 @@ void CheckCleanup(std::string_view text)
     FUZZ_CHECK(StripHtml(std::string(text)) == html, "StripHtml in place differs");
     FUZZ_CHECK(StripBraces(std::string(text)) == braces, "StripBraces in place differs");
     FUZZ_CHECK(TrimSpaces(std::string(text)) == trimmed, "TrimSpaces in place differs");
+    const std::string undrawn = DropDrawings(text);
+    const std::string hardSpaces = MarkHardSpaces(text);
+    FUZZ_CHECK(undrawn.size() <= text.size() && hardSpaces.size() <= text.size(), "a clean-up made the text longer");
+    FUZZ_CHECK(DropDrawings(std::string(text)) == undrawn, "DropDrawings in place differs");
+    FUZZ_CHECK(MarkHardSpaces(std::string(text)) == hardSpaces, "MarkHardSpaces in place differs");
     if (text.size() > LiteralLimit)
         return;
     const std::string copy(text);
@@ -75,6 +117,8 @@ void CheckCleanup(std::string_view text)
     const std::string tags = StripTags(text);
     FUZZ_CHECK(StripTags(std::string(text)) == tags, "StripTags in place differs");
     FUZZ_CHECK(tags == testing::LiteralStripGroups(copy, "<", ">"), "StripTags differs from the literal rule");
+    FUZZ_CHECK(undrawn == LiteralDropDrawings(copy), "DropDrawings differs from the literal rule");
+    FUZZ_CHECK(hardSpaces == LiteralMarkHardSpaces(copy), "MarkHardSpaces differs from the literal rule");
 }
 
 void CheckEntities(std::string_view text)

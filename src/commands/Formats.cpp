@@ -20,9 +20,7 @@ constexpr std::array<TFormatInfo, sfLastFormat + 1> Formats = {{
     {sfQtText, "QTtext", true, ImportQtText, ImportQtText},
     {sfRealText, "RealText", true, ImportRealText, ImportRealText},
     {sfJacoSub, "JACOsub", true, ImportJacoSub, ImportJacoSub},
-    // Its importer comes with its recognizer rule; until then nothing
-    // recognises the code, and without an importer the row is never run.
-    {sfAdvancedSsa, "Advanced Sub Station Alpha", true, nullptr},
+    {sfAdvancedSsa, "Advanced Sub Station Alpha", true, ImportAdvancedSsa, ImportAdvancedSsa},
     {sfWebVtt, "WebVTT", true, ImportWebVtt, ImportWebVtt},
 }};
 

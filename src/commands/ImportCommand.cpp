@@ -26,10 +26,6 @@ TImportResult RunImportCommand()
 
     result.Format = RecognizeFormat(fileName);
     const TFormatInfo* format = FindFormat(result.Format);
-    // Only MicroDVD goes without an importer; a row still waiting for its
-    // importer must not pass for it.
-    if (format && !format->Import && format->Code != sfMicroDvd)
-        format = nullptr;
     if (!format) {
         MessageBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
         ShowStatus("Conversion unhatched.");

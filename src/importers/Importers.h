@@ -31,5 +31,7 @@ bool ImportJacoSub(const std::string& fileName);
 bool ImportJacoSub(TTextReader& reader);
 bool ImportWebVtt(const std::string& fileName);
 bool ImportWebVtt(TTextReader& reader);
+bool ImportAdvancedSsa(const std::string& fileName);
+bool ImportAdvancedSsa(TTextReader& reader);
 
 }  // namespace subtrak

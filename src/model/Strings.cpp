@@ -87,6 +87,29 @@ bool HoldsNoCase(std::string_view text, std::string_view piece)
     return PosNoCase(piece, text) != 0;
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view piece)
+{
+    if (text.size() < piece.size())
+        return false;
+    for (std::size_t k = 0; k < piece.size(); ++k) {
+        if (UpperChar(text[k]) != UpperChar(piece[k]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view SkipBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    text = SkipBlanks(text);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 std::string UpperCase(std::string_view text)
 {
     std::string result(text);

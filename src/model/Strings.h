@@ -24,6 +24,14 @@ std::size_t LastPos(char c, std::string_view text);
 bool Holds(std::string_view text, std::string_view piece);
 bool HoldsNoCase(std::string_view text, std::string_view piece);
 
+// Whether `text` begins with `piece`, ignoring ASCII letter case.
+bool StartsWithNoCase(std::string_view text, std::string_view piece);
+
+// The text without the space characters (code 32) at its start or at its
+// ends.
+std::string_view SkipBlanks(std::string_view text);
+std::string_view TrimBlanks(std::string_view text);
+
 std::string UpperCase(std::string_view text);  // ASCII letters only
 std::string LowerCase(std::string_view text);  // ASCII letters only
 

@@ -48,6 +48,23 @@ bool IsSsaDialogue(const std::string& line)
     return marked >= 10;
 }
 
+// An Advanced Sub Station Alpha script names its version in its header
+// ("ScriptType: v4.00+"); its dialogue lines begin with a layer number
+// ("Dialogue: 0,0:00:01.00,...") where Sub Station Alpha has "Marked=".
+bool IsAdvancedSsa(const std::string& line)
+{
+    if (const std::string_view header = SkipBlanks(line); StartsWithNoCase(header, "SCRIPTTYPE:"))
+        return UpperCase(TrimBlanks(header.substr(11))) == "V4.00+";
+    if (!StartsWithNoCase(line, "DIALOGUE:"))
+        return false;
+    std::string_view rest = SkipBlanks(std::string_view(line).substr(9));
+    const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+    if (digits == 0)
+        return false;
+    rest = SkipBlanks(rest.substr(digits));
+    return !rest.empty() && rest[0] == ',';
+}
+
 bool IsJacoSub(const std::string& line)
 {
     const std::size_t colon = Pos(":", line);
@@ -64,8 +81,9 @@ bool IsMicroDvd(const std::string& line)
 
 // The line tests in the order that decides between them; on one line the
 // first test that passes wins. `next` is the stored line after `line`
-// (empty when there is none).
-TSubFormat TestLine(const std::string& line, const std::string& next)
+// (empty when there is none). `advancedSsa` switches the one test that is
+// not among the original nine formats' tests.
+TSubFormat TestLine(const std::string& line, const std::string& next, bool advancedSsa)
 {
     // A QTtext file announces itself in its header line, which would
     // otherwise pass the MicroDVD test as a line of brace groups.
@@ -85,6 +103,13 @@ TSubFormat TestLine(const std::string& line, const std::string& next)
         return sfQtText;
     if (HoldsNoCase(line, "<TIME"))
         return sfRealText;
+    // After the markers of AQTitle to RealText, so that every line those
+    // take keeps its format; before JACOsub, whose loose test a dialogue
+    // line with an override block ("Dialogue: 0,...,,{\i1}Hi") passes and
+    // whose importer then fails on it. A line that passes the MicroDVD test
+    // and this one passes the JACOsub test too.
+    if (advancedSsa && IsAdvancedSsa(line))
+        return sfAdvancedSsa;
     if (IsJacoSub(line))
         return sfJacoSub;
     if (IsMicroDvd(line))
@@ -92,11 +117,24 @@ TSubFormat TestLine(const std::string& line, const std::string& next)
     return sfUnrecognized;
 }
 
+TSubFormat DecideLines(const std::vector<std::string>& sample, bool advancedSsa)
+{
+    static const std::string Empty;
+    // Slot 50 is only ever looked at as the successor of slot 49.
+    const std::size_t tested = std::min<std::size_t>(sample.size(), SampleSlots - 1);
+    for (std::size_t k = 0; k < tested; ++k) {
+        const std::string& next = k + 1 < sample.size() ? sample[k + 1] : Empty;
+        const TSubFormat format = TestLine(sample[k], next, advancedSsa);
+        if (format != sfUnrecognized)
+            return format;
+    }
+    return sfUnrecognized;
+}
+
 }  // namespace
 
 TSubFormat RecognizeSample(const std::vector<std::string>& sample)
 {
-    static const std::string Empty;
     // Before the TMPlayer test, which such a line never passes, and before
     // the line tests: a WebVTT file with numbered cues would pass the
     // SubRip test on its first cue.
@@ -104,15 +142,16 @@ TSubFormat RecognizeSample(const std::vector<std::string>& sample)
         return sfWebVtt;
     if (!sample.empty() && HasTmPlayerPrefix(sample[0]))
         return sfTmPlayer;
-    // Slot 50 is only ever looked at as the successor of slot 49.
-    const std::size_t tested = std::min<std::size_t>(sample.size(), SampleSlots - 1);
-    for (std::size_t k = 0; k < tested; ++k) {
-        const std::string& next = k + 1 < sample.size() ? sample[k + 1] : Empty;
-        const TSubFormat format = TestLine(sample[k], next);
-        if (format != sfUnrecognized)
-            return format;
-    }
-    return sfUnrecognized;
+    // An Advanced SSA script is taken only where the older formats' tests
+    // find nothing or take it for JACOsub, whose importer fails on its
+    // dialogue lines. Where a line further down passes another format's
+    // test (a "[Graphics]" line holding "[", ":" and "]"), that decision
+    // stands, so every file read before keeps its result even when its
+    // "ScriptType: v4.00+" line comes first.
+    const TSubFormat older = DecideLines(sample, false);
+    if (older != sfUnrecognized && older != sfJacoSub)
+        return older;
+    return DecideLines(sample, true);
 }
 
 TSubFormat RecognizeFormat(const std::string& fileName)

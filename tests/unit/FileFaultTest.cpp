@@ -101,7 +101,7 @@ TEST(FileFaults, EveryImporterReportsAnUnreadableNameOnce)
         {"empty name", ""},
     };
     for (const auto& c : cases) {
-        for (TSubFormat code = sfAqTitle; code <= sfJacoSub; ++code) {
+        for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
             const TFormatInfo* format = FindFormat(code);
             SCOPED_TRACE(std::string(c.Name) + ", " + format->Name);
             TScriptedServices ui;
@@ -128,7 +128,7 @@ TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     TWatchdog watchdog(60);
     for (const std::string& path : {fifo, std::string("/dev/null")}) {
-        for (TSubFormat code = sfAqTitle; code <= sfJacoSub; ++code) {
+        for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
             const TFormatInfo* format = FindFormat(code);
             SCOPED_TRACE(path + ", " + format->Name);
             TScriptedServices ui;

@@ -139,14 +139,15 @@ TEST_F(ImportCommand, ImportsAUtf16WebVttFile)
     EXPECT_EQ(Ui.Cells.at(1), (std::vector<std::string>{"1", "25", "75", "Caf\xC3\xA9"}));
 }
 
-// Every code up to the last has its row; the row waiting for its importer
-// is never taken for MicroDVD, the one format without an import.
+// Every code up to the last has its row, and only MicroDVD goes without an
+// importer.
 TEST(FormatTable, HoldsEveryCodeUpToTheLast)
 {
     for (TSubFormat code = 0; code <= sfLastFormat; ++code) {
         const TFormatInfo* format = FindFormat(code);
         ASSERT_NE(format, nullptr) << code;
         EXPECT_EQ(format->Code, code);
+        EXPECT_EQ(format->Import == nullptr, code == sfMicroDvd) << code;
     }
     EXPECT_EQ(FindFormat(sfLastFormat + 1), nullptr);
     EXPECT_EQ(FindFormat(sfUnrecognized), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ImporterChecks.h"
+#include <filesystem>
+
 #include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "importers/Importers.h"
@@ -9,6 +10,7 @@
 namespace subtrak {
 namespace {
 
+using testing::CorpusDir;
 using testing::TScriptedServices;
 using namespace testing::imports;
 
@@ -204,21 +206,30 @@ TEST(SsaImporter, ImportsTheRealScripts)
         }, sfSsa);
 }
 
+// Advanced scripts ("Dialogue: 0,...") have no Marked= field: the recognizer
+// does not take them for Sub Station Alpha, and its importer finds no
+// dialogue line in them.
 TEST(SsaImporter, DoesNotTakeAdvancedScriptsForSubStationAlpha)
 {
-    ExpectCorpus("ass",
-        {
-            // The first line with a brace group, "Dialogue: 0,0:00:18.98,...
-            // {\i1}...", passes the JACOsub test; its importer then reads
-            // "Dialogue:" as the start time and stops.
-            {"gaupol_ass.ass", sfJacoSub, false, 1, "Subtitle number 1: \rDialogue: 0,0:00:18.98,"},
-            {"nomalab_fansub_fr.ass", sfJacoSub, false, 1, "Subtitle number 1: \rDialogue: 0,0:00:22.16,"},
-            // No brace group and no Marked= anywhere: nothing is recognised,
-            // and the Sub Station Alpha importer finds no dialogue line.
-            {"nomalab_negative_times.ass", sfUnrecognized, true, 0, ""},
-            // Its only dialogue line is the unterminated last line.
-            {"subsrt_one_event.ass", sfUnrecognized, true, 0, ""},
-        }, {}, sfSsa);
+    const std::string corpus = CorpusDir();
+    if (corpus.empty())
+        GTEST_SKIP() << "no corpus";
+    int files = 0;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(std::filesystem::path(corpus) / "ass", error)) {
+        const std::string path = item.path().string();
+        SCOPED_TRACE(path);
+        ++files;
+        TScriptedServices ui;
+        EXPECT_NE(RecognizeFormat(path), sfSsa);
+        Fps = 25;
+        ResetSubLines();
+        EXPECT_TRUE(ImportSsa(path));
+        EXPECT_EQ(SubLineCount, 0);
+        EXPECT_TRUE(ui.Boxes.empty());
+    }
+    if (files == 0)
+        GTEST_SKIP() << "no files in ass/";
 }
 
 }  // namespace
