@@ -20,12 +20,12 @@ void WriteLine(std::string line)
 
 TConsoleServices::TConsoleServices(std::optional<double> rate) : Rate(rate)
 {
-    SetWindowServices(this);
+    SetCommandServices(this);
 }
 
 TConsoleServices::~TConsoleServices()
 {
-    SetWindowServices(nullptr);
+    SetCommandServices(nullptr);
 }
 
 void TConsoleServices::SetFile(const std::string& fileName)

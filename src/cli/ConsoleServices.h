@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak {
 
-class TConsoleServices final : public TWindowServices {
+class TConsoleServices final : public TCommandServices {
 public:
     // `rate`: the frame rate to answer the frame-rate dialog with; without
     // one the dialog cannot be answered and the import stops.

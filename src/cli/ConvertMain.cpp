@@ -17,7 +17,7 @@
 #include "convert/TimeCode.h"
 #include "export/MicroDvdWriter.h"
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 #include "recognize/Recognizer.h"
 
 namespace subtrak {

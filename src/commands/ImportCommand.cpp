@@ -5,7 +5,7 @@
 #include "export/MicroDvdWriter.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak {
 
@@ -15,7 +15,7 @@ const char* const SubtitleFilter =
 
 TImportResult RunImportCommand()
 {
-    TWindowServices& ui = WindowServices();
+    TCommandServices& ui = CommandServices();
     TImportResult result;
 
     ShowStatus("");
@@ -77,7 +77,7 @@ TImportResult RunImportCommand()
 
 bool RunSaveCommand()
 {
-    TWindowServices& ui = WindowServices();
+    TCommandServices& ui = CommandServices();
     if (!SaveMicroDvd(MicroDvdName(ui.FileName())))
         return false;
     ui.EnableSave(false);

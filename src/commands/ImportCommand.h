@@ -1,5 +1,5 @@
 // The import and save commands: what the "&Import" and "&Save" buttons do,
-// written against TWindowServices so that the window program, the console
+// written against TCommandServices so that the window program, the console
 // converter and the tests run the very same flow.
 #pragma once
 

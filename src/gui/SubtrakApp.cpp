@@ -23,7 +23,7 @@ public:
         auto* form1 = new TForm1();
         auto* form2 = new TForm2(form1);
         Services = std::make_unique<TWxServices>(*form1, *form2);
-        SetWindowServices(Services.get());
+        SetCommandServices(Services.get());
 
         SetTopWindow(form1);
         form1->CentreOnScreen();
@@ -33,7 +33,7 @@ public:
 
     int OnExit() override
     {
-        SetWindowServices(nullptr);
+        SetCommandServices(nullptr);
         Services.reset();
         return wxApp::OnExit();
     }

@@ -12,12 +12,12 @@ namespace subtrak::testing {
 
 TScriptedServices::TScriptedServices()
 {
-    SetWindowServices(this);
+    SetCommandServices(this);
 }
 
 TScriptedServices::~TScriptedServices()
 {
-    SetWindowServices(nullptr);
+    SetCommandServices(nullptr);
 }
 
 void TScriptedServices::SetStatusText(const std::string& text)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak::testing {
 
@@ -18,8 +18,8 @@ struct TBox {
 };
 
 // Records what the core shows and answers dialogs from a script. Installed
-// for its lifetime with SetWindowServices.
-class TScriptedServices final : public TWindowServices {
+// for its lifetime with SetCommandServices.
+class TScriptedServices final : public TCommandServices {
 public:
     TScriptedServices();
     ~TScriptedServices() override;

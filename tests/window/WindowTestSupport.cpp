@@ -13,7 +13,7 @@
 #include <wx/utils.h>
 
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak::test {
 
@@ -187,12 +187,12 @@ void TWindowsTest::SetUp()
     Form1Alive = Form1;
     Form2 = new TForm2(Form1);
     Services = std::make_unique<TWxServices>(*Form1, *Form2);
-    SetWindowServices(Services.get());
+    SetCommandServices(Services.get());
 }
 
 void TWindowsTest::TearDown()
 {
-    SetWindowServices(nullptr);
+    SetCommandServices(nullptr);
     if (Form1Alive)
         Form1->Destroy();
     Flush();

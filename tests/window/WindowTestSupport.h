@@ -101,7 +101,7 @@ wxPoint ScreenCentre(const wxWindow* window);
 
 // A fresh start of the window program for each test: the table and the
 // rate as at start, the main window created (its notice answered and
-// recorded), the frame-rate dialog created hidden and the window services
+// recorded), the frame-rate dialog created hidden and the command services
 // installed.
 class TWindowsTest : public testing::Test {
 protected:
