@@ -28,11 +28,6 @@ TConsoleServices::~TConsoleServices()
     SetCommandServices(nullptr);
 }
 
-void TConsoleServices::SetFile(const std::string& fileName)
-{
-    File = fileName;
-}
-
 void TConsoleServices::FlushStatus()
 {
     if (StatusPrinted)
@@ -71,7 +66,7 @@ bool TConsoleServices::ShowBox(const std::string& text, const std::string& capti
 
 bool TConsoleServices::RunOpenDialog(const std::string&)
 {
-    return true;
+    return false;
 }
 
 bool TConsoleServices::ShowFpsDialog()

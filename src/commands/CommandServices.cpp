@@ -10,6 +10,7 @@ public:
     bool ShowBox(const std::string&, const std::string&, TBoxKind) override { return false; }
     bool RunOpenDialog(const std::string&) override { return false; }
     std::string FileName() override { return {}; }
+    void SetFileName(const std::string&) override {}
     bool ShowFpsDialog() override { return false; }
     void EnableSave(bool) override {}
     bool HasGrid() const override { return false; }

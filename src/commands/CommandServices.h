@@ -18,6 +18,11 @@ public:
     virtual bool RunOpenDialog(const std::string& filter) = 0;
     virtual std::string FileName() = 0;
 
+    // Takes `fileName` as the dialog's choice without running it, as though
+    // the user had chosen it there: FileName() returns it, and the dialog's
+    // next run starts from it.
+    virtual void SetFileName(const std::string& fileName) = 0;
+
     // Shows the frame-rate dialog modally; it sets Fps when closed with OK.
     // Returns false only where no rate can be asked for at all (a program
     // without a user and without a given rate); the import then stops.

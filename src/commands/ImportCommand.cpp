@@ -1,11 +1,11 @@
 #include "commands/ImportCommand.h"
 
+#include "commands/CommandServices.h"
 #include "commands/Formats.h"
 #include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
-#include "commands/CommandServices.h"
 
 namespace subtrak {
 
@@ -13,14 +13,13 @@ const char* const SubtitleFilter =
     "Titulky (*.AQT;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT)|*.AQT;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT"
     "|V\xC5\xA1" "echny soubory (*.*)|*.*";
 
-TImportResult RunImportCommand()
+namespace {
+
+// Everything after the open-file dialog, on the file it holds now.
+TImportResult ImportChosenFile()
 {
     TCommandServices& ui = CommandServices();
     TImportResult result;
-
-    ShowStatus("");
-    if (!ui.RunOpenDialog(SubtitleFilter))
-        return result;
     const std::string fileName = ui.FileName();
 
     result.Format = RecognizeFormat(fileName);
@@ -73,6 +72,23 @@ TImportResult RunImportCommand()
     ShowSubLines();
     result.Outcome = TImportOutcome::Imported;
     return result;
+}
+
+}  // namespace
+
+TImportResult RunImportCommand()
+{
+    ShowStatus("");
+    if (!CommandServices().RunOpenDialog(SubtitleFilter))
+        return {};
+    return ImportChosenFile();
+}
+
+TImportResult RunImportCommandOn(const std::string& fileName)
+{
+    ShowStatus("");
+    CommandServices().SetFileName(fileName);
+    return ImportChosenFile();
 }
 
 bool RunSaveCommand()

@@ -30,6 +30,7 @@ public:
     bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
     bool RunOpenDialog(const std::string& filter) override;
     std::string FileName() override;
+    void SetFileName(const std::string& fileName) override;
     bool ShowFpsDialog() override;
     void EnableSave(bool enabled) override;
     void GridSetRowCount(int rows) override;

@@ -234,6 +234,7 @@ TEST_F(FileFaultCommand, FileVanishingBeforeTheImportIsAnIoError)
         }
         bool RunOpenDialog(const std::string& filter) override { return Inner.RunOpenDialog(filter); }
         std::string FileName() override { return Inner.FileName(); }
+        void SetFileName(const std::string& fileName) override { Inner.SetFileName(fileName); }
         bool ShowFpsDialog() override { return Inner.ShowFpsDialog(); }
         void EnableSave(bool enabled) override { Inner.EnableSave(enabled); }
         void GridSetRowCount(int rows) override { Inner.GridSetRowCount(rows); }
