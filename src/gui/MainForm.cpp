@@ -163,6 +163,9 @@ TForm1::TForm1()
     StatusBar1->SetStatusWidths(2, widths);
 
     SetClientSize(ClientWidth, StatusTop);
+    // However small the user makes the window, the row of Import, Save and
+    // Exit and, below the client area, the whole status bar stay on it.
+    SetMinClientSize(wxSize(141 + 60 + 8, GridTop));
     CentreOnScreen();
 
     ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);
