@@ -33,9 +33,8 @@ const std::string_view Entities = "&amp;&lt;&&Amp;&nbsp&";
 // Brace groups, among them nested openers.
 const std::string_view Braces = "{\\i1}{y:i}{{a}";
 
-// The copying form of each clean-up (each also has one that works in the
-// memory of a text made for the call).
-void Run(benchmark::State& state, std::string_view piece, std::string (*function)(std::string_view))
+template <typename TFunction>
+void Run(benchmark::State& state, std::string_view piece, TFunction function)
 {
     const std::string text = Repeat(piece, state.range(0));
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 #include "model/TextLines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -22,6 +22,17 @@ constexpr std::size_t BufferSize = 32 * 1024;
 // (a damaged file, a file of CR-only line ends) is then copied once instead
 // of being doubled into place some ten times, each time into fresh memory.
 constexpr std::size_t MaxLineReserve = std::size_t{256} << 20;
+
+// The bytes of an open file after its read position, as far as its size
+// tells; 0 when it does not (a FIFO, a device, no file at all).
+std::size_t UnreadBytes(int fd)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at >= 0 && status.st_size > at ? static_cast<std::size_t>(status.st_size - at) : 0;
+}
 
 // Appends bytes to `line`, leaving out every CR: a CR either belongs to the
 // CR LF that ends the line or stands alone, and a lone CR is dropped.
@@ -59,8 +70,6 @@ bool TTextReader::Open(const std::string& fileName)
         return false;
     }
     Fd = fd;
-    struct stat status {};
-    Unread = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
     if (!Buffer) {
         Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
         Capacity = BufferSize;
@@ -122,7 +131,6 @@ bool TTextReader::Fill()
         const ssize_t got = ::read(Fd, Buffer.get() + End, Capacity - End);
         if (got > 0) {
             End += static_cast<std::size_t>(got);
-            Unread -= std::min(Unread, static_cast<std::size_t>(got));
             return true;
         }
         if (got == 0) {
@@ -203,7 +211,7 @@ bool TTextReader::ReadLine(std::string& line)
         }
         const std::size_t needed = line.size() + (End - Begin);
         if (line.size() >= BufferSize && needed > line.capacity())
-            line.reserve(std::min(needed + Unread, std::max(MaxLineReserve, 2 * line.capacity())));
+            line.reserve(std::min(needed + UnreadBytes(Fd), std::max(MaxLineReserve, 2 * line.capacity())));
         AppendWithoutCr(line, data + Begin, End - Begin);
         Begin = End;
     }
