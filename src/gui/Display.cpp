@@ -171,19 +171,15 @@ int FittedWidth(int widest)
     return std::max(widest + 5, 20);
 }
 
-}  // namespace
-
-wxFont WindowFont()
-{
-    return wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS));
-}
-
-wxString DisplayText(std::string_view bytes, std::size_t maxChars)
+// `bytes` decoded as UTF-8 or as Windows-1250, the first `maxChars`
+// characters of it and "…" when there are more.
+wxString Decode(std::string_view bytes, bool utf8, std::size_t maxChars)
 {
     const wxUniChar ellipsis(0x2026);
-    if (IsValidUtf8(bytes)) {
+    if (utf8) {
         const std::size_t shown = Utf8PrefixLength(bytes, maxChars);
-        wxString text = wxString::FromUTF8Unchecked(bytes.data(), shown);
+        // wx takes no bytes for no text only when they are none at all.
+        wxString text = shown > 0 ? wxString::FromUTF8Unchecked(bytes.data(), shown) : wxString();
         if (shown < bytes.size())
             text += ellipsis;
         return text;
@@ -200,12 +196,34 @@ wxString DisplayText(std::string_view bytes, std::size_t maxChars)
     return text;
 }
 
+}  // namespace
+
+wxFont WindowFont()
+{
+    return wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS));
+}
+
+wxString DisplayText(std::string_view bytes, std::size_t maxChars)
+{
+    return Decode(bytes, IsValidUtf8(bytes), maxChars);
+}
+
 wxString BoxText(std::string_view bytes)
 {
-    wxString text = DisplayText(bytes);
-    text.Replace("\r\n", "\n");
-    text.Replace("\r", "\n");
-    return text;
+    // The code page is decided for the whole text, as for any other text.
+    const bool utf8 = IsValidUtf8(bytes);
+    wxString text;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t cr = bytes.find('\r', start);
+        text += Decode(bytes.substr(start, cr == std::string_view::npos ? cr : cr - start), utf8, MaxShownChars);
+        if (cr == std::string_view::npos)
+            return text;
+        text += '\n';
+        start = cr + 1;
+        if (start < bytes.size() && bytes[start] == '\n')
+            ++start;  // CR LF is one line break
+    }
 }
 
 void SetUpGrid(wxGrid& grid)
@@ -264,7 +282,7 @@ void SetGridCell(wxGrid& grid, int col, int row, const std::string& text)
 {
     if (col < 0 || col >= GridColumns || row < 0 || row >= GridRows(grid))
         return;
-    const wxString shown = DisplayText(text, MaxCellChars);
+    const wxString shown = DisplayText(text);
     if (row == 0 && col == 0)
         grid.SetCornerLabelValue(shown);
     else if (row == 0)

@@ -165,7 +165,7 @@ TForm1::TForm1()
     SetClientSize(ClientWidth, StatusTop);
     // However small the user makes the window, the row of Import, Save and
     // Exit and, below the client area, the whole status bar stay on it.
-    SetMinClientSize(wxSize(141 + 60 + 8, GridTop));
+    SetMinClientSize(wxSize(ButtonExit->GetRect().GetRight() + 1 + 8, GridTop));
     CentreOnScreen();
 
     ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);

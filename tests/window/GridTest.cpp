@@ -42,7 +42,27 @@ TEST(DisplayText, ValidUtf8AsUtf8AnythingElseAsWindows1250)
 TEST(DisplayText, BoxLinesSeparatedByCrShowAsLines)
 {
     EXPECT_EQ(BoxText("one\rtwo\r\rfour"), "one\ntwo\n\nfour");
+    EXPECT_EQ(BoxText("one\r\ntwo\nthree"), "one\ntwo\nthree");
     EXPECT_EQ(BoxText("tab\tstays"), "tab\tstays");
+    // The code page is the whole text's: the first line alone would be UTF-8.
+    EXPECT_EQ(std::string(BoxText("\xC5\x99\r\xF8").utf8_str()), "\xC4\xB9\xE2\x84\xA2\n\xC5\x99");
+}
+
+// A message that quotes a damaged file's line, and a status text that does,
+// show the first 1000 characters of each line; the rest would freeze the
+// window while the window system measures it.
+TEST_F(TWindowsTest, LongLinesOfBoxesAndStatusTextsAreCut)
+{
+    Form1->Show();
+    const std::string line(3'000'000, 'x');
+    const std::string shown = std::string(1000, 'x') + "\xE2\x80\xA6";
+    Services->SetStatusText("Invalid time format (hh:mm:ss,ttt): \"" + line + "\"");
+    EXPECT_EQ(std::string(Form1->StatusBar1->GetStatusText(1).utf8_str()),
+              "Invalid time format (hh:mm:ss,ttt): \"" + std::string(963, 'x') + "\xE2\x80\xA6");
+    TSeenBox box;
+    wxTEST_DIALOG(Services->ShowBox("Subtitle number 2: \r" + line + "\rend", "Invalid format", TBoxKind::Error),
+                  TExpectBox("Invalid format", wxID_OK, &box));
+    EXPECT_EQ(box.Message, "Subtitle number 2: \n" + shown + "\nend");
 }
 
 class GridTest : public TWindowsTest {
