@@ -97,6 +97,8 @@ private:
 // The window system offers a drop to the window under the pointer, so every
 // window of the main window takes them: the grid's cells and headers, the
 // buttons, the status bar. Dialogs owned by the window are not part of it.
+// (Tried with real drags under X11: wxGTK 3.2 lets a drag enter the status
+// bar's target but ends it there without a drop; everywhere else it drops.)
 void AcceptDrops(wxWindow& window, TForm1& form)
 {
     window.SetDropTarget(new TFileDrop(form));
