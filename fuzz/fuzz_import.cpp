@@ -341,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace subtrak::fuzz;
 
     TRecordingServices& ui = Services();
-    SetWindowServices(&ui);
+    SetMessageServices(&ui);
     const bool repeated = size > 0 && data[0] == RepeatMark;
     const std::string bytes = FileBytes(data, size);
     WriteInput(bytes);
@@ -378,6 +378,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ui.Clear();
         CheckUtf16Twins(bytes);
     }
-    SetWindowServices(nullptr);
+    SetMessageServices(nullptr);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Filling the subtitle grid from the table. The grid itself belongs to the
-// window system (TWindowServices); what goes into which cell is decided here.
+// window system (TCommandServices); what goes into which cell is decided here.
 #pragma once
 
 #include <string>
@@ -11,9 +11,6 @@ inline constexpr int ColFrom = 1;
 inline constexpr int ColTo = 2;
 inline constexpr int ColText = 3;
 inline constexpr int GridColumns = 4;
-
-// Header texts of columns 0..3.
-extern const char* const GridHeaders[GridColumns];
 
 // "?" for the not-set frame (exactly -1), else the frame rounded to a whole
 // number: 12.5 -> "13", 37.49 -> "37", -0.4 -> "-0".

@@ -1,7 +1,7 @@
 // How the table's bytes reach the screen. The table, the files and the
 // messages keep their bytes untouched; only what is drawn is decoded, here.
 // The subtitle grid is set up and written through these functions too, so
-// that the main window's set-up and the window services share one idea of
+// that the main window's set-up and the command services share one idea of
 // which wx cell stands for which cell of the grid.
 #pragma once
 
@@ -19,14 +19,23 @@ namespace subtrak {
 // pixels high at 96 dots per inch, so that the fixed pixel layouts hold.
 wxFont WindowFont();
 
-bool IsValidUtf8(std::string_view bytes);
+// What the window shows of a longer text: a grid cell, a line of a message
+// box, the status panel. Nobody reads a thousand characters in one line,
+// while the window system measures and draws every character it is given:
+// a damaged file's 20 MB line, in a cell or quoted by an error message,
+// would freeze the window for minutes. The table and the files keep the
+// whole text.
+inline constexpr std::size_t MaxShownChars = 1000;
 
 // Valid UTF-8 is shown as UTF-8 (plain ASCII included); anything else is
 // taken as Windows-1250, the code page of older Czech subtitle files. A byte
-// that Windows-1250 leaves undefined shows as U+FFFD.
-wxString DisplayText(std::string_view bytes);
+// that Windows-1250 leaves undefined shows as U+FFFD. A text of more than
+// `maxChars` characters shows its first `maxChars`, whole characters, and
+// "…"; only that much of it is decoded.
+wxString DisplayText(std::string_view bytes, std::size_t maxChars = MaxShownChars);
 
-// A message box text: lines separated by one CR become separate lines.
+// A message box text: lines separated by one CR become separate lines, each
+// cut like DisplayText's.
 wxString BoxText(std::string_view bytes);
 
 // The grid's cells as the program addresses them (column 0 and row 0 fixed)
@@ -42,7 +51,7 @@ wxString BoxText(std::string_view bytes);
 void SetUpGrid(wxGrid& grid);
 
 void SetGridRowCount(wxGrid& grid, int rows);  // header row included
-void SetGridCell(wxGrid& grid, int col, int row, const std::string& text);
+void SetGridCell(wxGrid& grid, int col, int row, const std::string& text);  // cut like DisplayText
 std::string GridCellShown(const wxGrid& grid, int col, int row);  // as UTF-8
 
 // Every column, header and number column included, becomes as wide as its

@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 
+class wxArrayString;
 class wxButton;
 class wxGrid;
 class wxPanel;
@@ -59,12 +60,34 @@ public:
     void FormClose(wxCloseEvent& event);
     void ButtonAboutClick(wxCommandEvent& event);
 
+    // Shows the window centred on the screen. A file named on the command
+    // line is imported as soon as the event loop runs, so that its boxes
+    // come over the window already up, as after a click on "&Import".
+    void ShowAtStart(const std::string& fileName);
+
+    // Runs the import command on a file named outside the open-file dialog,
+    // as though it had been chosen there. Refused (false) while a command
+    // or a box of the window is running.
+    bool ImportGivenFile(const std::string& fileName);
+
+    // Files dropped on the window (every window in it takes drops): the
+    // first is imported as by ImportGivenFile once the drop is over, and
+    // when there were more the status text says that only the first was
+    // taken. Refused (false) while a command or a box is running.
+    bool FilesDropped(const wxArrayString& files);
+
 private:
     void CharHook(wxKeyEvent& event);
     void PanelSize(wxSizeEvent& event);
 
+    // Runs a command of the window's, marking the window busy meanwhile.
+    template <typename TCommand>
+    void RunCommand(TCommand command);
+
     wxPanel* Panel = nullptr;
     bool Closing = false;
+    bool Busy = false;  // a command, and with it its modal boxes, is running
+    bool DropPending = false;  // a drop was taken and its import is yet to run
 };
 
 void ShowNotice(wxWindow* owner);

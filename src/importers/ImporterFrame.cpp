@@ -5,7 +5,7 @@
 #include "convert/TimeCode.h"
 #include "model/TextLines.h"
 #include "model/Strings.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 
 namespace subtrak {
 

@@ -1,9 +1,11 @@
 #include "model/TextLines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
 
@@ -14,6 +16,23 @@ namespace {
 // Big enough that a read costs little per byte, small enough that the few
 // pages of a short file's buffer are all it touches.
 constexpr std::size_t BufferSize = 32 * 1024;
+
+// A line longer than the buffer is given room for the rest of the file at
+// once, up to this much (beyond it, it doubles): a line of many megabytes
+// (a damaged file, a file of CR-only line ends) is then copied once instead
+// of being doubled into place some ten times, each time into fresh memory.
+constexpr std::size_t MaxLineReserve = std::size_t{256} << 20;
+
+// The bytes of an open file after its read position, as far as its size
+// tells; 0 when it does not (a FIFO, a device, no file at all).
+std::size_t UnreadBytes(int fd)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at >= 0 && status.st_size > at ? static_cast<std::size_t>(status.st_size - at) : 0;
+}
 
 // Appends bytes to `line`, leaving out every CR: a CR either belongs to the
 // CR LF that ends the line or stands alone, and a lone CR is dropped.
@@ -355,6 +374,9 @@ bool TTextReader::ReadLine(std::string& line)
             LineStart = true;
             return true;
         }
+        const std::size_t needed = line.size() + (End - Begin);
+        if (line.size() >= BufferSize && needed > line.capacity())
+            line.reserve(std::min(needed + UnreadBytes(Fd), std::max(MaxLineReserve, 2 * line.capacity())));
         AppendWithoutCr(line, data + Begin, End - Begin);
         Begin = End;
     }

@@ -1,10 +1,11 @@
 #include "recognize/Recognizer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/Strings.h"
 #include "model/TextLines.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 
 namespace subtrak {
 
@@ -186,8 +187,10 @@ TSubFormat RecognizeFormat(TTextReader& reader)
         // with something after it counts as a sample.
         if (readFailed || reader.Eof())
             break;
+        // Moved, not copied: a sampled line may be megabytes long, and
+        // ReadLine starts the next one afresh.
         if (accepted)
-            sample.push_back(line);
+            sample.push_back(std::move(line));
     }
     reader.Close();
     if (readFailed) {

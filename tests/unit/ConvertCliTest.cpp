@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "Version.h"
 
 namespace subtrak {
 namespace {
 
 using testing::ReadFile;
-using testing::RunConvert;
+using testing::RunProgram;
 using testing::TRun;
 using testing::TTempDir;
 
@@ -41,9 +43,8 @@ const std::string Success25 = "status: Import confirmed and successfully done (2
 class ConvertCli : public ::testing::Test {
 protected:
     // Runs the program with `args`, standard input empty, and collects what
-    // it printed. Files of the test live in Files, the captures elsewhere so
-    // that listing Files shows only what the program wrote.
-    TRun Run(const std::vector<std::string>& args) const { return RunConvert(args, Capture); }
+    // it printed.
+    static TRun Run(const std::vector<std::string>& args) { return RunProgram(SUBTRAK_CONVERT_EXE, args); }
 
     std::string Write(const std::string& name, const std::string& bytes) const { return Files.Write(name, bytes); }
     std::string PathOf(const std::string& name) const { return (Files.Path() / name).string(); }
@@ -57,7 +58,6 @@ protected:
     }
 
     TTempDir Files;
-    TTempDir Capture;
 };
 
 TEST_F(ConvertCli, WritesTheMicroDvdFileNextToTheInput)
@@ -265,12 +265,22 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
     EXPECT_EQ(FileNames(), std::set<std::string>{"film.srt"});
 }
 
-TEST_F(ConvertCli, HelpPrintsUsage)
+TEST_F(ConvertCli, HelpAndVersion)
 {
-    const TRun run = Run({"--help"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_TRUE(run.Out.starts_with("Usage: subtrak-convert [--fps RATE]")) << run.Out;
-    EXPECT_EQ(run.Err, "");
+    const TRun help = Run({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("Usage: subtrak-convert [--fps RATE]")) << help.Out;
+    EXPECT_NE(help.Out.find("\n  --version "), std::string::npos) << help.Out;
+    EXPECT_EQ(help.Err, "");
+
+    // Whatever else stands on the line, as with --help.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--version", "x.srt"}}) {
+        const TRun version = Run(args);
+        EXPECT_EQ(version.Status, 0);
+        EXPECT_EQ(version.Out, std::string("subtrak-convert ") + Version + "\n");
+        EXPECT_EQ(version.Err, "");
+    }
+    EXPECT_TRUE(std::regex_match(Version, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+"))) << Version;
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ const TGolden Goldens[] = {
 TEST(GoldenFiles, ConvertToTheirMicroDvdTwins)
 {
     const std::string folder = std::string(SUBTRAK_FIXTURES) + "/golden/";
-    testing::TTempDir capture;
     for (const TGolden& golden : Goldens) {
         SCOPED_TRACE(golden.File);
         const std::string input = folder + golden.File;
@@ -52,11 +51,11 @@ TEST(GoldenFiles, ConvertToTheirMicroDvdTwins)
         const std::string expected = testing::ReadFile(folder + name.substr(0, name.rfind('.')) + ".mDVD");
         ASSERT_FALSE(expected.empty());
 
-        const testing::TRun detect = testing::RunConvert({"--detect", input}, capture);
+        const testing::TRun detect = testing::RunProgram(SUBTRAK_CONVERT_EXE, {"--detect", input});
         EXPECT_EQ(detect.Status, 0);
         EXPECT_EQ(detect.Out, input + ": " + golden.Format + "\n");
 
-        const testing::TRun run = testing::RunConvert({"--fps", "25", "--stdout", input}, capture);
+        const testing::TRun run = testing::RunProgram(SUBTRAK_CONVERT_EXE, {"--fps", "25", "--stdout", input});
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(run.Out, expected);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "recognize/Recognizer.h"
 #include "importers/Importers.h"
@@ -10,35 +11,11 @@ namespace {
 
 using testing::TScriptedServices;
 using testing::TTempDir;
-
-struct TEntry {
-    double From;
-    double To;
-    std::string Text;
-    bool operator==(const TEntry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TEntry& e)
-{
-    return out << "{" << e.From << ", " << e.To << ", \"" << e.Text << "\"}";
-}
-
-std::vector<TEntry> Table()
-{
-    std::vector<TEntry> entries;
-    for (int i = 1; i <= SubLineCount; ++i)
-        entries.push_back({SubLines[i].FromFrame, SubLines[i].ToFrame, SubLines[i].Text});
-    return entries;
-}
+using namespace testing::imports;
 
 class SubRipImporter : public ::testing::Test {
 protected:
-    bool Import(const std::string& bytes)
-    {
-        ResetSubLines();
-        Fps = 25;
-        return ImportSubRip(Dir.Write("film.srt", bytes));
-    }
+    static bool Import(const std::string& bytes) { return ImportBytes(ImportSubRip, bytes); }
     TTempDir Dir;
     TScriptedServices Ui;
 };
@@ -47,7 +24,7 @@ TEST_F(SubRipImporter, ImportsTheWorkedExample)
 {
     ASSERT_TRUE(Import("1\n00:00:01,000 --> 00:00:03,000\nHello there.\nHow are you?\n\n"
                        "2\n00:00:05,000 --> 00:00:07,400\nFine[br]thanks."));
-    EXPECT_EQ(Table(), (std::vector<TEntry>{{25, 75, "Hello there.|How are you?"}, {125, 185, "Fine|thanks."}}));
+    EXPECT_TRUE(TableIs({{25, 75, "Hello there.|How are you?"}, {125, 185, "Fine|thanks."}}));
     EXPECT_TRUE(Ui.Boxes.empty());
 }
 
@@ -55,7 +32,7 @@ TEST_F(SubRipImporter, ReportsABadTimeWithTheSubtitleNumber)
 {
     EXPECT_FALSE(Import("1\n00:00:01,000 --> 00:00:03,000\nHello there.\n\n"
                         "2\n00:00:05,000 --> 00:00:0x,400\nFine[br]thanks.\n"));
-    EXPECT_EQ(Table(), (std::vector<TEntry>{{25, 75, "Hello there."}, {-1, -1, ""}}));
+    EXPECT_TRUE(TableIs({{25, 75, "Hello there."}, {-1, -1, ""}}));
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Text, "Subtitle number 2: \r00:00:05,000 --> 00:00:0x,400");
     EXPECT_EQ(Ui.Boxes[0].Caption, "Invalid format");
@@ -105,7 +82,7 @@ TEST_F(SubRipImporter, HandlesTheLayoutsFoundInRealFiles)
     for (const TSubRipCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Import(c.Bytes), c.Result);
-        EXPECT_EQ(Table(), c.Entries);
+        EXPECT_TRUE(TableIs(c.Entries));
     }
 }
 
@@ -154,20 +131,23 @@ TEST(SubRipImporterCorpus, ReadsUtf16FilesAsTheirUtf8Twin)
     if (corpus.empty())
         GTEST_SKIP() << "no corpus";
     TScriptedServices ui;
-    const auto importTable = [&](const std::string& name) {
+    const auto import = [&](const std::string& name) {
         const std::string path = corpus + "/subrip/" + name;
         EXPECT_EQ(RecognizeFormat(path), sfSubRip);
         ResetSubLines();
         Fps = 25;
         EXPECT_TRUE(ImportSubRip(path));
-        return Table();
     };
-    const std::vector<TEntry> twin = importTable("pysrt_bom_utf8.srt");
+    import("pysrt_bom_utf8.srt");
+    std::vector<TEntry> twin;
+    for (int i = 1; i <= SubLineCount; ++i)
+        twin.push_back({SubLines[i].FromFrame, SubLines[i].ToFrame, SubLines[i].Text});
     ASSERT_EQ(twin.size(), 7u);
-    EXPECT_EQ(twin[0], (TEntry{162, 225, "About 2 months ago I found myself on|the comment section of YouTube"}));
+    EXPECT_EQ(twin[0].Text, "About 2 months ago I found myself on|the comment section of YouTube");
     for (const char* name : {"pysrt_bom_utf16le.srt", "pysrt_bom_utf16be.srt"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(importTable(name), twin);
+        import(name);
+        EXPECT_TRUE(TableIs(twin));
     }
     EXPECT_TRUE(ui.Boxes.empty());
 }

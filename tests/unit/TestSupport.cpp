@@ -1,12 +1,6 @@
 #include "TestSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <filesystem>
 #include <stdexcept>
 
 #include "convert/TimeCode.h"
@@ -18,12 +12,12 @@ namespace subtrak::testing {
 
 TScriptedServices::TScriptedServices()
 {
-    SetWindowServices(this);
+    SetCommandServices(this);
 }
 
 TScriptedServices::~TScriptedServices()
 {
-    SetWindowServices(nullptr);
+    SetCommandServices(nullptr);
 }
 
 void TScriptedServices::SetStatusText(const std::string& text)
@@ -74,73 +68,6 @@ void TScriptedServices::GridSetRowCount(int rows)
 void TScriptedServices::GridSetCell(int col, int row, const std::string& text)
 {
     Cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col)) = text;
-}
-
-TTempDir::TTempDir()
-{
-    std::random_device random;
-    Root = std::filesystem::temp_directory_path() / ("subtrak-test-" + std::to_string(random()));
-    std::filesystem::create_directories(Root);
-}
-
-TTempDir::~TTempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-}
-
-std::string TTempDir::Write(const std::string& name, const std::string& bytes) const
-{
-    const std::filesystem::path path = Root / name;
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write test file " + path.string());
-    return path.string();
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-TRun RunConvert(const std::vector<std::string>& args, const TTempDir& capture)
-{
-    TRun run;
-#ifdef SUBTRAK_CONVERT_EXE
-    const std::string outPath = (capture.Path() / "stdout").string();
-    const std::string errPath = (capture.Path() / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<std::string> all = {SUBTRAK_CONVERT_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SUBTRAK_CONVERT_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error(std::string("cannot start ") + SUBTRAK_CONVERT_EXE);
-    int waitStatus = 0;
-    if (waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus))
-        run.Status = WEXITSTATUS(waitStatus);
-    run.Out = ReadFile(outPath);
-    run.Err = ReadFile(errPath);
-#else
-    (void)args;
-    (void)capture;
-#endif
-    return run;
 }
 
 std::string CorpusDir()
