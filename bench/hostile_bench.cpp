@@ -36,7 +36,7 @@
 
 #include "commands/Formats.h"
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 #include "recognize/Recognizer.h"
 
 namespace {

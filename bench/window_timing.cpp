@@ -43,7 +43,7 @@
 #include "gui/WxServices.h"
 #include "importers/Importers.h"
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 extern char** environ;
 
@@ -125,11 +125,11 @@ struct TWindows {
         wxTEST_DIALOG(Form1 = new TForm1(), wxExpectModal<wxMessageDialog>(wxID_OK));
         Form2 = new TForm2(Form1);
         Services = std::make_unique<TWxServices>(*Form1, *Form2);
-        SetWindowServices(Services.get());
+        SetCommandServices(Services.get());
     }
     ~TWindows()
     {
-        SetWindowServices(nullptr);
+        SetCommandServices(nullptr);
         Services.reset();
         Form1->Destroy();
         wxTheApp->ProcessIdle();

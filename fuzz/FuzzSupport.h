@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 
 namespace subtrak::fuzz {
 
@@ -28,8 +28,8 @@ struct TRecordedBox {
     TBoxKind Kind;
 };
 
-// Answers every question No and every dialog with cancel; counts the rest.
-class TRecordingServices final : public TWindowServices {
+// Records the boxes, answers every question No and counts the status texts.
+class TRecordingServices final : public TMessageServices {
 public:
     std::vector<TRecordedBox> Boxes;
     int StatusCount = 0;
@@ -46,13 +46,6 @@ public:
         Boxes.push_back({text, caption, kind});
         return false;
     }
-    bool RunOpenDialog(const std::string&) override { return false; }
-    std::string FileName() override { return {}; }
-    bool ShowFpsDialog() override { return false; }
-    void EnableSave(bool) override {}
-    void GridSetRowCount(int) override {}
-    void GridSetCell(int, int, const std::string&) override {}
-    void GridFitColumns() override {}
 };
 
 }  // namespace subtrak::fuzz

@@ -228,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace subtrak::fuzz;
 
     TRecordingServices& ui = Services();
-    SetWindowServices(&ui);
+    SetMessageServices(&ui);
     const bool repeated = size > 0 && data[0] == RepeatMark;
     WriteInput(FileBytes(data, size));
     const std::string& input = Scratch().Input;
@@ -256,6 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
         }
     }
-    SetWindowServices(nullptr);
+    SetMessageServices(nullptr);
     return 0;
 }

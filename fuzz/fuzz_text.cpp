@@ -276,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace subtrak::fuzz;
 
     static TRecordingServices ui;
-    SetWindowServices(&ui);
+    SetMessageServices(&ui);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     CheckCleanup(text);
@@ -297,6 +297,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckFormatFixed(parsed.Value, 0);
         CheckFormatFixed(parsed.Value, 3);
     }
-    SetWindowServices(nullptr);
+    SetMessageServices(nullptr);
     return 0;
 }

@@ -20,17 +20,12 @@ void WriteLine(std::string line)
 
 TConsoleServices::TConsoleServices(std::optional<double> rate) : Rate(rate)
 {
-    SetWindowServices(this);
+    SetCommandServices(this);
 }
 
 TConsoleServices::~TConsoleServices()
 {
-    SetWindowServices(nullptr);
-}
-
-void TConsoleServices::SetFile(const std::string& fileName)
-{
-    File = fileName;
+    SetCommandServices(nullptr);
 }
 
 void TConsoleServices::FlushStatus()
@@ -71,7 +66,7 @@ bool TConsoleServices::ShowBox(const std::string& text, const std::string& capti
 
 bool TConsoleServices::RunOpenDialog(const std::string&)
 {
-    return true;
+    return false;
 }
 
 bool TConsoleServices::ShowFpsDialog()

@@ -1,6 +1,7 @@
 // The window system of subtrak-convert: the import command runs unchanged,
-// with nobody at the screen. Every question is answered Yes, the file dialog
-// "chooses" the file being converted, the frame-rate dialog takes the rate
+// with nobody at the screen. Every question is answered Yes, the file being
+// converted is given to the command in place of the file dialog (which
+// nobody could answer), the frame-rate dialog takes the rate
 // given on the command line, and the grid and the save button do nothing.
 // What the window program would show goes to standard error, one line per
 // message:
@@ -11,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak {
 
-class TConsoleServices final : public TWindowServices {
+class TConsoleServices final : public TCommandServices {
 public:
     // `rate`: the frame rate to answer the frame-rate dialog with; without
     // one the dialog cannot be answered and the import stops.
@@ -23,9 +24,6 @@ public:
     ~TConsoleServices() override;
     TConsoleServices(const TConsoleServices&) = delete;
     TConsoleServices& operator=(const TConsoleServices&) = delete;
-
-    // The file the next run of the import command works on.
-    void SetFile(const std::string& fileName);
 
     // Prints the status text that stands now, unless it was printed already.
     // The import command sets and clears texts as it goes; a text replaced
@@ -40,6 +38,7 @@ public:
     bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
     bool RunOpenDialog(const std::string& filter) override;
     std::string FileName() override { return File; }
+    void SetFileName(const std::string& fileName) override { File = fileName; }
     bool ShowFpsDialog() override;
     void EnableSave(bool) override {}
     bool HasGrid() const override { return false; }

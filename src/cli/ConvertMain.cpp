@@ -1,6 +1,6 @@
 // subtrak-convert: the window program's import and save, for many files at
 // once, for scripts and for tests. Each file goes through the very import
-// command of the "&Import" button (RunImportCommand) with TConsoleServices in
+// command of the "&Import" button (RunImportCommandOn) with TConsoleServices in
 // place of the windows, so what it accepts, rejects and reports is exactly
 // what the window program would.
 #include <cmath>
@@ -17,8 +17,9 @@
 #include "convert/TimeCode.h"
 #include "export/MicroDvdWriter.h"
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 #include "recognize/Recognizer.h"
+#include "Version.h"
 
 namespace subtrak {
 
@@ -46,6 +47,7 @@ constexpr const char* UsageText =
     "  --stdout    write the MicroDVD text to standard output instead of a file\n"
     "  -o OUT      write the MicroDVD file to OUT (one FILE only)\n"
     "  -h, --help  show this help\n"
+    "  --version   show the version\n"
     "\n"
     "A MicroDVD FILE needs no import and is left alone. Messages go to standard\n"
     "error. Exit status: 0 when every FILE was converted (or was MicroDVD), 1 when\n"
@@ -65,6 +67,7 @@ struct TOptions {
     std::string Output;
     std::vector<std::string> Files;
     bool Help = false;
+    bool Version = false;
 };
 
 void Write(FILE* stream, std::string_view text)
@@ -113,6 +116,9 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
             optionsEnded = true;
         } else if (arg == "-h" || arg == "--help") {
             options.Help = true;
+            return true;
+        } else if (arg == "--version") {
+            options.Version = true;
             return true;
         } else if (arg == "--fps" || arg.starts_with("--fps=")) {
             std::string_view value;
@@ -228,8 +234,7 @@ bool WriteResult(const TOptions& options)
 
 int ConvertFile(const TOptions& options, TConsoleServices& console, const std::string& fileName)
 {
-    console.SetFile(fileName);
-    const TImportResult result = RunImportCommand();
+    const TImportResult result = RunImportCommandOn(fileName);
     console.FlushStatus();
 
     const TFormatInfo* format = FindFormat(result.Format);
@@ -254,8 +259,8 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
         return WriteResult(options) ? ExitSuccess : ExitFailed;
     case TImportOutcome::Cancelled:
     case TImportOutcome::Declined:
-        // The console's dialog always chooses the file and every question
-        // is answered Yes; reaching this is a fault of the program.
+        // The file is given, so no dialog is run, and every question is
+        // answered Yes; reaching this is a fault of the program.
         TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": import did not run");
         return ExitFailed;
     }
@@ -269,6 +274,10 @@ int Run(int argc, char** argv)
         return ExitUsage;
     if (options.Help) {
         Write(stdout, UsageText);
+        return ExitSuccess;
+    }
+    if (options.Version) {
+        Write(stdout, std::string(ProgramName) + " " + Version + "\n");
         return ExitSuccess;
     }
 

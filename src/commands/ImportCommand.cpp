@@ -1,11 +1,11 @@
 #include "commands/ImportCommand.h"
 
+#include "commands/CommandServices.h"
 #include "commands/Formats.h"
 #include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
 
 namespace subtrak {
 
@@ -13,14 +13,13 @@ const char* const SubtitleFilter =
     "Titulky (*.AQT;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT)|*.AQT;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT"
     "|V\xC5\xA1" "echny soubory (*.*)|*.*";
 
-TImportResult RunImportCommand()
-{
-    TWindowServices& ui = WindowServices();
-    TImportResult result;
+namespace {
 
-    ShowStatus("");
-    if (!ui.RunOpenDialog(SubtitleFilter))
-        return result;
+// Everything after the open-file dialog, on the file it holds now.
+TImportResult ImportChosenFile()
+{
+    TCommandServices& ui = CommandServices();
+    TImportResult result;
     const std::string fileName = ui.FileName();
 
     result.Format = RecognizeFormat(fileName);
@@ -75,9 +74,26 @@ TImportResult RunImportCommand()
     return result;
 }
 
+}  // namespace
+
+TImportResult RunImportCommand()
+{
+    ShowStatus("");
+    if (!CommandServices().RunOpenDialog(SubtitleFilter))
+        return {};
+    return ImportChosenFile();
+}
+
+TImportResult RunImportCommandOn(const std::string& fileName)
+{
+    ShowStatus("");
+    CommandServices().SetFileName(fileName);
+    return ImportChosenFile();
+}
+
 bool RunSaveCommand()
 {
-    TWindowServices& ui = WindowServices();
+    TCommandServices& ui = CommandServices();
     if (!SaveMicroDvd(MicroDvdName(ui.FileName())))
         return false;
     ui.EnableSave(false);

@@ -1,7 +1,9 @@
 // The import and save commands: what the "&Import" and "&Save" buttons do,
-// written against TWindowServices so that the window program, the console
+// written against TCommandServices so that the window program, the console
 // converter and the tests run the very same flow.
 #pragma once
+
+#include <string>
 
 #include "recognize/Recognizer.h"
 
@@ -29,6 +31,12 @@ struct TImportResult {
 // ButtonImportClick's work: dialog, recognition, reset, confirmation, frame
 // rate, importer and grid, with every message of those paths.
 TImportResult RunImportCommand();
+
+// The same command on a file the user named elsewhere (on the command line,
+// by dropping it on the window): the open-file dialog is not run but
+// answered with `fileName`, and everything after it is as for a file chosen
+// there, a missing file's error boxes included.
+TImportResult RunImportCommandOn(const std::string& fileName);
 
 // ButtonSaveClick's work: writes the table next to the file last chosen,
 // with the ".mDVD" extension, and disables "&Save" after a success.

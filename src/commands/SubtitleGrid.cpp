@@ -2,7 +2,7 @@
 
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak {
 
@@ -15,14 +15,14 @@ std::string FrameCellText(double frame)
 
 void NumberRows(int rowCount)
 {
-    TWindowServices& ui = WindowServices();
+    TCommandServices& ui = CommandServices();
     for (int row = 1; row < rowCount; ++row)
         ui.GridSetCell(0, row, std::to_string(row));
 }
 
 void ShowSubLine(int row)
 {
-    TWindowServices& ui = WindowServices();
+    TCommandServices& ui = CommandServices();
     const TSubLine& entry = SubLines[row];
     ui.GridSetCell(ColFrom, row, FrameCellText(entry.FromFrame));
     ui.GridSetCell(ColTo, row, FrameCellText(entry.ToFrame));
@@ -31,7 +31,7 @@ void ShowSubLine(int row)
 
 void ShowSubLines()
 {
-    TWindowServices& ui = WindowServices();
+    TCommandServices& ui = CommandServices();
     if (ui.HasGrid()) {
         const int rowCount = SubLineCount + 1;
         ui.GridSetRowCount(rowCount);

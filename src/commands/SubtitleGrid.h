@@ -1,5 +1,5 @@
 // Filling the subtitle grid from the table. The grid itself belongs to the
-// window system (TWindowServices); what goes into which cell is decided here.
+// window system (TCommandServices); what goes into which cell is decided here.
 #pragma once
 
 #include <string>

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "convert/TextCleanup.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 
 namespace subtrak {
 

@@ -11,7 +11,7 @@
 
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 
 namespace subtrak {
 

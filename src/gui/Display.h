@@ -1,7 +1,7 @@
 // How the table's bytes reach the screen. The table, the files and the
 // messages keep their bytes untouched; only what is drawn is decoded, here.
 // The subtitle grid is set up and written through these functions too, so
-// that the main window's set-up and the window services share one idea of
+// that the main window's set-up and the command services share one idea of
 // which wx cell stands for which cell of the grid.
 #pragma once
 

@@ -153,9 +153,36 @@ TForm1::TForm1()
     FormCreate();
 }
 
+template <typename TCommand>
+void TForm1::RunCommand(TCommand command)
+{
+    Busy = true;
+    struct TDone {
+        bool& Busy;
+        ~TDone() { Busy = false; }
+    } done{Busy};
+    command();
+}
+
+void TForm1::ShowAtStart(const std::string& fileName)
+{
+    CentreOnScreen();
+    Show();
+    if (!fileName.empty())
+        CallAfter([this, fileName] { ImportGivenFile(fileName); });
+}
+
+bool TForm1::ImportGivenFile(const std::string& fileName)
+{
+    if (Busy || Closing)
+        return false;
+    RunCommand([&] { RunImportCommandOn(fileName); });
+    return true;
+}
+
 void TForm1::ButtonImportClick(wxCommandEvent&)
 {
-    RunImportCommand();
+    RunCommand([] { RunImportCommand(); });
 }
 
 void TForm1::ButtonExitClick(wxCommandEvent&)
@@ -172,7 +199,7 @@ void TForm1::FormCreate()
 
 void TForm1::ButtonSaveClick(wxCommandEvent&)
 {
-    RunSaveCommand();
+    RunCommand([] { RunSaveCommand(); });
 }
 
 // Whatever closes the window, the user is asked to report failed imports;
@@ -188,7 +215,7 @@ void TForm1::FormClose(wxCloseEvent&)
 
 void TForm1::ButtonAboutClick(wxCommandEvent&)
 {
-    ShowAbout(this);
+    RunCommand([this] { ShowAbout(this); });
 }
 
 // Esc presses Exit anywhere in the window; Enter presses Import unless a

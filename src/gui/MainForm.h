@@ -59,12 +59,27 @@ public:
     void FormClose(wxCloseEvent& event);
     void ButtonAboutClick(wxCommandEvent& event);
 
+    // Shows the window centred on the screen. A file named on the command
+    // line is imported as soon as the event loop runs, so that its boxes
+    // come over the window already up, as after a click on "&Import".
+    void ShowAtStart(const std::string& fileName);
+
+    // Runs the import command on a file named outside the open-file dialog,
+    // as though it had been chosen there. Refused (false) while a command
+    // or a box of the window is running.
+    bool ImportGivenFile(const std::string& fileName);
+
 private:
     void CharHook(wxKeyEvent& event);
     void PanelSize(wxSizeEvent& event);
 
+    // Runs a command of the window's, marking the window busy meanwhile.
+    template <typename TCommand>
+    void RunCommand(TCommand command);
+
     wxPanel* Panel = nullptr;
     bool Closing = false;
+    bool Busy = false;  // a command, and with it its modal boxes, is running
 };
 
 void ShowNotice(wxWindow* owner);

@@ -48,6 +48,12 @@ std::string TWxServices::FileName()
     return Form1 ? Form1->DialogImport.FileName : std::string();
 }
 
+void TWxServices::SetFileName(const std::string& fileName)
+{
+    if (Form1)
+        Form1->DialogImport.FileName = fileName;
+}
+
 bool TWxServices::ShowFpsDialog()
 {
     if (!Form2)

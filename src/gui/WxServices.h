@@ -1,12 +1,12 @@
-// The window services of the window program: every message, dialog and
-// grid operation of the core, carried out with the two windows.
+// The command services of the window program: every message, dialog and
+// grid operation of the commands, carried out with the two windows.
 #pragma once
 
 #include <string>
 
 #include <wx/weakref.h>
 
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 class wxWindow;
 
@@ -20,7 +20,7 @@ class TForm2;
 // the boxes that only have OK.
 bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind);
 
-class TWxServices final : public TWindowServices {
+class TWxServices final : public TCommandServices {
 public:
     // The windows may go before the services do (the main window closes,
     // then the program ends): once one is gone, its operations do nothing.
@@ -30,6 +30,7 @@ public:
     bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
     bool RunOpenDialog(const std::string& filter) override;
     std::string FileName() override;
+    void SetFileName(const std::string& fileName) override;
     bool ShowFpsDialog() override;
     void EnableSave(bool enabled) override;
     void GridSetRowCount(int rows) override;

@@ -10,7 +10,7 @@
 #include "importers/ImporterFrame.h"
 #include "importers/Importers.h"
 #include "model/Strings.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 
 namespace subtrak {
 

@@ -4,7 +4,7 @@
 
 #include "model/Strings.h"
 #include "model/TextLines.h"
-#include "model/WindowServices.h"
+#include "model/MessageServices.h"
 
 namespace subtrak {
 

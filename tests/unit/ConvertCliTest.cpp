@@ -2,23 +2,21 @@
 // standard output, standard error and written files out.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
-
-extern char** environ;
+#include "Version.h"
 
 namespace subtrak {
 namespace {
 
 using testing::ReadFile;
+using testing::RunProgram;
+using testing::TRun;
 using testing::TTempDir;
 
 // Two SubRip subtitles, CR LF lines; at 25 fps they are frames 25..62
@@ -42,49 +40,11 @@ const std::string Prose = "Dear diary,\ntoday nothing happened.\nThe end.\n";
 
 const std::string Success25 = "status: Import confirmed and successfully done (25.000 fps).\n";
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
 class ConvertCli : public ::testing::Test {
 protected:
     // Runs the program with `args`, standard input empty, and collects what
-    // it printed. Files of the test live in Files, the captures elsewhere so
-    // that listing Files shows only what the program wrote.
-    TRun Run(const std::vector<std::string>& args) const
-    {
-        const std::string outPath = (Capture.Path() / "stdout").string();
-        const std::string errPath = (Capture.Path() / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-        std::vector<std::string> all = {SUBTRAK_CONVERT_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        TRun run;
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, SUBTRAK_CONVERT_EXE, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << SUBTRAK_CONVERT_EXE;
-            return run;
-        }
-        int waitStatus = 0;
-        if (waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus))
-            run.Status = WEXITSTATUS(waitStatus);
-        run.Out = ReadFile(outPath);
-        run.Err = ReadFile(errPath);
-        return run;
-    }
+    // it printed.
+    static TRun Run(const std::vector<std::string>& args) { return RunProgram(SUBTRAK_CONVERT_EXE, args); }
 
     std::string Write(const std::string& name, const std::string& bytes) const { return Files.Write(name, bytes); }
     std::string PathOf(const std::string& name) const { return (Files.Path() / name).string(); }
@@ -98,7 +58,6 @@ protected:
     }
 
     TTempDir Files;
-    TTempDir Capture;
 };
 
 TEST_F(ConvertCli, WritesTheMicroDvdFileNextToTheInput)
@@ -306,12 +265,22 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
     EXPECT_EQ(FileNames(), std::set<std::string>{"film.srt"});
 }
 
-TEST_F(ConvertCli, HelpPrintsUsage)
+TEST_F(ConvertCli, HelpAndVersion)
 {
-    const TRun run = Run({"--help"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_TRUE(run.Out.starts_with("Usage: subtrak-convert [--fps RATE]")) << run.Out;
-    EXPECT_EQ(run.Err, "");
+    const TRun help = Run({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("Usage: subtrak-convert [--fps RATE]")) << help.Out;
+    EXPECT_NE(help.Out.find("\n  --version "), std::string::npos) << help.Out;
+    EXPECT_EQ(help.Err, "");
+
+    // Whatever else stands on the line, as with --help.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--version", "x.srt"}}) {
+        const TRun version = Run(args);
+        EXPECT_EQ(version.Status, 0);
+        EXPECT_EQ(version.Out, std::string("subtrak-convert ") + Version + "\n");
+        EXPECT_EQ(version.Err, "");
+    }
+    EXPECT_TRUE(std::regex_match(Version, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+"))) << Version;
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_F(FileFaultCommand, FifoAndDevNullAreEmptyFilesAndDoNotBlock)
 TEST_F(FileFaultCommand, FileVanishingBeforeTheImportIsAnIoError)
 {
     const std::string path = Dir.Write("film.srt", SubRipFile);
-    struct TDeletingServices final : TWindowServices {
+    struct TDeletingServices final : TCommandServices {
         TScriptedServices& Inner;
         std::string Path;
         TDeletingServices(TScriptedServices& inner, std::string path) : Inner(inner), Path(std::move(path)) {}
@@ -234,18 +234,19 @@ TEST_F(FileFaultCommand, FileVanishingBeforeTheImportIsAnIoError)
         }
         bool RunOpenDialog(const std::string& filter) override { return Inner.RunOpenDialog(filter); }
         std::string FileName() override { return Inner.FileName(); }
+        void SetFileName(const std::string& fileName) override { Inner.SetFileName(fileName); }
         bool ShowFpsDialog() override { return Inner.ShowFpsDialog(); }
         void EnableSave(bool enabled) override { Inner.EnableSave(enabled); }
         void GridSetRowCount(int rows) override { Inner.GridSetRowCount(rows); }
         void GridSetCell(int col, int row, const std::string& text) override { Inner.GridSetCell(col, row, text); }
         void GridFitColumns() override { Inner.GridFitColumns(); }
     } deleting(Ui, path);
-    SetWindowServices(&deleting);
+    SetCommandServices(&deleting);
 
     Ui.FileChoices = {path};
     Ui.FpsTexts = {"25"};
     const TImportOutcome outcome = RunImportCommand().Outcome;
-    SetWindowServices(&Ui);
+    SetCommandServices(&Ui);
 
     EXPECT_EQ(outcome, TImportOutcome::Failed);
     ASSERT_EQ(Ui.Boxes.size(), 2u);

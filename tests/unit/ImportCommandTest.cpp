@@ -8,6 +8,7 @@ namespace subtrak {
 namespace {
 
 using testing::TScriptedServices;
+using testing::ReadFile;
 using testing::TTempDir;
 
 const char* const SubRipFile = "1\n00:00:01,000 --> 00:00:03,000\nHello\n\n2\n00:00:05,000 --> 00:00:07,400\nBye\n";
@@ -63,6 +64,34 @@ TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionError)
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
     EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
     EXPECT_EQ(Ui.FileName(), (Dir.Path() / "typed-name.srt").string());
+}
+
+// A file named on the command line or dropped on the window: no dialog is
+// run, and from there on everything is as for a file chosen in it.
+TEST_F(ImportCommand, GivenFileTakesTheDialogsPlace)
+{
+    const std::string path = Dir.Write("film.srt", SubRipFile);
+    Ui.Status = "old";
+    Ui.FpsTexts = {"25"};
+    EXPECT_EQ(RunImportCommandOn(path).Outcome, TImportOutcome::Imported);
+    EXPECT_TRUE(Ui.Filters.empty()) << "the open-file dialog was run";
+    EXPECT_EQ(Ui.StatusTexts.front(), "");
+    EXPECT_EQ(Ui.FileName(), path);
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Text, "Recognized file format of subtitles: SubRip. Start import?");
+    EXPECT_EQ(Ui.Status, "Import confirmed and successfully done (25.000 fps).");
+    EXPECT_TRUE(Ui.SaveEnabled);
+    ASSERT_TRUE(RunSaveCommand());
+    EXPECT_EQ(ReadFile((Dir.Path() / "film.mDVD").string()), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
+
+    Ui.Boxes.clear();
+    const std::string missing = (Dir.Path() / "gone.srt").string();
+    EXPECT_EQ(RunImportCommandOn(missing).Outcome, TImportOutcome::Unrecognized);
+    ASSERT_EQ(Ui.Boxes.size(), 2u);
+    EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
+    EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
+    EXPECT_EQ(Ui.FileName(), missing);
+    EXPECT_EQ(SubLineCount, 2) << "the table of the last import stays";
 }
 
 void ExpectOneBlankRow(const TScriptedServices& ui)

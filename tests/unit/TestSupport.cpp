@@ -1,8 +1,6 @@
 #include "TestSupport.h"
 
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <filesystem>
 #include <stdexcept>
 
 #include "convert/TimeCode.h"
@@ -12,12 +10,12 @@ namespace subtrak::testing {
 
 TScriptedServices::TScriptedServices()
 {
-    SetWindowServices(this);
+    SetCommandServices(this);
 }
 
 TScriptedServices::~TScriptedServices()
 {
-    SetWindowServices(nullptr);
+    SetCommandServices(nullptr);
 }
 
 void TScriptedServices::SetStatusText(const std::string& text)
@@ -68,37 +66,6 @@ void TScriptedServices::GridSetRowCount(int rows)
 void TScriptedServices::GridSetCell(int col, int row, const std::string& text)
 {
     Cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col)) = text;
-}
-
-TTempDir::TTempDir()
-{
-    std::random_device random;
-    Root = std::filesystem::temp_directory_path() / ("subtrak-test-" + std::to_string(random()));
-    std::filesystem::create_directories(Root);
-}
-
-TTempDir::~TTempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-}
-
-std::string TTempDir::Write(const std::string& name, const std::string& bytes) const
-{
-    const std::filesystem::path path = Root / name;
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write test file " + path.string());
-    return path.string();
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 std::string CorpusDir()

@@ -1,13 +1,14 @@
 // Shared by the unit tests: a scripted stand-in for the window system that
-// records every box and status text, and temporary files made from literals.
+// records every box and status text; temporary files and program runs come
+// from the helpers all tests share.
 #pragma once
 
 #include <deque>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "model/WindowServices.h"
+#include "TestFiles.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak::testing {
 
@@ -18,8 +19,8 @@ struct TBox {
 };
 
 // Records what the core shows and answers dialogs from a script. Installed
-// for its lifetime with SetWindowServices.
-class TScriptedServices final : public TWindowServices {
+// for its lifetime with SetCommandServices.
+class TScriptedServices final : public TCommandServices {
 public:
     TScriptedServices();
     ~TScriptedServices() override;
@@ -44,6 +45,7 @@ public:
     bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
     bool RunOpenDialog(const std::string& filter) override;
     std::string FileName() override { return LastFile; }
+    void SetFileName(const std::string& fileName) override { LastFile = fileName; }
     bool ShowFpsDialog() override;
     void EnableSave(bool enabled) override { SaveEnabled = enabled; }
     void GridSetRowCount(int rows) override;
@@ -52,24 +54,6 @@ public:
 
     std::string LastFile;
 };
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class TTempDir {
-public:
-    TTempDir();
-    ~TTempDir();
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return Root; }
-    // Writes `bytes` to a file of that name in the folder; returns its path.
-    std::string Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::filesystem::path Root;
-};
-
-std::string ReadFile(const std::string& path);
 
 // The folder of the shared real-world corpus, or "" when it is absent.
 std::string CorpusDir();

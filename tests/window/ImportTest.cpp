@@ -118,7 +118,7 @@ TEST_F(ImportTest, SubRipFileConvertedToMicroDvd)
             WaitUntil([&] { return !Form1->ButtonSave->IsEnabled(); });
         },
         TExpectBox("Successful", wxID_OK, &saved));
-    const std::string output = dir.Path() + "/film.mDVD";
+    const std::string output = (dir.Path() / "film.mDVD").string();
     EXPECT_EQ(saved.Message, "Saved as: " + output);
     EXPECT_EQ(saved.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
     EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
@@ -190,7 +190,7 @@ TEST_F(ImportTest, OpenFileDialogRemembersItsLastChoice)
 
     TSeenFileDialog second;
     wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog("", &second));
-    EXPECT_EQ(second.Directory, wxString::FromUTF8(dir.Path()));
+    EXPECT_EQ(second.Directory, wxString::FromUTF8(dir.Path().string()));
     EXPECT_EQ(second.Filename, "notes.doc");
     EXPECT_EQ(second.FilterIndex, 1);
     EXPECT_EQ(Services->FileName(), notes) << "a cancelled dialog keeps the last file";

@@ -2,10 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -13,7 +9,7 @@
 #include <wx/utils.h>
 
 #include "model/SubTable.h"
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak::test {
 
@@ -187,47 +183,16 @@ void TWindowsTest::SetUp()
     Form1Alive = Form1;
     Form2 = new TForm2(Form1);
     Services = std::make_unique<TWxServices>(*Form1, *Form2);
-    SetWindowServices(Services.get());
+    SetCommandServices(Services.get());
 }
 
 void TWindowsTest::TearDown()
 {
-    SetWindowServices(nullptr);
+    SetCommandServices(nullptr);
     if (Form1Alive)
         Form1->Destroy();
     Flush();
     Services.reset();
-}
-
-TTempDir::TTempDir()
-{
-    std::random_device random;
-    const auto base = std::filesystem::temp_directory_path();
-    std::filesystem::path dir;
-    do
-        dir = base / ("subtrak-window-" + std::to_string(random()));
-    while (!std::filesystem::create_directory(dir));
-    Dir = dir.string();
-}
-
-TTempDir::~TTempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(Dir, ignored);
-}
-
-std::string TTempDir::Write(const std::string& name, const std::string& bytes) const
-{
-    const std::string path = Dir + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return path;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace subtrak::test

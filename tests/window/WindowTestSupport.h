@@ -14,6 +14,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include "TestFiles.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
 #include "gui/WxServices.h"
@@ -101,9 +102,9 @@ wxPoint ScreenCentre(const wxWindow* window);
 
 // A fresh start of the window program for each test: the table and the
 // rate as at start, the main window created (its notice answered and
-// recorded), the frame-rate dialog created hidden and the window services
+// recorded), the frame-rate dialog created hidden and the command services
 // installed.
-class TWindowsTest : public testing::Test {
+class TWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -115,19 +116,8 @@ protected:
     std::unique_ptr<TWxServices> Services;
 };
 
-// A temporary folder removed with everything in it at the end of the test.
-class TTempDir {
-public:
-    TTempDir();
-    ~TTempDir();
-    std::string Path() const { return Dir; }
-    std::string Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::string Dir;
-};
-
-std::string ReadFile(const std::string& path);
+using testing::ReadFile;
+using testing::TTempDir;
 
 }  // namespace subtrak::test
 

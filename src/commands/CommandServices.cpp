@@ -1,15 +1,16 @@
-#include "model/WindowServices.h"
+#include "commands/CommandServices.h"
 
 namespace subtrak {
 
 namespace {
 
-class TSilentServices final : public TWindowServices {
+class TSilentServices final : public TCommandServices {
 public:
     void SetStatusText(const std::string&) override {}
     bool ShowBox(const std::string&, const std::string&, TBoxKind) override { return false; }
     bool RunOpenDialog(const std::string&) override { return false; }
     std::string FileName() override { return {}; }
+    void SetFileName(const std::string&) override {}
     bool ShowFpsDialog() override { return false; }
     void EnableSave(bool) override {}
     bool HasGrid() const override { return false; }
@@ -19,33 +20,19 @@ public:
 };
 
 TSilentServices Silent;
-TWindowServices* Current = &Silent;
+TCommandServices* Current = &Silent;
 
 }  // namespace
 
-TWindowServices& WindowServices()
+TCommandServices& CommandServices()
 {
     return *Current;
 }
 
-void SetWindowServices(TWindowServices* services)
+void SetCommandServices(TCommandServices* services)
 {
     Current = services ? services : &Silent;
-}
-
-void ShowStatus(const std::string& text)
-{
-    Current->SetStatusText(text);
-}
-
-bool MessageBox(const std::string& text, const std::string& caption, TBoxKind kind)
-{
-    return Current->ShowBox(text, caption, kind);
-}
-
-void ReportIoError()
-{
-    MessageBox("Something has gone wrong!", "I/O Error", TBoxKind::Error);
+    SetMessageServices(services);
 }
 
 }  // namespace subtrak

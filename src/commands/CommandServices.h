@@ -1,0 +1,49 @@
+// What the import and save commands need from a window system besides the
+// messages every part of the core may show: the open-file dialog, the
+// frame-rate dialog, the subtitle grid and the "&Save" button. Only the
+// commands see this interface; format code sees model/MessageServices.h.
+#pragma once
+
+#include <string>
+
+#include "model/MessageServices.h"
+
+namespace subtrak {
+
+class TCommandServices : public TMessageServices {
+public:
+    // The open-file dialog: sets its filter (choices as "description|patterns"
+    // pairs joined by "|"), runs it and returns true when a file was chosen.
+    // The dialog keeps the chosen name for FileName().
+    virtual bool RunOpenDialog(const std::string& filter) = 0;
+    virtual std::string FileName() = 0;
+
+    // Takes `fileName` as the dialog's choice without running it, as though
+    // the user had chosen it there: FileName() returns it, and the dialog's
+    // next run starts from it.
+    virtual void SetFileName(const std::string& fileName) = 0;
+
+    // Shows the frame-rate dialog modally; it sets Fps when closed with OK.
+    // Returns false only where no rate can be asked for at all (a program
+    // without a user and without a given rate); the import then stops.
+    virtual bool ShowFpsDialog() = 0;
+
+    virtual void EnableSave(bool enabled) = 0;
+
+    // The subtitle grid: rows and columns counted from 0, row 0 and column 0
+    // fixed. Columns are addressed by identity, not by where the user has
+    // dragged them. A program without a grid says so, and its cells are not
+    // even worked out.
+    virtual bool HasGrid() const { return true; }
+    virtual void GridSetRowCount(int rows) = 0;
+    virtual void GridSetCell(int col, int row, const std::string& text) = 0;
+    virtual void GridFitColumns() = 0;
+};
+
+// The services the commands use. Installing them installs them as the
+// message services of the whole core too; nullptr puts back silent
+// stand-ins, which answer every question No and every dialog with cancel.
+TCommandServices& CommandServices();
+void SetCommandServices(TCommandServices* services);
+
+}  // namespace subtrak

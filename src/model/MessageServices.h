@@ -1,0 +1,43 @@
+// How the core reaches the user: a status text and message boxes, nothing
+// more. The recognizer, the importers and the writer report through this
+// small interface and nothing else, so none of them can ever ask the user a
+// question or open a dialog; the commands' wider interface, with the file
+// dialog, the frame-rate dialog and the grid, is commands/CommandServices.h.
+// The window program implements both with wxWidgets, subtrak-convert with
+// the console, the tests with a recorder.
+#pragma once
+
+#include <string>
+
+namespace subtrak {
+
+enum class TBoxKind {
+    Information,  // information icon, OK
+    Error,        // error icon, OK
+    Question,     // question icon, Yes (default) and No
+};
+
+class TMessageServices {
+public:
+    virtual ~TMessageServices() = default;
+
+    // The message panel of the status bar; an empty text clears it.
+    virtual void SetStatusText(const std::string& text) = 0;
+
+    // A modal box owned by the main window. Lines of `text` are separated by
+    // a single CR. Returns true when a question was answered Yes (and for the
+    // other kinds, which have only OK).
+    virtual bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) = 0;
+};
+
+// The services in use. Until a program installs its own, a silent stand-in
+// answers every question No.
+TMessageServices& MessageServices();
+void SetMessageServices(TMessageServices* services);  // nullptr: the silent stand-in
+
+// Shared helpers of all subsystems.
+void ShowStatus(const std::string& text);
+bool MessageBox(const std::string& text, const std::string& caption, TBoxKind kind);
+void ReportIoError();  // "Something has gone wrong!", caption "I/O Error"
+
+}  // namespace subtrak
