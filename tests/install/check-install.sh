@@ -29,6 +29,7 @@ expected=(
   share/doc/subtrak/README.md
   share/doc/subtrak/changelog
   share/doc/subtrak/copyright
+  share/doc/subtrak/docs/main-window.png
   share/icons/hicolor/128x128/apps/$app_id.png
   share/icons/hicolor/256x256/apps/$app_id.png
   share/icons/hicolor/48x48/apps/$app_id.png
