@@ -24,7 +24,7 @@ converted: the bytes of the input go to the output unchanged.
 
 subtrak-convert runs the same conversion from the command line.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Without an icon theme GTK's message boxes and file dialog show no icons.
+# Without an icon theme GTK draws the file dialog's icons blank.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS adwaita-icon-theme)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
-  # Icons for GTK's message boxes and file dialog, also when run from the
-  # build folder (the SVG loader draws the scalable ones).
+  # Icons for GTK's file dialog, also when run from the build folder (the
+  # SVG loader draws the scalable ones).
   adwaita-icon-theme librsvg2-common
   # The install tree and the Debian package: icons rendered from the SVG,
   # the menu entry, AppStream and manual page checks, the package and its
