@@ -6,8 +6,6 @@
 
 namespace subtrak {
 
-const char* const GridHeaders[GridColumns] = {"#", "From", "To", "Subtitle text"};
-
 std::string FrameCellText(double frame)
 {
     return frame == -1 ? "?" : FormatFixed(frame, 0);

@@ -12,9 +12,6 @@ inline constexpr int ColTo = 2;
 inline constexpr int ColText = 3;
 inline constexpr int GridColumns = 4;
 
-// Header texts of columns 0..3.
-extern const char* const GridHeaders[GridColumns];
-
 // "?" for the not-set frame (exactly -1), else the frame rounded to a whole
 // number: 12.5 -> "13", 37.49 -> "37", -0.4 -> "-0".
 std::string FrameCellText(double frame);

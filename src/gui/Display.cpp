@@ -11,6 +11,9 @@
 #include <wx/hashmap.h>
 #include <wx/strconv.h>
 
+#include "commands/SubtitleGrid.h"
+#include "model/Utf8.h"
+
 namespace subtrak {
 
 namespace {
@@ -175,60 +178,25 @@ wxFont WindowFont()
     return wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS));
 }
 
-bool IsValidUtf8(std::string_view bytes)
+wxString DisplayText(std::string_view bytes, std::size_t maxChars)
 {
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
-        if (b0 < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80;  // bounds of the second byte, which rule out
-        unsigned char high = 0xBF;  // overlong forms, surrogates and > U+10FFFF
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            if (b0 == 0xE0)
-                low = 0xA0;
-            if (b0 == 0xED)
-                high = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            if (b0 == 0xF0)
-                low = 0x90;
-            if (b0 == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i < length)
-            return false;
-        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-        if (b1 < low || b1 > high)
-            return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            const auto bk = static_cast<unsigned char>(bytes[i + k]);
-            if (bk < 0x80 || bk > 0xBF)
-                return false;
-        }
-        i += length;
+    const wxUniChar ellipsis(0x2026);
+    if (IsValidUtf8(bytes)) {
+        const std::size_t shown = Utf8PrefixLength(bytes, maxChars);
+        wxString text = wxString::FromUTF8Unchecked(bytes.data(), shown);
+        if (shown < bytes.size())
+            text += ellipsis;
+        return text;
     }
-    return true;
-}
-
-wxString DisplayText(std::string_view bytes)
-{
-    if (IsValidUtf8(bytes))
-        return wxString::FromUTF8Unchecked(bytes.data(), bytes.size());
+    // One byte, one character.
+    const std::size_t shown = std::min(bytes.size(), maxChars);
     const auto& table = Cp1250Table();
     wxString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes)
+    text.reserve(shown + 1);
+    for (const char c : bytes.substr(0, shown))
         text += table[static_cast<unsigned char>(c)];
+    if (shown < bytes.size())
+        text += ellipsis;
     return text;
 }
 
@@ -242,19 +210,19 @@ wxString BoxText(std::string_view bytes)
 
 void SetUpGrid(wxGrid& grid)
 {
-    grid.CreateGrid(1, 3, wxGrid::wxGridSelectRows);
+    grid.CreateGrid(1, GridColumns - 1, wxGrid::wxGridSelectRows);
     grid.SetDefaultCellFont(WindowFont());
     grid.SetLabelFont(WindowFont());
     grid.SetDefaultColSize(55, true);
     grid.SetDefaultRowSize(16, true);
     grid.SetColLabelSize(18);
     grid.SetRowLabelSize(30);
-    grid.SetColSize(2, 484);  // the text column
+    grid.SetColSize(ColText - 1, 484);
     grid.SetRowLabelValue(0, "");
-    grid.SetCornerLabelValue("#");
-    grid.SetColLabelValue(0, "From");
-    grid.SetColLabelValue(1, "To");
-    grid.SetColLabelValue(2, "Subtitle text");
+    SetGridCell(grid, 0, 0, "#");
+    SetGridCell(grid, ColFrom, 0, "From");
+    SetGridCell(grid, ColTo, 0, "To");
+    SetGridCell(grid, ColText, 0, "Subtitle text");
 
     // Texts start at the left as in every other cell; a long text is cut at
     // its column's edge rather than drawn over the next one.
@@ -294,9 +262,9 @@ void SetGridRowCount(wxGrid& grid, int rows)
 
 void SetGridCell(wxGrid& grid, int col, int row, const std::string& text)
 {
-    if (col < 0 || col > 3 || row < 0 || row >= GridRows(grid))
+    if (col < 0 || col >= GridColumns || row < 0 || row >= GridRows(grid))
         return;
-    const wxString shown = DisplayText(text);
+    const wxString shown = DisplayText(text, MaxCellChars);
     if (row == 0 && col == 0)
         grid.SetCornerLabelValue(shown);
     else if (row == 0)
@@ -309,7 +277,7 @@ void SetGridCell(wxGrid& grid, int col, int row, const std::string& text)
 
 std::string GridCellShown(const wxGrid& grid, int col, int row)
 {
-    if (col < 0 || col > 3 || row < 0 || row >= GridRows(grid))
+    if (col < 0 || col >= GridColumns || row < 0 || row >= GridRows(grid))
         return {};
     wxString shown;
     if (row == 0 && col == 0)

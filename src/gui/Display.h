@@ -19,12 +19,12 @@ namespace subtrak {
 // pixels high at 96 dots per inch, so that the fixed pixel layouts hold.
 wxFont WindowFont();
 
-bool IsValidUtf8(std::string_view bytes);
-
 // Valid UTF-8 is shown as UTF-8 (plain ASCII included); anything else is
 // taken as Windows-1250, the code page of older Czech subtitle files. A byte
-// that Windows-1250 leaves undefined shows as U+FFFD.
-wxString DisplayText(std::string_view bytes);
+// that Windows-1250 leaves undefined shows as U+FFFD. A text of more than
+// `maxChars` characters shows its first `maxChars`, whole characters, and
+// "…"; only that much of it is decoded.
+wxString DisplayText(std::string_view bytes, std::size_t maxChars = std::string_view::npos);
 
 // A message box text: lines separated by one CR become separate lines.
 wxString BoxText(std::string_view bytes);
@@ -36,13 +36,19 @@ wxString BoxText(std::string_view bytes);
 // index when the user drags it elsewhere, so a value written to a column
 // always lands under that column's own header.
 
+// What a grid cell shows of a longer text. Nobody reads a thousand
+// characters in one line of a cell, while the window system measures and
+// draws every character it is given: a damaged file's 20 MB line would
+// freeze the window for most of a minute. The table keeps the whole text.
+inline constexpr std::size_t MaxCellChars = 1000;
+
 // Builds the start-up layout: headers, one empty row without a number,
 // columns 30, 55, 55 and 484 pixels wide, header row 18 and rows 16 high,
 // row selection, sizing and moving of columns by their headers, no editing.
 void SetUpGrid(wxGrid& grid);
 
 void SetGridRowCount(wxGrid& grid, int rows);  // header row included
-void SetGridCell(wxGrid& grid, int col, int row, const std::string& text);
+void SetGridCell(wxGrid& grid, int col, int row, const std::string& text);  // at most MaxCellChars
 std::string GridCellShown(const wxGrid& grid, int col, int row);  // as UTF-8
 
 // Every column, header and number column included, becomes as wide as its

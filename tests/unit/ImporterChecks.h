@@ -1,7 +1,6 @@
-// Shared by the importer tests of SAMI, SubViewer, AQTitle, QTtext and
-// RealText: running an importer over bytes from a literal, comparing the
-// table with the expected entries, the cap of the table, and the real files
-// of the corpus.
+// Shared by the importer tests: running an importer over bytes from a
+// literal, comparing the table with the expected entries, the cap of the
+// table, and the real files of the corpus.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ImporterChecks.h"
-#include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "importers/Importers.h"
 #include "model/SubTable.h"

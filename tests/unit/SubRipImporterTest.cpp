@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "importers/Importers.h"
 #include "model/SubTable.h"
@@ -9,35 +10,11 @@ namespace {
 
 using testing::TScriptedServices;
 using testing::TTempDir;
-
-struct TEntry {
-    double From;
-    double To;
-    std::string Text;
-    bool operator==(const TEntry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TEntry& e)
-{
-    return out << "{" << e.From << ", " << e.To << ", \"" << e.Text << "\"}";
-}
-
-std::vector<TEntry> Table()
-{
-    std::vector<TEntry> entries;
-    for (int i = 1; i <= SubLineCount; ++i)
-        entries.push_back({SubLines[i].FromFrame, SubLines[i].ToFrame, SubLines[i].Text});
-    return entries;
-}
+using namespace testing::imports;
 
 class SubRipImporter : public ::testing::Test {
 protected:
-    bool Import(const std::string& bytes)
-    {
-        ResetSubLines();
-        Fps = 25;
-        return ImportSubRip(Dir.Write("film.srt", bytes));
-    }
+    static bool Import(const std::string& bytes) { return ImportBytes(ImportSubRip, bytes); }
     TTempDir Dir;
     TScriptedServices Ui;
 };
@@ -46,7 +23,7 @@ TEST_F(SubRipImporter, ImportsTheWorkedExample)
 {
     ASSERT_TRUE(Import("1\n00:00:01,000 --> 00:00:03,000\nHello there.\nHow are you?\n\n"
                        "2\n00:00:05,000 --> 00:00:07,400\nFine[br]thanks."));
-    EXPECT_EQ(Table(), (std::vector<TEntry>{{25, 75, "Hello there.|How are you?"}, {125, 185, "Fine|thanks."}}));
+    EXPECT_TRUE(TableIs({{25, 75, "Hello there.|How are you?"}, {125, 185, "Fine|thanks."}}));
     EXPECT_TRUE(Ui.Boxes.empty());
 }
 
@@ -54,7 +31,7 @@ TEST_F(SubRipImporter, ReportsABadTimeWithTheSubtitleNumber)
 {
     EXPECT_FALSE(Import("1\n00:00:01,000 --> 00:00:03,000\nHello there.\n\n"
                         "2\n00:00:05,000 --> 00:00:0x,400\nFine[br]thanks.\n"));
-    EXPECT_EQ(Table(), (std::vector<TEntry>{{25, 75, "Hello there."}, {-1, -1, ""}}));
+    EXPECT_TRUE(TableIs({{25, 75, "Hello there."}, {-1, -1, ""}}));
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Text, "Subtitle number 2: \r00:00:05,000 --> 00:00:0x,400");
     EXPECT_EQ(Ui.Boxes[0].Caption, "Invalid format");
@@ -104,7 +81,7 @@ TEST_F(SubRipImporter, HandlesTheLayoutsFoundInRealFiles)
     for (const TSubRipCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Import(c.Bytes), c.Result);
-        EXPECT_EQ(Table(), c.Entries);
+        EXPECT_TRUE(TableIs(c.Entries));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "WindowTestSupport.h"
 #include "gui/Display.h"
 #include "commands/SubtitleGrid.h"
+#include "export/MicroDvdWriter.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {
@@ -16,6 +17,7 @@ namespace {
 
 const char* const CzechUtf8 = "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD";  // Příliš žluťoučký
 const char* const CzechCp1250 = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD";
+const char* const Headers[GridColumns] = {"#", "From", "To", "Subtitle text"};
 
 TEST(DisplayText, ValidUtf8AsUtf8AnythingElseAsWindows1250)
 {
@@ -136,10 +138,10 @@ TEST_F(GridTest, MovedColumnsKeepTheirValuesUnderTheirHeaders)
     };
     for (int position = 0; position < 3; ++position) {
         const int col = Grid().GetColAt(position) + 1;
-        EXPECT_EQ(GridCellShown(Grid(), col, 0), GridHeaders[col]);
+        EXPECT_EQ(GridCellShown(Grid(), col, 0), Headers[col]);
         for (int row = 1; row <= 2; ++row)
             EXPECT_EQ(GridCellShown(Grid(), col, row), expected[row - 1][static_cast<std::size_t>(col)])
-                << "header " << GridHeaders[col] << ", row " << row;
+                << "header " << Headers[col] << ", row " << row;
     }
     EXPECT_EQ(Grid().GetColAt(0) + 1, ColText);
     EXPECT_EQ(Grid().GetColLabelValue(Grid().GetColAt(0)), "Subtitle text");
@@ -155,6 +157,44 @@ TEST_F(GridTest, WidestTextIsFoundWhateverItsLength)
           {7, 8, "fi fl ffi ffl fi fl ffi ffl fi fl"}, {9, 10, "x\tx"}, {11, 12, "\t\t\t\t\t\t"}});
     ShowSubLines();
     ExpectFittedWidths();
+}
+
+// A cell shows at most 1000 characters, whole ones, and then "…"; the
+// widths are fitted to what is shown, and the table keeps every byte.
+TEST_F(GridTest, LongTextsShowTheirFirstThousandCharacters)
+{
+    const std::string r = "\xC5\x99";  // ř in UTF-8
+    const std::string smile = "\xF0\x9F\x98\x80";
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const auto times = [](const std::string& piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += piece;
+        return text;
+    };
+    const struct {
+        std::string Text;
+        std::string Shown;
+    } cases[] = {
+        {std::string(1000, 'x'), std::string(1000, 'x')},                             // fits exactly
+        {std::string(1001, 'x'), std::string(1000, 'x') + ellipsis},                  // one too many
+        {times(r, 1500), times(r, 1000) + ellipsis},                                  // two bytes each
+        {std::string(999, 'a') + smile + "b", std::string(999, 'a') + smile + ellipsis},  // four at the edge
+        {std::string(1500, '\xF8'), times(r, 1000) + ellipsis},                       // Windows-1250
+        {std::string(3'000'000, 'w'), std::string(1000, 'w') + ellipsis},
+    };
+    std::vector<TSubLine> entries;
+    for (const auto& c : cases)
+        entries.push_back({1, 2, c.Text});
+    Fill(entries);
+    ShowSubLines();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        EXPECT_EQ(GridCellShown(Grid(), ColText, row), cases[i].Shown) << "row " << row;
+        EXPECT_EQ(SubLines[row].Text, cases[i].Text) << "row " << row;
+    }
+    ExpectFittedWidths();
+    EXPECT_NE(MicroDvdText().find("{1}{2}" + cases[5].Text + "\r\n"), std::string::npos);
 }
 
 TEST_F(GridTest, EmptyImportLeavesTheHeaderRowAlone)
