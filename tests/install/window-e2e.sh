@@ -8,8 +8,7 @@
 #
 #   bash tests/install/window-e2e.sh ROOT      (e.g. build/deb-root)
 #
-# On a failure the screen is kept as window-e2e-failure.png in the current
-# folder.
+# On a failure the screen is kept as window-e2e-failure.png beside ROOT.
 set -euo pipefail
 root=$(realpath "${1:?usage: window-e2e.sh ROOT}")
 here=$(realpath "$(dirname "$0")")
@@ -20,7 +19,9 @@ app=
 finish() {
   local status=$?
   if ((status != 0)); then
-    import -window root window-e2e-failure.png 2>/dev/null && echo "Screen kept: $PWD/window-e2e-failure.png" >&2
+    local shot
+    shot=$(dirname "$root")/window-e2e-failure.png
+    import -window root "$shot" 2>/dev/null && echo "Screen kept: $shot" >&2
     [[ -s $work/subtrak.log ]] && { echo "subtrak's output:" >&2; cat "$work/subtrak.log" >&2; }
   fi
   [[ -n $app ]] && kill "$app" 2>/dev/null
