@@ -14,6 +14,16 @@
 // measured in the grid's font. Timed alone and together with the repaint
 // that follows it.
 //
+// Long texts: the import of a whole file as the program runs it, each in a
+// fresh process started for it, from the import command's start (the file
+// given, the confirmation answered Yes, the rate 25) until the grid is
+// painted, and the process's peak memory at the end. Three files: the
+// ordinary 2500-subtitle SubRip file; the same with its first subtitle one
+// line of 20 MB (as a damaged or wrongly recognised file looks); 2500
+// subtitles of one 4 KB line each. The goals, printed beside the figures:
+// the 20 MB line within 2 times the ordinary file's time, and a peak below
+// the ordinary peak plus 3 times the file's size.
+//
 // Figures are printed, never checked: the machine may be busy.
 #include <algorithm>
 #include <chrono>
@@ -22,14 +32,18 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <fstream>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -37,6 +51,8 @@
 #include <wx/testing.h>
 
 #include "Inputs.h"
+#include "commands/Formats.h"
+#include "commands/ImportCommand.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
 #include "commands/SubtitleGrid.h"
@@ -53,6 +69,9 @@ using namespace subtrak;
 
 constexpr const char* StartVariable = "SUBTRAK_TIMING_START_NS";
 constexpr const char* BareVariable = "SUBTRAK_TIMING_BARE";
+constexpr const char* ImportVariable = "SUBTRAK_TIMING_IMPORT";
+constexpr const char* CoreVariable = "SUBTRAK_TIMING_CORE";
+constexpr int ImportRuns = 5;
 constexpr int StartRuns = 7;
 constexpr int ShowRuns = 11;
 
@@ -180,9 +199,9 @@ int MeasureStartUp(int argc, char** argv, long long startNs)
     return 0;
 }
 
-// Runs this program again with the start time noted, and reads back its
-// figure.
-bool StartUpOnce(char** argv, bool bare, double& ms)
+// Runs this program again with `extra` added to its environment and the
+// start time noted, and reads back what it printed.
+bool RunSelf(char** argv, const std::vector<std::string>& extra, std::string& output)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -195,8 +214,7 @@ bool StartUpOnce(char** argv, bool bare, double& ms)
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
-    if (bare)
-        environment.push_back(std::string(BareVariable) + "=1");
+    environment.insert(environment.end(), extra.begin(), extra.end());
     environment.emplace_back();  // the start time, set right before the spawn
     std::vector<char*> pointers;
     for (std::string& variable : environment)
@@ -212,7 +230,6 @@ bool StartUpOnce(char** argv, bool bare, double& ms)
     const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, pointers.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(channel[1]);
-    std::string output;
     if (spawned == 0) {
         char buffer[256];
         ssize_t got = 0;
@@ -221,7 +238,14 @@ bool StartUpOnce(char** argv, bool bare, double& ms)
     }
     ::close(channel[0]);
     int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool StartUpOnce(char** argv, bool bare, double& ms)
+{
+    std::string output;
+    if (!RunSelf(argv, bare ? std::vector<std::string>{std::string(BareVariable) + "=1"} : std::vector<std::string>{},
+                 output))
         return false;
     ms = std::atof(output.c_str());
     return ms > 0;
@@ -290,11 +314,181 @@ int MeasureShowSubLines(int argc, char** argv)
     return 0;
 }
 
+// The frame-rate dialog answered as a person would who takes the rate it
+// offers.
+class TTakeOfferedRate : public wxExpectModalBase<TForm2, TTakeOfferedRate> {
+protected:
+    int OnInvoked(TForm2* dialog) const override
+    {
+        wxCommandEvent click(wxEVT_BUTTON, dialog->Button1->GetId());
+        dialog->Button1Click(click);
+        return wxID_OK;
+    }
+};
+
+long PeakKb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The child: imports `fileName` with the windows up and prints
+// "<ms> <peak KB> <rows>".
+int MeasureImport(int argc, char** argv, const std::string& fileName)
+{
+    if (!StartWindowSystem(argc, argv))
+        return 2;
+    TWindows windows;
+    windows.ShowMainWindow();
+    const long long start = MonotonicNs();
+    TImportResult result;
+    wxTEST_DIALOG(result = RunImportCommandOn(fileName), wxExpectModal<wxMessageDialog>(wxID_YES),
+                  TTakeOfferedRate());
+    windows.Form1->Update();
+    const double ms = static_cast<double>(MonotonicNs() - start) / 1e6;
+    if (result.Outcome != TImportOutcome::Imported) {
+        std::fprintf(stderr, "window_timing: %s did not import\n", fileName.c_str());
+        return 1;
+    }
+    std::printf("%.3f %ld %d\n", ms, PeakKb(), SubLineCount);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The floor, also a child of its own: the same file recognised and imported
+// by the core alone, no window system started; prints "<ms> <peak KB> <rows>".
+int MeasureCoreImport(const std::string& fileName)
+{
+    const long long start = MonotonicNs();
+    const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
+    Fps = bench::InputFps;
+    ResetSubLines();
+    const bool imported = format && format->Import && format->Import(fileName);
+    const double ms = static_cast<double>(MonotonicNs() - start) / 1e6;
+    if (!imported) {
+        std::fprintf(stderr, "window_timing: %s did not import\n", fileName.c_str());
+        return 1;
+    }
+    std::printf("%.3f %ld %d\n", ms, PeakKb(), SubLineCount);
+    std::fflush(stdout);
+    return 0;
+}
+
+struct TLongTextCase {
+    const char* Name;
+    std::string Path;
+    std::size_t Bytes = 0;
+    std::vector<double> Ms;
+    std::vector<double> PeakMb;
+    std::vector<double> CoreMs;
+};
+
+// Runs a child that measures one import; false when it failed.
+bool MeasureChild(char** argv, const char* variable, const std::string& path, double& ms, double& peakMb)
+{
+    std::string output;
+    long peakKb = 0;
+    int rows = 0;
+    if (!RunSelf(argv, {std::string(variable) + "=" + path}, output) ||
+        std::sscanf(output.c_str(), "%lf %ld %d", &ms, &peakKb, &rows) != 3 || rows != bench::InputSubtitles)
+        return false;
+    peakMb = static_cast<double>(peakKb) / 1024;
+    return true;
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+// One line of `bytes` bytes of ordinary words, no markup.
+std::string LongLine(std::size_t bytes)
+{
+    static const std::string words = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod. ";
+    std::string line;
+    line.reserve(bytes);
+    while (line.size() < bytes)
+        line.append(words, 0, std::min(words.size(), bytes - line.size()));
+    return line;
+}
+
+int MeasureLongTexts(char** argv)
+{
+    const std::string folder = bench::MakeTempFolder();
+    const std::string ordinary = bench::MakeInput(sfSubRip, bench::InputSubtitles);
+    // The ordinary file with the text of its first subtitle replaced by the
+    // long line: its first block ends at the first blank line.
+    const std::size_t firstBlockEnd = ordinary.find("\r\n\r\n");
+    std::string hugeLine = "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + LongLine(bench::LargeSubRipBytes);
+    hugeLine.append(ordinary, firstBlockEnd, std::string::npos);
+    std::string longTexts;
+    for (int i = 1; i <= bench::InputSubtitles; ++i)
+        longTexts += std::to_string(i) + "\r\n00:" + std::to_string(10 + i / 60 % 50) + ":" +
+                     std::to_string(10 + i % 50) + ",000 --> 00:" + std::to_string(10 + i / 60 % 50) + ":" +
+                     std::to_string(10 + i % 50) + ",900\r\n" + LongLine(4096) + "\r\n\r\n";
+
+    std::vector<TLongTextCase> cases(3);
+    cases[0].Name = "ordinary 2500 subtitles";
+    cases[1].Name = "first subtitle one 20 MB line";
+    cases[2].Name = "2500 subtitles of 4 KB";
+    const std::string* texts[] = {&ordinary, &hugeLine, &longTexts};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        cases[i].Path = folder + "/case" + std::to_string(i) + ".srt";
+        cases[i].Bytes = texts[i]->size();
+        WriteFile(cases[i].Path, *texts[i]);
+    }
+
+    // Taken in turns, so that a busy spell of the machine falls on all.
+    for (int run = 0; run < ImportRuns; ++run) {
+        for (TLongTextCase& c : cases) {
+            double ms = 0;
+            double peakMb = 0;
+            double coreMs = 0;
+            double corePeakMb = 0;
+            if (!MeasureChild(argv, ImportVariable, c.Path, ms, peakMb) ||
+                !MeasureChild(argv, CoreVariable, c.Path, coreMs, corePeakMb)) {
+                std::fprintf(stderr, "window_timing: the import of '%s' failed\n", c.Name);
+                bench::RemoveFolder(folder);
+                return 1;
+            }
+            c.Ms.push_back(ms);
+            c.PeakMb.push_back(peakMb);
+            c.CoreMs.push_back(coreMs);
+        }
+    }
+    bench::RemoveFolder(folder);
+
+    const double ordinaryMs = Median(cases[0].Ms);
+    const double ordinaryPeak = Median(cases[0].PeakMb);
+    for (const TLongTextCase& c : cases) {
+        const double fileMb = static_cast<double>(c.Bytes) / (1 << 20);
+        std::printf("Import and show, %-30s %5.1f MB file: median %7.1f ms (min %.1f, max %.1f), x%.2f of the "
+                    "ordinary\n",
+                    (std::string(c.Name) + ":").c_str(), fileMb, Median(c.Ms),
+                    *std::min_element(c.Ms.begin(), c.Ms.end()), *std::max_element(c.Ms.begin(), c.Ms.end()),
+                    Median(c.Ms) / ordinaryMs);
+        std::printf("    floor: the core alone recognises and imports it in %.1f ms; the window adds %.1f ms\n",
+                    Median(c.CoreMs), Median(c.Ms) - Median(c.CoreMs));
+        std::printf("    peak memory %6.1f MB (max %.1f); the ordinary peak + 3 x the file: %6.1f MB\n",
+                    Median(c.PeakMb), *std::max_element(c.PeakMb.begin(), c.PeakMb.end()),
+                    ordinaryPeak + 3 * fileMb);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     try {
+        if (const char* file = std::getenv(ImportVariable))
+            return MeasureImport(argc, argv, file);
+        if (const char* file = std::getenv(CoreVariable))
+            return MeasureCoreImport(file);
         if (const char* start = std::getenv(StartVariable))
             return MeasureStartUp(argc, argv, std::atoll(start));
 
@@ -314,6 +508,9 @@ int main(int argc, char** argv)
         PrintFigure("Start-up to the main window shown (notice answered):", startUp);
         PrintFigure("Floor: start-up to an empty wxFrame shown:", bareStartUp);
         std::printf("%-58s %.2f\n", "Start-up, ratio of the medians to the floor:", Median(startUp) / Median(bareStartUp));
+        std::fflush(stdout);
+        if (const int status = MeasureLongTexts(argv))
+            return status;
         std::fflush(stdout);
         return MeasureShowSubLines(argc, argv);
     } catch (const std::exception& error) {

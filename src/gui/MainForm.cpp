@@ -4,6 +4,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/button.h>
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -82,6 +83,28 @@ wxString PatternIgnoringCase(const wxString& pattern)
     return result;
 }
 
+// Hands files dropped on a window to the main window.
+class TFileDrop final : public wxFileDropTarget {
+public:
+    explicit TFileDrop(TForm1& form) : Form(form) {}
+
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override { return Form.FilesDropped(files); }
+
+private:
+    TForm1& Form;
+};
+
+// The window system offers a drop to the window under the pointer, so every
+// window of the main window takes them: the grid's cells and headers, the
+// buttons, the status bar. Dialogs owned by the window are not part of it.
+void AcceptDrops(wxWindow& window, TForm1& form)
+{
+    window.SetDropTarget(new TFileDrop(form));
+    for (wxWindow* child : window.GetChildren())
+        if (!child->IsTopLevel())
+            AcceptDrops(*child, form);
+}
+
 }  // namespace
 
 wxString CaseInsensitivePatterns(const wxString& filter)
@@ -140,6 +163,9 @@ TForm1::TForm1()
     StatusBar1->SetStatusWidths(2, widths);
 
     SetClientSize(ClientWidth, StatusTop);
+    // However small the user makes the window, the row of Import, Save and
+    // Exit and, below the client area, the whole status bar stay on it.
+    SetMinClientSize(wxSize(141 + 60 + 8, GridTop));
     CentreOnScreen();
 
     ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);
@@ -149,6 +175,7 @@ TForm1::TForm1()
     Bind(wxEVT_CLOSE_WINDOW, &TForm1::FormClose, this);
     Bind(wxEVT_CHAR_HOOK, &TForm1::CharHook, this);
     Panel->Bind(wxEVT_SIZE, &TForm1::PanelSize, this);
+    AcceptDrops(*this, *this);
 
     FormCreate();
 }
@@ -177,6 +204,26 @@ bool TForm1::ImportGivenFile(const std::string& fileName)
     if (Busy || Closing)
         return false;
     RunCommand([&] { RunImportCommandOn(fileName); });
+    return true;
+}
+
+bool TForm1::FilesDropped(const wxArrayString& files)
+{
+    if (files.empty() || Busy || Closing || DropPending)
+        return false;
+    // The import runs after the drop is over: the program the files came
+    // from waits for the drop to end, and the import waits for the user.
+    DropPending = true;
+    const std::string first(files[0].fn_str());
+    const std::size_t count = files.size();
+    CallAfter([this, first, count] {
+        DropPending = false;
+        if (!ImportGivenFile(first) || count == 1)
+            return;
+        const wxString note = wxString::Format("Only the first of the %zu dropped files was taken.", count);
+        const wxString status = StatusBar1->GetStatusText(1);
+        StatusBar1->SetStatusText(status.empty() ? note : status + " " + note, 1);
+    });
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 
+class wxArrayString;
 class wxButton;
 class wxGrid;
 class wxPanel;
@@ -69,6 +70,12 @@ public:
     // or a box of the window is running.
     bool ImportGivenFile(const std::string& fileName);
 
+    // Files dropped on the window (every window in it takes drops): the
+    // first is imported as by ImportGivenFile once the drop is over, and
+    // when there were more the status text says that only the first was
+    // taken. Refused (false) while a command or a box is running.
+    bool FilesDropped(const wxArrayString& files);
+
 private:
     void CharHook(wxKeyEvent& event);
     void PanelSize(wxSizeEvent& event);
@@ -80,6 +87,7 @@ private:
     wxPanel* Panel = nullptr;
     bool Closing = false;
     bool Busy = false;  // a command, and with it its modal boxes, is running
+    bool DropPending = false;  // a drop was taken and its import is yet to run
 };
 
 void ShowNotice(wxWindow* owner);

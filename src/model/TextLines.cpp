@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
 
@@ -14,6 +16,12 @@ namespace {
 // Big enough that a read costs little per byte, small enough that the few
 // pages of a short file's buffer are all it touches.
 constexpr std::size_t BufferSize = 32 * 1024;
+
+// A line longer than the buffer is given room for the rest of the file at
+// once, up to this much (beyond it, it doubles): a line of many megabytes
+// (a damaged file, a file of CR-only line ends) is then copied once instead
+// of being doubled into place some ten times, each time into fresh memory.
+constexpr std::size_t MaxLineReserve = std::size_t{256} << 20;
 
 // Appends bytes to `line`, leaving out every CR: a CR either belongs to the
 // CR LF that ends the line or stands alone, and a lone CR is dropped.
@@ -51,6 +59,8 @@ bool TTextReader::Open(const std::string& fileName)
         return false;
     }
     Fd = fd;
+    struct stat status {};
+    Unread = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
     if (!Buffer) {
         Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
         Capacity = BufferSize;
@@ -112,6 +122,7 @@ bool TTextReader::Fill()
         const ssize_t got = ::read(Fd, Buffer.get() + End, Capacity - End);
         if (got > 0) {
             End += static_cast<std::size_t>(got);
+            Unread -= std::min(Unread, static_cast<std::size_t>(got));
             return true;
         }
         if (got == 0) {
@@ -190,6 +201,9 @@ bool TTextReader::ReadLine(std::string& line)
             LineStart = true;
             return true;
         }
+        const std::size_t needed = line.size() + (End - Begin);
+        if (line.size() >= BufferSize && needed > line.capacity())
+            line.reserve(std::min(needed + Unread, std::max(MaxLineReserve, 2 * line.capacity())));
         AppendWithoutCr(line, data + Begin, End - Begin);
         Begin = End;
     }

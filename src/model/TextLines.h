@@ -77,6 +77,9 @@ private:
     std::size_t Capacity = 0;
     std::size_t Begin = 0;    // unread bytes are Buffer[Begin, End)
     std::size_t End = 0;
+    // Bytes of the file not yet read into the buffer, as far as its size
+    // tells (0 when it does not: a FIFO, a device).
+    std::size_t Unread = 0;
 };
 
 }  // namespace subtrak

@@ -1,6 +1,7 @@
 #include "recognize/Recognizer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/Strings.h"
 #include "model/TextLines.h"
@@ -130,8 +131,10 @@ TSubFormat RecognizeFormat(const std::string& fileName)
         // with something after it counts as a sample.
         if (readFailed || reader.Eof())
             break;
+        // Moved, not copied: a sampled line may be megabytes long, and
+        // ReadLine starts the next one afresh.
         if (accepted)
-            sample.push_back(line);
+            sample.push_back(std::move(line));
     }
     reader.Close();
     if (readFailed) {
