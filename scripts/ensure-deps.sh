@@ -9,6 +9,16 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
+  # Icons for GTK's file dialog, also when run from the build folder (the
+  # SVG loader draws the scalable ones).
+  adwaita-icon-theme librsvg2-common
+  # The install tree and the Debian package: icons rendered from the SVG,
+  # the menu entry, AppStream and manual page checks, the package and its
+  # checks.
+  librsvg2-bin desktop-file-utils appstream man-db groff-base
+  dpkg-dev lintian file binutils
+  # Driving the installed window program as a person would.
+  openbox xdotool x11-utils imagemagick
 )
 
 missing=()
@@ -21,6 +31,6 @@ done
 if ((${#missing[@]} > 0)); then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt-get -o DPkg::Lock::Timeout=900 update -qq
+  apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless:
 # the unit and window tests (the window tests under a virtual X display
-# started here), then the unit tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target for 30 seconds.
+# started here); the install tree; the Debian package, checked without
+# installing it, and its window program driven through an import and a save
+# under a virtual desktop; then the unit tests built with AddressSanitizer
+# and UndefinedBehaviorSanitizer, then each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
@@ -16,6 +18,15 @@ cmake --build build -j "$jobs"
 
 echo "== Tests"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure
+
+echo "== Install tree"
+bash tests/install/check-install.sh build
+
+echo "== Debian package"
+bash tests/install/check-package.sh build
+
+echo "== Window program from the package"
+bash tests/install/window-e2e.sh build/deb-root
 
 # The core and the unit tests again with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first report fails the run.
