@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "Version.h"
 #include "gui/FpsForm.h"
@@ -151,6 +152,10 @@ int main(int argc, char** argv)
         return subtrak::ExitSuccess;
     }
 
+    // wx's own messages go to standard error: a window system that cannot
+    // start (no display) must not be asked to show a box saying so. wx owns
+    // and deletes the log target.
+    delete wxLog::SetActiveTarget(new wxLogStderr());
     wxApp::SetInstance(new subtrak::TSubtrakApp(line.File.empty() ? line.File : subtrak::FullPath(line.File)));
     // wx and GTK see the program's name alone: the one argument is ours.
     int wxArgc = 1;

@@ -106,6 +106,13 @@ TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoWindow)
         EXPECT_NE(run.Err.find("usage: subtrak "), std::string::npos) << run.Err;
         EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
     }
+
+    // Without a display the window program says why on standard error and
+    // fails; it must not crash trying to show that in a box.
+    const testing::TRun windowless = testing::RunProgram(SUBTRAK_EXE, {film}, noDisplay);
+    EXPECT_NE(windowless.Status, 0);
+    EXPECT_NE(windowless.Status, -1) << "ended by a signal";
+    EXPECT_NE(windowless.Err.find("Unable to initialize GTK+"), std::string::npos) << windowless.Err;
 }
 
 }  // namespace
