@@ -98,7 +98,7 @@ wxString CaseInsensitivePatterns(const wxString& filter)
 
 bool TImportDialog::Execute(wxWindow* parent)
 {
-    const wxFileName last(wxString(FileName.c_str(), *wxConvFileName));
+    const wxFileName last(FileNameText(FileName));
     wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), CaseInsensitivePatterns(Filter),
                         wxFD_OPEN);
     dialog.SetFilterIndex(FilterIndex);
@@ -107,7 +107,7 @@ bool TImportDialog::Execute(wxWindow* parent)
     // The directory and the name, not GetPath(): those two are what every
     // way of answering the dialog fills in.
     const wxFileName chosen(dialog.GetDirectory(), dialog.GetFilename());
-    FileName = std::string(chosen.GetFullPath().fn_str());
+    FileName = FileNameBytes(chosen.GetFullPath());
     FilterIndex = dialog.GetFilterIndex();
     return true;
 }
@@ -117,6 +117,9 @@ TForm1::TForm1()
               wxDEFAULT_FRAME_STYLE)
 {
     SetFont(WindowFont());
+#ifdef __WXMSW__
+    SetIcon(wxIcon("aaaa"));  // the .exe's icon resource
+#endif
     Panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(ClientWidth, StatusTop));
     Panel->SetFont(WindowFont());
 

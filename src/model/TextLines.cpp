@@ -1,11 +1,11 @@
 #include "model/TextLines.h"
 
+#include "model/FileAccess.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <utility>
-#include <unistd.h>
 
 namespace subtrak {
 
@@ -40,16 +40,9 @@ TTextReader::~TTextReader()
 bool TTextReader::Open(const std::string& fileName)
 {
     Close();
-    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for
-    // one; reads are made blocking again right after.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenForReading(fileName);
     if (fd < 0)
         return false;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return false;
-    }
     Fd = fd;
     if (!Buffer) {
         Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
@@ -80,7 +73,7 @@ bool TTextReader::Close()
 {
     bool ok = true;
     if (Fd >= 0) {
-        ok = ::close(Fd) == 0;
+        ok = CloseFile(Fd);
         Fd = -1;
     }
     InMemory = false;
@@ -109,7 +102,7 @@ bool TTextReader::Fill()
         Capacity *= 2;
     }
     for (;;) {
-        const ssize_t got = ::read(Fd, Buffer.get() + End, Capacity - End);
+        const std::ptrdiff_t got = ReadSome(Fd, Buffer.get() + End, Capacity - End);
         if (got > 0) {
             End += static_cast<std::size_t>(got);
             return true;

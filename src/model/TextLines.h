@@ -27,7 +27,8 @@ public:
 
     // Opens a file for reading. Opening never blocks, also not on a FIFO
     // without a writer. Returns false when the file cannot be opened; a folder
-    // opens but its first read fails.
+    // fails to open on Windows, and opens but fails at its first read on
+    // POSIX systems.
     bool Open(const std::string& fileName);
 
     // Reads from bytes in memory instead of a file (the same rules apply).
