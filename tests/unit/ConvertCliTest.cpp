@@ -2,9 +2,15 @@
 // standard output, standard error and written files out.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+extern char** environ;
+#endif
 
 #include <filesystem>
 #include <set>
@@ -12,8 +18,6 @@
 #include <vector>
 
 #include "TestSupport.h"
-
-extern char** environ;
 
 namespace subtrak {
 namespace {
@@ -48,6 +52,126 @@ struct TRun {
     std::string Err;
 };
 
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& utf8)
+{
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+// One argument on a Windows command line, quoted so that the program's
+// runtime reads it back unchanged (backslashes double only before a quote).
+std::wstring QuotedArgument(const std::wstring& arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
+// The program beside the test program.
+std::wstring ConvertExe()
+{
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+        if (length < self.size()) {
+            self.resize(length);
+            break;
+        }
+        self.resize(self.size() * 2);
+    }
+    return self.substr(0, self.find_last_of(L"\\/") + 1) + L"subtrak-convert.exe";
+}
+
+// Runs subtrak-convert with `args` and its standard output and error in the
+// two files; returns the exit status, -1 when it could not run.
+int RunProgram(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const auto open = [&](const std::wstring& name, DWORD access, DWORD creation) {
+        return ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, creation,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = open(Wide(outPath), GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = open(Wide(errPath), GENERIC_WRITE, CREATE_ALWAYS);
+
+    const std::wstring exe = ConvertExe();
+    std::wstring commandLine = QuotedArgument(exe);
+    for (const std::string& arg : args)
+        commandLine += L" " + QuotedArgument(Wide(arg));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+                         ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          nullptr, &startup, &process);
+    for (const HANDLE handle : {in, out, err})
+        if (handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+    if (!started)
+        return -1;
+    DWORD status = static_cast<DWORD>(-1);
+    if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.hProcess, 255);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+
+#else
+
+int RunProgram(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<std::string> all = {SUBTRAK_CONVERT_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, SUBTRAK_CONVERT_EXE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int waitStatus = 0;
+    if (waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    return -1;
+}
+
+#endif
+
 class ConvertCli : public ::testing::Test {
 protected:
     // Runs the program with `args`, standard input empty, and collects what
@@ -57,32 +181,17 @@ protected:
     {
         const std::string outPath = (Capture.Path() / "stdout").string();
         const std::string errPath = (Capture.Path() / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-        std::vector<std::string> all = {SUBTRAK_CONVERT_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
         TRun run;
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, SUBTRAK_CONVERT_EXE, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << SUBTRAK_CONVERT_EXE;
-            return run;
-        }
-        int waitStatus = 0;
-        if (waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus))
-            run.Status = WEXITSTATUS(waitStatus);
+        run.Status = RunProgram(args, outPath, errPath);
+        EXPECT_NE(run.Status, -1) << "subtrak-convert did not run";
         run.Out = ReadFile(outPath);
         run.Err = ReadFile(errPath);
+#ifdef _WIN32
+        // Messages are text, written with Windows' line ends; standard
+        // output is not touched.
+        for (std::size_t at = run.Err.find("\r\n"); at != std::string::npos; at = run.Err.find("\r\n", at))
+            run.Err.erase(at, 1);
+#endif
         return run;
     }
 
@@ -110,6 +219,25 @@ TEST_F(ConvertCli, WritesTheMicroDvdFileNextToTheInput)
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, Success25 + "Successful: Saved as: " + PathOf("film.en.mDVD") + "\n");
     EXPECT_EQ(ReadFile(PathOf("film.en.mDVD")), GoodMicroDvd);
+}
+
+// A name outside ASCII reaches the program whole (on Windows through the
+// wide command line, not the ANSI code page), in the messages too.
+TEST_F(ConvertCli, UnicodeFileNameIsConvertedNextToItself)
+{
+    const std::string input = Write("film.srt", GoodSrt);
+    const std::filesystem::path unicode = Files.Path() / u8"Žluťoučký kůň.srt";
+    std::filesystem::rename(testing::PathFromName(input), unicode);
+    const std::string name = testing::NameOf(unicode);
+    const std::string output = testing::NameOf(Files.Path() / u8"Žluťoučký kůň.mDVD");
+
+    const TRun run = Run({"--fps", "25", name});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, Success25 + "Successful: Saved as: " + output + "\n");
+    EXPECT_EQ(ReadFile(output), GoodMicroDvd);
+
+    const TRun detect = Run({"--detect", name});
+    EXPECT_EQ(detect.Out, name + ": SubRip\n");
 }
 
 TEST_F(ConvertCli, OutputOptionWritesOnlyTheNamedFile)

@@ -93,9 +93,28 @@ std::string TTempDir::Write(const std::string& name, const std::string& bytes) c
     return path.string();
 }
 
+std::filesystem::path PathFromName(const std::string& name)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+#else
+    return std::filesystem::path(name);
+#endif
+}
+
+std::string NameOf(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+#else
+    return path.string();
+#endif
+}
+
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromName(path), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();

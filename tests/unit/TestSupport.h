@@ -69,7 +69,14 @@ private:
     std::filesystem::path Root;
 };
 
+// Reads a whole file; "" when it cannot be read. Names are as the core takes
+// them (UTF-8 on Windows).
 std::string ReadFile(const std::string& path);
+
+// A name as the core takes it and the same name for the standard library:
+// bytes on POSIX systems, UTF-8 on Windows.
+std::filesystem::path PathFromName(const std::string& name);
+std::string NameOf(const std::filesystem::path& path);
 
 // The folder of the shared real-world corpus, or "" when it is absent.
 std::string CorpusDir();
