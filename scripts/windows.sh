@@ -137,9 +137,288 @@ ensure_wx() {
   log "wxMSW: built in $((SECONDS - started)) s"
 }
 
+# ---------------------------------------------------------------------------
+# 3. Builds: this tree for Windows in build-win, and for Linux in build (the
+# same configuration as scripts/test.sh) for the comparisons.
+build_windows() {
+  log "Build for Windows (build-win)"
+  cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
+    -DSUBTRAK_GTEST_SOURCE=/usr/src/googletest >/dev/null
+  nice -n 10 cmake --build build-win -j "$jobs" --target subtrak subtrak-convert subtrak_tests
+}
+
+build_linux() {
+  log "Build for Linux (build): subtrak-convert"
+  bash scripts/ensure-deps.sh
+  if [[ ! -f build/build.ninja ]]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  nice -n 10 cmake --build build -j "$jobs" --target subtrak-convert
+}
+
+# ---------------------------------------------------------------------------
+# 4. Wine: headless, quiet, and never waited on without a limit. The prefix
+# lives in the cache, so that its first start (some 40 s) happens once.
+export WINEDEBUG=-all WINEARCH=win64
+# No prompts to install Mono or Gecko, which nobody would answer.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Names outside ASCII pass between Linux and Wine as UTF-8.
+export LC_ALL=C.UTF-8
+
+# wine_run SECONDS PROGRAM ARGS...: the program under Wine, ended after
+# SECONDS (and killed 10 s later should it not end).
+wine_run() {
+  local limit=$1
+  shift
+  timeout --kill-after=10 "$limit" wine "$@"
+}
+
+ensure_wine_prefix() {
+  export WINEPREFIX=$cache/prefix-$(wine --version | tr -cs 'A-Za-z0-9.' '-' | sed 's/-$//')
+  mkdir -p "$cache"
+  exec 8>"$cache/.wine-prefix.lock"
+  flock 8
+  if [[ ! -f $WINEPREFIX/.subtrak-ready ]]; then
+    log "Wine: making the prefix $WINEPREFIX (once per machine)"
+    local started=$SECONDS
+    rm -rf "$WINEPREFIX"
+    # Without a display: nothing may open a window here.
+    DISPLAY= wine_run 300 wineboot --init >/dev/null 2>&1 || fail "wineboot failed or took over 300 s"
+    timeout 60 wineserver -w || true
+    touch "$WINEPREFIX/.subtrak-ready"
+    log "Wine: prefix made in $((SECONDS - started)) s"
+  fi
+  exec 8>&-
+}
+
+# Ends what this run started: the virtual display, the window manager and
+# the Wine server of our prefix.
+background_pids=()
+cleanup() {
+  local pid
+  for pid in "${background_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  if [[ -n ${WINEPREFIX:-} ]]; then
+    timeout 20 wineserver -k 2>/dev/null || true
+  fi
+  if [[ -n ${work:-} ]]; then
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+
+# ---------------------------------------------------------------------------
+# 5. Tests
+run_unit_tests() {
+  log "Unit tests under Wine"
+  local status=0
+  (cd build-win && DISPLAY= wine_run 900 ./subtrak_tests.exe) >"$work/unit.log" 2>&1 || status=$?
+  grep -E '^\[ *(PASSED|SKIPPED|FAILED) *\]' "$work/unit.log" || true
+  if ((status != 0)); then
+    grep -B2 -A12 'Failure$' "$work/unit.log" | head -n 80
+    fail "unit tests under Wine failed (status $status)"
+  fi
+}
+
+# Every fixture and corpus file through both builds' subtrak-convert: the
+# written .mDVD files, --table, --stdout, the messages and the exit status
+# must be the same bytes. Both run in copies of the inputs, given the same
+# relative names.
+compare_conversions() {
+  log "subtrak-convert: Windows against Linux on every fixture and corpus file"
+  local sources=() source
+  for source in tests/fixtures ../shared/corpus; do
+    [[ -d $source ]] && sources+=("$source")
+  done
+  if ((${#sources[@]} == 0)); then
+    log "no fixtures and no corpus here: nothing to compare"
+    return 0
+  fi
+  local side
+  for side in linux windows; do
+    mkdir -p "$work/$side"
+    for source in "${sources[@]}"; do
+      mkdir -p "$work/$side/$(basename "$source")"
+      cp -R "$source/." "$work/$side/$(basename "$source")/"
+    done
+  done
+  local files=()
+  mapfile -t files < <(cd "$work/linux" && find . -type f ! -name '*.mDVD' | sed 's|^\./||' | LC_ALL=C sort)
+  log "${#files[@]} files"
+
+  local mode status
+  for mode in convert table stdout; do
+    local options=(--fps 25)
+    [[ $mode == convert ]] || options+=("--$mode")
+    status=0
+    (cd "$work/linux" && "$root/build/subtrak-convert" "${options[@]}" "${files[@]}") \
+      >"$work/linux.$mode.out" 2>"$work/linux.$mode.err" || status=$?
+    echo "$status" >"$work/linux.$mode.status"
+    status=0
+    (cd "$work/windows" && wine_run 600 "$root/build-win/subtrak-convert.exe" "${options[@]}" "${files[@]}") \
+      >"$work/windows.$mode.out" 2>"$work/windows.$mode.err" || status=$?
+    echo "$status" >"$work/windows.$mode.status"
+    # Messages are text, with Windows' line ends there.
+    sed -i 's/\r$//' "$work/windows.$mode.err"
+    local what
+    for what in status out err; do
+      cmp -s "$work/linux.$mode.$what" "$work/windows.$mode.$what" || {
+        diff <(head -c 4000 "$work/linux.$mode.$what") <(head -c 4000 "$work/windows.$mode.$what") | head -n 20
+        fail "--$mode: the $what differs between Linux and Windows"
+      }
+    done
+  done
+  local written=0 file
+  while IFS= read -r file; do
+    cmp -s "$work/linux/$file" "$work/windows/$file" || fail "$file differs between Linux and Windows"
+    written=$((written + 1))
+  done < <(cd "$work/linux" && find . -type f -name '*.mDVD' | sed 's|^\./||')
+  local windows_written
+  windows_written=$(cd "$work/windows" && find . -type f -name '*.mDVD' | wc -l)
+  ((written == windows_written)) || fail "Linux wrote $written .mDVD files, Windows $windows_written"
+  log "the same bytes: $written written files, --table, --stdout, messages, status $(cat "$work/linux.convert.status")"
+}
+
+# ---------------------------------------------------------------------------
+# 6. The window program under Wine on a virtual display, driven as a person
+# would: the notice, Import, the file name typed, Yes, the rate, Save.
+
+# wait_window TITLE SECONDS: the id of the visible window of that title.
+wait_window() {
+  local deadline=$((SECONDS + $2)) id
+  while ((SECONDS < deadline)); do
+    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
+# press TITLE KEYS...: waits for the window, brings it forward and types.
+press() {
+  local title=$1 id
+  shift
+  id=$(wait_window "$title" 60) || gui_fail "no window \"$title\" within 60 s"
+  timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  sleep 0.5
+  timeout 10 xdotool key --window "$id" --clearmodifiers "$@" || gui_fail "xdotool key failed"
+}
+
+gui_fail() {
+  timeout 20 import -window root "$root/build-win/failure.png" 2>/dev/null || true
+  fail "window run: $* (screen in build-win/failure.png)"
+}
+
+start_display() {
+  local fd_file="$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  background_pids+=($!)
+  local deadline=$((SECONDS + 30))
+  while [[ ! -s $fd_file ]]; do
+    ((SECONDS < deadline)) || fail "Xvfb did not start"
+    sleep 0.2
+  done
+  export DISPLAY=:$(head -n 1 "$fd_file")
+  openbox >/dev/null 2>&1 &
+  background_pids+=($!)
+  sleep 1
+}
+
+# import_and_save NAME: one import of $work/gui/NAME and its save.
+import_and_save() {
+  local name=$1
+  local windows_path="Z:${work//\//\\}\\gui\\$name"
+  press "Subtitle importer and converter" alt+i
+  local id
+  id=$(wait_window "Open" 60) || gui_fail "no Open dialog"
+  timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  sleep 0.5
+  timeout 30 xdotool type --delay 30 "$windows_path" || gui_fail "typing the name failed"
+  timeout 10 xdotool key Return
+  press "Confirmation" Return
+  press "Enter correct FPS" Return
+  # "&Save" is enabled once the import succeeded.
+  sleep 1
+  press "Subtitle importer and converter" alt+s
+  press "Successful" Return
+}
+
+drive_window_program() {
+  log "subtrak.exe under Wine on a virtual display"
+  mkdir -p "$work/gui" "$work/gui-linux"
+  # A SubRip file with Czech in UTF-8: what the grid shows is checked by eye
+  # in the screenshot.
+  printf '%s\r\n' 1 '00:00:01,000 --> 00:00:03,500' 'Příliš žluťoučký kůň' 'úpěl ďábelské ódy.' '' \
+    2 '00:00:04,000 --> 00:00:06,000' '<i>Kurzíva</i> a {\an8}nahoře' '' \
+    3 '00:01:00,040 --> 00:01:02,960' 'Konec.' >"$work/gui/film.srt"
+  cp "$work/gui/film.srt" "$work/gui/Žluťoučký kůň.srt"
+  # An output that exists already: the save replaces it.
+  printf 'old\r\n' >"$work/gui/film.mDVD"
+  cp "$work/gui/film.srt" "$work/gui-linux/film.srt"
+  "$root/build/subtrak-convert" --fps 25 "$work/gui-linux/film.srt" 2>/dev/null
+
+  start_display
+  (cd "$work/gui" && wine_run 300 "$root/build-win/subtrak.exe") >"$work/gui.log" 2>&1 &
+  local program=$!
+  background_pids+=("$program")
+
+  # Wine's first window of a session takes a while.
+  press "Notice" Return
+  import_and_save film.srt
+  cmp -s "$work/gui/film.mDVD" "$work/gui-linux/film.mDVD" || gui_fail "film.mDVD differs from the Linux build's"
+  mkdir -p docs
+  sleep 1
+  local main
+  main=$(wait_window "Subtitle importer and converter" 10) || gui_fail "the main window is gone"
+  timeout 20 import -window root "$work/screen.png" || gui_fail "no screenshot"
+
+  import_and_save "Žluťoučký kůň.srt"
+  cmp -s "$work/gui/Žluťoučký kůň.mDVD" "$work/gui-linux/film.mDVD" ||
+    gui_fail "Žluťoučký kůň.mDVD is missing or differs from the Linux build's"
+
+  press "Subtitle importer and converter" Escape
+  press "Invocation" Return
+  local deadline=$((SECONDS + 30))
+  while kill -0 "$program" 2>/dev/null; do
+    ((SECONDS < deadline)) || gui_fail "subtrak.exe did not end after Exit"
+    sleep 0.3
+  done
+  wait "$program" || fail "subtrak.exe ended with status $?"
+  cp "$work/screen.png" docs/windows.png
+  log "imported and saved film.srt and Žluťoučký kůň.srt; the same bytes as the Linux build; docs/windows.png"
+}
+
+# ---------------------------------------------------------------------------
+# 7. The package
+make_zip() {
+  local version zip
+  version=$(cat build-win/version.txt)
+  zip=build-win/subtrak-$version-win64.zip
+  rm -f "$zip"
+  local files=(build-win/subtrak.exe build-win/subtrak-convert.exe README.md)
+  [[ -f LICENSE ]] && files+=(LICENSE)
+  zip -q -j -X "$zip" "${files[@]}"
+  log "package: $zip ($(du -h "$zip" | cut -f1))"
+}
+
 started_all=$SECONDS
 ensure_packages
 ensure_wx
 if [[ ${1:-} == --wx-only ]]; then
   exit 0
 fi
+work=$(mktemp -d /tmp/subtrak-windows.XXXXXX)
+build_windows
+build_linux
+ensure_wine_prefix
+run_unit_tests
+compare_conversions
+drive_window_program
+make_zip
+log "windows.sh took $((SECONDS - started_all)) s"
