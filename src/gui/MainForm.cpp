@@ -99,8 +99,13 @@ wxString CaseInsensitivePatterns(const wxString& filter)
 bool TImportDialog::Execute(wxWindow* parent)
 {
     const wxFileName last(FileNameText(FileName));
-    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), CaseInsensitivePatterns(Filter),
-                        wxFD_OPEN);
+#ifdef __WXMSW__
+    // Windows' dialog matches without regard to case and knows no brackets.
+    const wxString& patterns = Filter;
+#else
+    const wxString patterns = CaseInsensitivePatterns(Filter);
+#endif
+    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), patterns, wxFD_OPEN);
     dialog.SetFilterIndex(FilterIndex);
     if (dialog.ShowModal() != wxID_OK)
         return false;
