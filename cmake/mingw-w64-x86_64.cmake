@@ -15,6 +15,12 @@ set(CMAKE_RC_COMPILER ${SUBTRAK_MINGW_HOST}-windres)
 # Libraries and headers come from the Windows side only; build tools
 # (wx-config, rsvg-convert) from the machine that builds.
 set(CMAKE_FIND_ROOT_PATH /usr/${SUBTRAK_MINGW_HOST})
+# wxMSW lives in a prefix of its own: its libraries are looked for there too.
+if(wxWidgets_CONFIG_EXECUTABLE)
+  get_filename_component(SUBTRAK_WX_PREFIX "${wxWidgets_CONFIG_EXECUTABLE}" DIRECTORY)
+  get_filename_component(SUBTRAK_WX_PREFIX "${SUBTRAK_WX_PREFIX}" DIRECTORY)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${SUBTRAK_WX_PREFIX})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
