@@ -205,20 +205,29 @@ void TForm1::ButtonAboutClick(wxCommandEvent&)
 void TForm1::CharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    if (key == WXK_ESCAPE && !event.HasAnyModifiers()) {
-        wxCommandEvent click(wxEVT_BUTTON, ButtonExit->GetId());
-        click.SetEventObject(ButtonExit);
-        ButtonExit->HandleWindowEvent(click);
+    wxButton* pressed = nullptr;
+    if (key == WXK_ESCAPE && !event.HasAnyModifiers())
+        pressed = ButtonExit;
+    else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
+             !dynamic_cast<wxButton*>(FindFocus()))
+        pressed = ButtonImport;
+    if (!pressed) {
+        event.Skip();
         return;
     }
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
-        !dynamic_cast<wxButton*>(FindFocus())) {
-        wxCommandEvent click(wxEVT_BUTTON, ButtonImport->GetId());
-        click.SetEventObject(ButtonImport);
-        ButtonImport->HandleWindowEvent(click);
-        return;
-    }
-    event.Skip();
+    const auto press = [pressed] {
+        wxCommandEvent click(wxEVT_BUTTON, pressed->GetId());
+        click.SetEventObject(pressed);
+        pressed->HandleWindowEvent(click);
+    };
+#ifdef __WXMSW__
+    // Windows still delivers the key's character after this: a box opened
+    // right here would take it (Esc would close the closing message at
+    // once), so the press waits until the character has gone by.
+    CallAfter(press);
+#else
+    press();
+#endif
 }
 
 // The grid is fastened to all four edges; the buttons keep their places.
