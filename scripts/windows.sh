@@ -31,7 +31,7 @@ fail() { printf 'windows.sh: %s\n' "$*" >&2; exit 1; }
 packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 wine
-  xvfb xauth xdotool openbox imagemagick librsvg2-bin
+  xvfb xauth xdotool xclip openbox imagemagick librsvg2-bin
   cmake ninja-build dpkg-dev zip
 )
 
@@ -216,7 +216,10 @@ run_unit_tests() {
   log "Unit tests under Wine"
   local status=0
   (cd build-win && DISPLAY= wine_run 900 ./subtrak_tests.exe) >"$work/unit.log" 2>&1 || status=$?
-  grep -E '^\[ *(PASSED|SKIPPED|FAILED) *\]' "$work/unit.log" || true
+  sed -i 's/\r$//' "$work/unit.log"
+  # The summary, and each skipped test with its reason.
+  grep -E '^\[ *(PASSED|FAILED) *\]' "$work/unit.log" || true
+  awk '/^\[ RUN/ { test = $4 } /: Skipped$/ { getline reason; print "skipped: " test ": " reason }' "$work/unit.log"
   if ((status != 0)); then
     grep -B2 -A12 'Failure$' "$work/unit.log" | head -n 80
     fail "unit tests under Wine failed (status $status)"
@@ -307,11 +310,21 @@ press() {
   id=$(wait_window "$title" 60) || gui_fail "no window \"$title\" within 60 s"
   timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
   sleep 0.5
-  timeout 10 xdotool key --window "$id" --clearmodifiers "$@" || gui_fail "xdotool key failed"
+  timeout 10 xdotool key --clearmodifiers "$@" || gui_fail "xdotool key failed"
+}
+
+# click TITLE X Y: a left click at X, Y of the window's client area.
+click() {
+  local id
+  id=$(wait_window "$1" 60) || gui_fail "no window \"$1\" within 60 s"
+  timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  sleep 0.3
+  timeout 10 xdotool mousemove --window "$id" "$2" "$3" click 1 || gui_fail "xdotool click failed"
 }
 
 gui_fail() {
   timeout 20 import -window root "$root/build-win/failure.png" 2>/dev/null || true
+  tail -n 20 "$work/gui.log" >&2 || true
   fail "window run: $* (screen in build-win/failure.png)"
 }
 
@@ -330,22 +343,35 @@ start_display() {
   sleep 1
 }
 
-# import_and_save NAME: one import of $work/gui/NAME and its save.
+# import_and_save FOLDER NAME: one import of $work/gui/FOLDER/NAME and its
+# save. An ASCII name is typed; xdotool's other characters do not reach
+# Wine, so any other name is pasted from the X clipboard instead.
 import_and_save() {
-  local name=$1
-  local windows_path="Z:${work//\//\\}\\gui\\$name"
-  press "Subtitle importer and converter" alt+i
-  local id
+  local path="Z:${work//\//\\}\\gui" name=$2 id
+  [[ $1 == . ]] || path+="\\$1"
+  path+="\\$name"
+  click "Subtitle importer and converter" 38 19  # Import
   id=$(wait_window "Open" 60) || gui_fail "no Open dialog"
   timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
   sleep 0.5
-  timeout 30 xdotool type --delay 30 "$windows_path" || gui_fail "typing the name failed"
+  # The name field holds the last file's name: typed over.
+  timeout 10 xdotool key ctrl+a
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$path"; then
+    timeout 60 xdotool type --delay 30 "$path" || gui_fail "typing the name failed"
+  else
+    printf "%s" "$path" | timeout 60 xclip -selection clipboard -loops 5 2>/dev/null &
+    local clip=$!
+    sleep 0.5
+    timeout 10 xdotool key ctrl+v
+    sleep 0.5
+    kill "$clip" 2>/dev/null || true
+  fi
   timeout 10 xdotool key Return
   press "Confirmation" Return
   press "Enter correct FPS" Return
   # "&Save" is enabled once the import succeeded.
   sleep 1
-  press "Subtitle importer and converter" alt+s
+  click "Subtitle importer and converter" 104 19  # Save
   press "Successful" Return
 }
 
@@ -357,7 +383,8 @@ drive_window_program() {
   printf '%s\r\n' 1 '00:00:01,000 --> 00:00:03,500' 'Příliš žluťoučký kůň' 'úpěl ďábelské ódy.' '' \
     2 '00:00:04,000 --> 00:00:06,000' '<i>Kurzíva</i> a {\an8}nahoře' '' \
     3 '00:01:00,040 --> 00:01:02,960' 'Konec.' >"$work/gui/film.srt"
-  cp "$work/gui/film.srt" "$work/gui/Žluťoučký kůň.srt"
+  mkdir -p "$work/gui/unicode"
+  cp "$work/gui/film.srt" "$work/gui/unicode/Žluťoučký kůň.srt"
   # An output that exists already: the save replaces it.
   printf 'old\r\n' >"$work/gui/film.mDVD"
   cp "$work/gui/film.srt" "$work/gui-linux/film.srt"
@@ -370,16 +397,19 @@ drive_window_program() {
 
   # Wine's first window of a session takes a while.
   press "Notice" Return
-  import_and_save film.srt
+  import_and_save . film.srt
   cmp -s "$work/gui/film.mDVD" "$work/gui-linux/film.mDVD" || gui_fail "film.mDVD differs from the Linux build's"
   mkdir -p docs
   sleep 1
   local main
   main=$(wait_window "Subtitle importer and converter" 10) || gui_fail "the main window is gone"
-  timeout 20 import -window root "$work/screen.png" || gui_fail "no screenshot"
+  # The main window with its frame, the grid filled; no time stamps, so
+  # that an unchanged picture makes no change to commit.
+  timeout 20 import -frame -window "$main" -strip -define png:exclude-chunks=date,time "$work/screen.png" ||
+    gui_fail "no screenshot"
 
-  import_and_save "Žluťoučký kůň.srt"
-  cmp -s "$work/gui/Žluťoučký kůň.mDVD" "$work/gui-linux/film.mDVD" ||
+  import_and_save unicode "Žluťoučký kůň.srt"
+  cmp -s "$work/gui/unicode/Žluťoučký kůň.mDVD" "$work/gui-linux/film.mDVD" ||
     gui_fail "Žluťoučký kůň.mDVD is missing or differs from the Linux build's"
 
   press "Subtitle importer and converter" Escape
