@@ -11,7 +11,7 @@
 #      window program under Wine on a virtual display through an import and a
 #      save, and keeps a screenshot as docs/windows.png;
 #   5. packs subtrak-VERSION-win64.zip.
-# Usage: scripts/windows.sh [--wx-only]
+# Usage: scripts/windows.sh [--wx-only | --cached]
 # Environment: SUBTRAK_WX_CACHE (default /var/cache/subtrak) holds wxMSW and
 # the Wine prefix.
 set -euo pipefail
@@ -437,6 +437,12 @@ make_zip() {
   log "package: $zip ($(du -h "$zip" | cut -f1))"
 }
 
+# --cached: succeeds when wxMSW is built already for the installed compiler,
+# so that a run takes minutes rather than the better part of an hour.
+if [[ ${1:-} == --cached ]]; then
+  command -v "$host-g++-posix" >/dev/null && [[ -x $cache/wxmsw-$wx_version-mingw-$(toolchain_version)/bin/wx-config ]]
+  exit
+fi
 started_all=$SECONDS
 ensure_packages
 ensure_wx
