@@ -343,11 +343,12 @@ start_display() {
   sleep 1
 }
 
-# import_and_save FOLDER NAME: one import of $work/gui/FOLDER/NAME and its
-# save. An ASCII name is typed; xdotool's other characters do not reach
-# Wine, so any other name is pasted from the X clipboard instead.
+# import_and_save FOLDER NAME [RATE]: one import of $work/gui/FOLDER/NAME
+# and its save. An ASCII name is typed; xdotool's other characters do not
+# reach Wine, so any other name is pasted from the X clipboard instead. The
+# frame-rate dialog's preset 25.000 is taken, or RATE typed as a free value.
 import_and_save() {
-  local path="Z:${work//\//\\}\\gui" name=$2 id
+  local path="Z:${work//\//\\}\\gui" name=$2 rate=${3:-} id
   [[ $1 == . ]] || path+="\\$1"
   path+="\\$name"
   click "Subtitle importer and converter" 38 19  # Import
@@ -368,6 +369,14 @@ import_and_save() {
   fi
   timeout 10 xdotool key Return
   press "Confirmation" Return
+  if [[ -n $rate ]]; then
+    # Off "Use only standard rates", on to the free entry, the rate over
+    # its text.
+    press "Enter correct FPS" alt+u
+    sleep 0.3
+    timeout 10 xdotool key Tab ctrl+a
+    timeout 30 xdotool type --delay 30 "$rate"
+  fi
   press "Enter correct FPS" Return
   # "&Save" is enabled once the import succeeded.
   sleep 1
@@ -389,6 +398,7 @@ drive_window_program() {
   printf 'old\r\n' >"$work/gui/film.mDVD"
   cp "$work/gui/film.srt" "$work/gui-linux/film.srt"
   "$root/build/subtrak-convert" --fps 25 "$work/gui-linux/film.srt" 2>/dev/null
+  "$root/build/subtrak-convert" --fps 23.976 -o "$work/gui-linux/film-23.976.mDVD" "$work/gui-linux/film.srt" 2>/dev/null
 
   start_display
   (cd "$work/gui" && wine_run 300 "$root/build-win/subtrak.exe") >"$work/gui.log" 2>&1 &
@@ -408,8 +418,8 @@ drive_window_program() {
   timeout 20 import -frame -window "$main" -strip -define png:exclude-chunks=date,time "$work/screen.png" ||
     gui_fail "no screenshot"
 
-  import_and_save unicode "Žluťoučký kůň.srt"
-  cmp -s "$work/gui/unicode/Žluťoučký kůň.mDVD" "$work/gui-linux/film.mDVD" ||
+  import_and_save unicode "Žluťoučký kůň.srt" 23.976
+  cmp -s "$work/gui/unicode/Žluťoučký kůň.mDVD" "$work/gui-linux/film-23.976.mDVD" ||
     gui_fail "Žluťoučký kůň.mDVD is missing or differs from the Linux build's"
 
   press "Subtitle importer and converter" Escape
