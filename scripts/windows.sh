@@ -387,11 +387,13 @@ import_and_save() {
 drive_window_program() {
   log "subtrak.exe under Wine on a virtual display"
   mkdir -p "$work/gui" "$work/gui-linux"
-  # A SubRip file with Czech in UTF-8: what the grid shows is checked by eye
-  # in the screenshot.
+  # A SubRip file with Czech in UTF-8 and, in the last subtitle, in
+  # Windows-1250: the grid must show both right (checked by eye in the
+  # screenshot).
   printf '%s\r\n' 1 '00:00:01,000 --> 00:00:03,500' 'Příliš žluťoučký kůň' 'úpěl ďábelské ódy.' '' \
     2 '00:00:04,000 --> 00:00:06,000' '<i>Kurzíva</i> a {\an8}nahoře' '' \
-    3 '00:01:00,040 --> 00:01:02,960' 'Konec.' >"$work/gui/film.srt"
+    3 '00:01:00,040 --> 00:01:02,960' 'Konec.' '' \
+    4 '00:01:03,000 --> 00:01:04,000' $'K\xf9\xf2 \x9aediv\xfd (Windows-1250)' >"$work/gui/film.srt"
   mkdir -p "$work/gui/unicode"
   cp "$work/gui/film.srt" "$work/gui/unicode/Žluťoučký kůň.srt"
   # An output that exists already: the save replaces it.
