@@ -13,9 +13,11 @@
 
 #include "commands/Formats.h"
 #include "commands/ImportCommand.h"
+#include "cli/ConsolePlatform.h"
 #include "cli/ConsoleServices.h"
 #include "convert/TimeCode.h"
 #include "export/MicroDvdWriter.h"
+#include "model/FileAccess.h"
 #include "model/SubTable.h"
 #include "model/MessageServices.h"
 #include "recognize/Recognizer.h"
@@ -309,8 +311,14 @@ int main(int argc, char** argv)
     // time: many files mean many messages.
     static char errorBuffer[BUFSIZ];
     std::setvbuf(stderr, errorBuffer, _IOFBF, sizeof errorBuffer);
+    const subtrak::TConsoleSetup console;
     try {
-        return subtrak::Run(argc, argv);
+        std::vector<std::string> arguments = subtrak::CommandLineArguments(argc, argv);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        return subtrak::Run(static_cast<int>(arguments.size()), pointers.data());
     } catch (const std::exception& error) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s\n", subtrak::ProgramName, error.what());

@@ -1,14 +1,10 @@
 #include "export/MicroDvdWriter.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "model/FileAccess.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
 #include "model/MessageServices.h"
@@ -16,33 +12,6 @@
 namespace subtrak {
 
 namespace {
-
-bool IsPathSeparator(char c)
-{
-#ifdef _WIN32
-    return c == '\\' || c == '/' || c == ':';
-#else
-    return c == '/';
-#endif
-}
-
-// Writes all of `text` to `fd`, going on after partial writes.
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // A frame number as FormatFixed(frame, 0) writes it. Frame numbers are
 // almost always whole and small: those are written directly.
@@ -73,10 +42,10 @@ void AppendLine(std::string& out, const TSubLine& entry)
     out += entry.Text;
 }
 
-// Writes the lines of the table to `fd` a piece at a time: a small buffer
+// Writes the lines of the table to `out` a piece at a time: a small buffer
 // used over and over costs far less than the whole text built in memory,
 // whose every new page has to be supplied by the system.
-bool WriteTable(int fd)
+bool WriteTable(TReplacingFile& out)
 {
     constexpr std::size_t PieceSize = 16 * 1024;
     std::string piece;
@@ -88,34 +57,12 @@ bool WriteTable(int fd)
         AppendLine(piece, entry);
         piece += "\r\n";
         if (piece.size() >= PieceSize) {
-            if (!WriteAll(fd, piece))
+            if (!out.Write(piece))
                 return false;
             piece.clear();
         }
     }
-    return WriteAll(fd, piece);
-}
-
-// A device or a FIFO cannot be replaced by renaming a file over it, and
-// should not be: it is written in place.
-bool WriteInPlace(const std::string& fileName)
-{
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const int flags = ::fcntl(fd, F_GETFL);
-    bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-    ok = ok && WriteTable(fd);
-    ok = (::close(fd) == 0) && ok;
-    return ok;
-}
-
-std::string FolderOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : fileName.substr(0, slash);
+    return out.Write(piece);
 }
 
 }  // namespace
@@ -157,32 +104,8 @@ std::string MicroDvdText()
 
 bool WriteMicroDvd(const std::string& fileName)
 {
-    struct stat existing {};
-    const bool exists = ::stat(fileName.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return false;
-    if (exists && !S_ISREG(existing.st_mode))
-        return WriteInPlace(fileName);
-
-    std::string temporary = FolderOf(fileName) + "/.subtrak-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    // mkstemp makes the file private; give it the permissions of the file it
-    // replaces, or those a newly created file would get.
-    mode_t mode = existing.st_mode & 07777;
-    if (!exists) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && WriteTable(fd);
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), fileName.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    TReplacingFile out;
+    return out.Open(fileName) && WriteTable(out) && out.Commit();
 }
 
 bool SaveMicroDvd(const std::string& fileName)

@@ -9,7 +9,9 @@ namespace subtrak {
 // The name of the output: the extension of the final path component (from
 // its last ".") replaced by ".mDVD", or ".mDVD" appended when it has none:
 // '/subs/film.en.srt' -> '/subs/film.en.mDVD', '/my.subs/film' ->
-// '/my.subs/film.mDVD', 'film.' -> 'film.mDVD'.
+// '/my.subs/film.mDVD', 'film.' -> 'film.mDVD'. Components are separated as
+// the system does it (IsPathSeparator): on Windows 'C:\my.subs\film' ->
+// 'C:\my.subs\film.mDVD' and 'C:film' -> 'C:film.mDVD'.
 std::string MicroDvdName(const std::string& fileName);
 
 // The line of entry `index` without its CR LF, e.g. '{63}{125}Hello|world'

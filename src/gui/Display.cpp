@@ -226,6 +226,24 @@ wxString BoxText(std::string_view bytes)
     }
 }
 
+std::string FileNameBytes(const wxString& name)
+{
+#ifdef __WINDOWS__
+    return name.utf8_string();
+#else
+    return std::string(name.fn_str());
+#endif
+}
+
+wxString FileNameText(const std::string& bytes)
+{
+#ifdef __WINDOWS__
+    return wxString::FromUTF8(bytes);
+#else
+    return wxString(bytes.c_str(), *wxConvFileName);
+#endif
+}
+
 void SetUpGrid(wxGrid& grid)
 {
     grid.CreateGrid(1, GridColumns - 1, wxGrid::wxGridSelectRows);

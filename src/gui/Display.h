@@ -38,6 +38,12 @@ wxString DisplayText(std::string_view bytes, std::size_t maxChars = MaxShownChar
 // cut like DisplayText's.
 wxString BoxText(std::string_view bytes);
 
+// File names between wx and the core, which takes a name as bytes: the
+// system's own bytes on POSIX systems, UTF-8 on Windows (where the core's
+// file access turns them into the system's UTF-16).
+std::string FileNameBytes(const wxString& name);
+wxString FileNameText(const std::string& bytes);
+
 // The grid's cells as the program addresses them (column 0 and row 0 fixed)
 // map onto a wxGrid with its label areas: row 0 is the column-label row, the
 // corner label is the header of column 0, column 0 is the row-label column.

@@ -125,16 +125,21 @@ wxString CaseInsensitivePatterns(const wxString& filter)
 
 bool TImportDialog::Execute(wxWindow* parent)
 {
-    const wxFileName last(wxString(FileName.c_str(), *wxConvFileName));
-    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), CaseInsensitivePatterns(Filter),
-                        wxFD_OPEN);
+    const wxFileName last(FileNameText(FileName));
+#ifdef __WXMSW__
+    // Windows' dialog matches without regard to case and knows no brackets.
+    const wxString& patterns = Filter;
+#else
+    const wxString patterns = CaseInsensitivePatterns(Filter);
+#endif
+    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), patterns, wxFD_OPEN);
     dialog.SetFilterIndex(FilterIndex);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     // The directory and the name, not GetPath(): those two are what every
     // way of answering the dialog fills in.
     const wxFileName chosen(dialog.GetDirectory(), dialog.GetFilename());
-    FileName = std::string(chosen.GetFullPath().fn_str());
+    FileName = FileNameBytes(chosen.GetFullPath());
     FilterIndex = dialog.GetFilterIndex();
     return true;
 }
@@ -144,6 +149,9 @@ TForm1::TForm1()
               wxDEFAULT_FRAME_STYLE)
 {
     SetFont(WindowFont());
+#ifdef __WXMSW__
+    SetIcon(wxIcon("aaaa"));  // the .exe's icon resource
+#endif
     Panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(ClientWidth, StatusTop));
     Panel->SetFont(WindowFont());
 
@@ -218,7 +226,7 @@ bool TForm1::FilesDropped(const wxArrayString& files)
     // The import runs after the drop is over: the program the files came
     // from waits for the drop to end, and the import waits for the user.
     DropPending = true;
-    const std::string first(files[0].fn_str());
+    const std::string first = FileNameBytes(files[0]);
     const std::size_t count = files.size();
     CallAfter([this, first, count] {
         DropPending = false;
@@ -275,20 +283,29 @@ void TForm1::ButtonAboutClick(wxCommandEvent&)
 void TForm1::CharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    if (key == WXK_ESCAPE && !event.HasAnyModifiers()) {
-        wxCommandEvent click(wxEVT_BUTTON, ButtonExit->GetId());
-        click.SetEventObject(ButtonExit);
-        ButtonExit->HandleWindowEvent(click);
+    wxButton* pressed = nullptr;
+    if (key == WXK_ESCAPE && !event.HasAnyModifiers())
+        pressed = ButtonExit;
+    else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
+             !dynamic_cast<wxButton*>(FindFocus()))
+        pressed = ButtonImport;
+    if (!pressed) {
+        event.Skip();
         return;
     }
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
-        !dynamic_cast<wxButton*>(FindFocus())) {
-        wxCommandEvent click(wxEVT_BUTTON, ButtonImport->GetId());
-        click.SetEventObject(ButtonImport);
-        ButtonImport->HandleWindowEvent(click);
-        return;
-    }
-    event.Skip();
+    const auto press = [pressed] {
+        wxCommandEvent click(wxEVT_BUTTON, pressed->GetId());
+        click.SetEventObject(pressed);
+        pressed->HandleWindowEvent(click);
+    };
+#ifdef __WXMSW__
+    // Windows still delivers the key's character after this: a box opened
+    // right here would take it (Esc would close the closing message at
+    // once), so the press waits until the character has gone by.
+    CallAfter(press);
+#else
+    press();
+#endif
 }
 
 // The grid is fastened to all four edges; the buttons keep their places.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -16,6 +17,7 @@
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
 #include "gui/WxServices.h"
+#include "model/FileAccess.h"
 
 namespace subtrak {
 
@@ -53,12 +55,12 @@ void UsageError(const std::string& problem)
 
 // Reads the command line into `line`; false after a usage error has been
 // reported. "--" ends the options, so that a FILE may begin with "-".
-bool ParseCommandLine(int argc, char** argv, TCommandLine& line)
+bool ParseCommandLine(const std::vector<std::string>& arguments, TCommandLine& line)
 {
     bool optionsEnded = false;
     bool fileGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view arg = arguments[i];
         if (!optionsEnded && arg.size() >= 2 && arg[0] == '-') {
             if (arg == "--") {
                 optionsEnded = true;
@@ -93,8 +95,17 @@ bool ParseCommandLine(int argc, char** argv, TCommandLine& line)
 std::string FullPath(const std::string& fileName)
 {
     std::error_code error;
+#ifdef _WIN32
+    // Names are UTF-8 here; a plain std::string path would be taken in the
+    // ANSI code page.
+    const std::filesystem::path full =
+        std::filesystem::absolute(std::u8string(fileName.begin(), fileName.end()), error);
+    const std::u8string name = full.u8string();
+    return error ? fileName : std::string(name.begin(), name.end());
+#else
     const std::filesystem::path full = std::filesystem::absolute(fileName, error);
     return error ? fileName : full.string();
+#endif
 }
 
 class TSubtrakApp : public wxApp {
@@ -141,7 +152,7 @@ int main(int argc, char** argv)
     // Read before the window system starts: --help, --version and a usage
     // error need no display.
     subtrak::TCommandLine line;
-    if (!subtrak::ParseCommandLine(argc, argv, line))
+    if (!subtrak::ParseCommandLine(subtrak::CommandLineArguments(argc, argv), line))
         return subtrak::ExitUsage;
     if (line.Help) {
         std::fputs(subtrak::HelpText, stdout);

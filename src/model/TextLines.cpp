@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <utility>
-#include <unistd.h>
+
+#include "model/FileAccess.h"
 
 namespace subtrak {
 
@@ -23,17 +22,6 @@ constexpr std::size_t BufferSize = 32 * 1024;
 // of being doubled into place some ten times, each time into fresh memory.
 constexpr std::size_t MaxLineReserve = std::size_t{256} << 20;
 
-// The bytes of an open file after its read position, as far as its size
-// tells; 0 when it does not (a FIFO, a device, no file at all).
-std::size_t UnreadBytes(int fd)
-{
-    struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return 0;
-    const off_t at = ::lseek(fd, 0, SEEK_CUR);
-    return at >= 0 && status.st_size > at ? static_cast<std::size_t>(status.st_size - at) : 0;
-}
-
 // Appends bytes to `line`, leaving out every CR: a CR either belongs to the
 // CR LF that ends the line or stands alone, and a lone CR is dropped.
 void AppendWithoutCr(std::string& line, const char* from, std::size_t count)
@@ -47,22 +35,6 @@ void AppendWithoutCr(std::string& line, const char* from, std::size_t count)
         from += run + 1;
         count -= run + 1;
     }
-}
-
-// Opens a file by name for reading: the file descriptor, or -1. Opening never
-// blocks: O_NONBLOCK keeps the open of a FIFO without a writer from waiting
-// for one, and reads are made blocking again right after.
-int OpenForReading(const std::string& fileName)
-{
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // UTF-16 to UTF-8, one chunk at a time.
@@ -181,7 +153,7 @@ bool TTextReader::Close()
 {
     bool ok = true;
     if (Fd >= 0) {
-        ok = ::close(Fd) == 0;
+        ok = CloseFile(Fd);
         Fd = -1;
     }
     InMemory = false;
@@ -194,12 +166,12 @@ bool TTextReader::Close()
     return ok;
 }
 
-long TTextReader::ReadSource(char* to, std::size_t room)
+std::ptrdiff_t TTextReader::ReadSource(char* to, std::size_t room)
 {
     for (;;) {
-        const ssize_t got = ::read(Fd, to, room);
+        const std::ptrdiff_t got = ReadSome(Fd, to, room);
         if (got >= 0)
-            return static_cast<long>(got);
+            return got;
         if (errno != EINTR)
             return -1;
     }
@@ -226,7 +198,7 @@ bool TTextReader::Fill()
     }
     if (Encoding != TEncoding::Bytes)
         return FillDecoded();
-    const long got = ReadSource(Buffer.get() + End, Capacity - End);
+    const std::ptrdiff_t got = ReadSource(Buffer.get() + End, Capacity - End);
     if (got < 0) {
         Failed = true;
         return false;
@@ -257,7 +229,7 @@ bool TTextReader::FillDecoded()
         std::memmove(RawBuffer.get(), RawBuffer.get() + RawBegin, RawEnd - RawBegin);
         RawEnd -= RawBegin;
         RawBegin = 0;
-        const long got = ReadSource(RawBuffer.get() + RawEnd, RawCapacity - RawEnd);
+        const std::ptrdiff_t got = ReadSource(RawBuffer.get() + RawEnd, RawCapacity - RawEnd);
         if (got < 0) {
             Failed = true;
             return false;

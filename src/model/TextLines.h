@@ -40,7 +40,8 @@ public:
 
     // Opens a file for reading. Opening never blocks, also not on a FIFO
     // without a writer. Returns false when the file cannot be opened; a folder
-    // opens but its first read fails.
+    // fails to open on Windows, and opens but fails at its first read on
+    // POSIX systems.
     bool Open(const std::string& fileName);
 
     // Reads from bytes in memory instead of a file (the same rules apply).
@@ -75,7 +76,7 @@ private:
 
     bool Fill();          // more bytes for the line rules; false on failure
     bool FillDecoded();   // the same for a UTF-16 file: decodes the next chunk
-    long ReadSource(char* to, std::size_t room);  // raw bytes of the file; -1 on failure
+    std::ptrdiff_t ReadSource(char* to, std::size_t room);  // raw bytes of the file; -1 on failure
     bool CheckBom();      // the byte-order marks before the first line
     void StartUtf16(TEncoding encoding);
     bool LookAheadEof();  // Eof the long way: may read more bytes

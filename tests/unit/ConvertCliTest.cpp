@@ -71,6 +71,25 @@ TEST_F(ConvertCli, WritesTheMicroDvdFileNextToTheInput)
     EXPECT_EQ(ReadFile(PathOf("film.en.mDVD")), GoodMicroDvd);
 }
 
+// A name outside ASCII reaches the program whole (on Windows through the
+// wide command line, not the ANSI code page), in the messages too.
+TEST_F(ConvertCli, UnicodeFileNameIsConvertedNextToItself)
+{
+    const std::string input = Write("film.srt", GoodSrt);
+    const std::filesystem::path unicode = Files.Path() / u8"Žluťoučký kůň.srt";
+    std::filesystem::rename(testing::PathFromName(input), unicode);
+    const std::string name = testing::NameOf(unicode);
+    const std::string output = testing::NameOf(Files.Path() / u8"Žluťoučký kůň.mDVD");
+
+    const TRun run = Run({"--fps", "25", name});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, Success25 + "Successful: Saved as: " + output + "\n");
+    EXPECT_EQ(ReadFile(output), GoodMicroDvd);
+
+    const TRun detect = Run({"--detect", name});
+    EXPECT_EQ(detect.Out, name + ": SubRip\n");
+}
+
 TEST_F(ConvertCli, OutputOptionWritesOnlyTheNamedFile)
 {
     const std::string input = Write("film.srt", GoodSrt);

@@ -9,10 +9,13 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include "TestSupport.h"
 #include "commands/Formats.h"
@@ -28,6 +31,7 @@ using testing::TTempDir;
 
 const char* const SubRipFile = "1\n00:00:01,000 --> 00:00:03,000\nHello\n";
 
+#ifndef _WIN32
 // Ends the test program with a message should a file operation block: a hang
 // must fail the run, not stall it.
 class TWatchdog {
@@ -48,6 +52,8 @@ public:
     }
 };
 
+#endif
+
 bool TableIsReset()
 {
     for (int i = 1; i <= MaxSubLines; ++i) {
@@ -58,6 +64,7 @@ bool TableIsReset()
     return true;
 }
 
+#ifndef _WIN32
 // A socket file: it exists, but opening it fails.
 class TSocketFile {
 public:
@@ -81,25 +88,31 @@ private:
     std::string Path;
     int Fd = -1;
 };
+#endif
 
 // What every importer must do with a name that cannot be read as a file:
 // exactly one I/O error box, false, no entry, the table untouched.
 TEST(FileFaults, EveryImporterReportsAnUnreadableNameOnce)
 {
     TTempDir dir;
-    const std::string socketPath = (dir.Path() / "socket.srt").string();
-    TSocketFile socket(socketPath);
-    ASSERT_TRUE(socket.Bound);
-    const struct {
+    struct TCase {
         const char* Name;
         std::string Path;
-    } cases[] = {
+    };
+    std::vector<TCase> cases = {
         {"folder", dir.Path().string()},
         {"missing file", (dir.Path() / "missing.srt").string()},
         {"missing folder", (dir.Path() / "gone" / "film.srt").string()},
-        {"socket", socketPath},
         {"empty name", ""},
     };
+#ifdef _WIN32
+    cases.push_back({"name that is not UTF-8", (dir.Path() / "film").string() + "\xE9.srt"});
+#else
+    const std::string socketPath = (dir.Path() / "socket.srt").string();
+    TSocketFile socket(socketPath);
+    ASSERT_TRUE(socket.Bound);
+    cases.push_back({"socket", socketPath});
+#endif
     for (const auto& c : cases) {
         for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
             const TFormatInfo* format = FindFormat(code);
@@ -123,6 +136,9 @@ TEST(FileFaults, EveryImporterReportsAnUnreadableNameOnce)
 // every importer succeeds with no entry and no word.
 TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev/null are POSIX facilities";
+#else
     TTempDir dir;
     const std::string fifo = (dir.Path() / "film.srt").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -139,6 +155,7 @@ TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
             EXPECT_TRUE(ui.Boxes.empty());
         }
     }
+#endif
 }
 
 class FileFaultCommand : public ::testing::Test {
@@ -202,6 +219,9 @@ TEST_F(FileFaultCommand, FolderIsAnIoErrorThenNotRecognised)
 
 TEST_F(FileFaultCommand, FifoAndDevNullAreEmptyFilesAndDoNotBlock)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev/null are POSIX facilities";
+#else
     const std::string fifo = (Dir.Path() / "film.srt").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     TWatchdog watchdog(60);
@@ -214,6 +234,7 @@ TEST_F(FileFaultCommand, FifoAndDevNullAreEmptyFilesAndDoNotBlock)
         SCOPED_TRACE("/dev/null");
         ExpectNotRecognised("/dev/null", false);
     }
+#endif
 }
 
 // The file is recognised, then deleted before the importer opens it (the
@@ -270,11 +291,15 @@ TEST_F(FileFaultCommand, SaveIntoAFolderThatIsGoneIsAnIoError)
 // symbolic link named like the output): the write fails and is reported.
 TEST_F(FileFaultCommand, FailingWriteIsAnIoError)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "/dev/full and symbolic links to devices are POSIX facilities";
+#else
     Import("film.srt");
     const std::filesystem::path output = Dir.Path() / "film.mDVD";
     std::filesystem::create_symlink("/dev/full", output);
     ExpectSaveFailed();
     EXPECT_TRUE(std::filesystem::is_symlink(output)) << "the link was replaced";
+#endif
 }
 
 // A file named like its own output (film.mDVD holding SubRip) is replaced

@@ -2,9 +2,11 @@
 
 #include <csignal>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "TestSupport.h"
 #include "export/MicroDvdWriter.h"
@@ -54,6 +56,19 @@ TEST(MicroDvdWriter, DerivesTheOutputName)
         {"film", "film.mDVD"},
         {"x.mDVD", "x.mDVD"},
         {"/a.b/.hidden", "/a.b/.mDVD"},
+#ifdef _WIN32
+        // Windows separates folders with "\" as well as "/", and a drive
+        // with ":".
+        {"C:\\my.subs\\film", "C:\\my.subs\\film.mDVD"},
+        {"C:\\subs\\film.srt", "C:\\subs\\film.mDVD"},
+        {"\\\\server\\sub.s/film", "\\\\server\\sub.s/film.mDVD"},
+        {"C:film.srt", "C:film.mDVD"},
+        {"D.2:film", "D.2:film.mDVD"},
+#else
+        // A backslash or a colon is part of a POSIX name.
+        {"/subs/my.subs\\film", "/subs/my.mDVD"},
+        {"/subs/a.b:film", "/subs/a.mDVD"},
+#endif
     };
     for (const auto& [name, output] : cases)
         EXPECT_EQ(MicroDvdName(name), output) << name;
@@ -92,9 +107,13 @@ TEST(MicroDvdWriter, MissingFolderIsAnIoError)
 
 TEST(MicroDvdWriter, FailedWriteToADeviceIsReported)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "/dev/full and /dev/null are POSIX facilities";
+#else
     SetTable({{25, 75, "Hi"}});
     EXPECT_FALSE(WriteMicroDvd("/dev/full"));
     EXPECT_TRUE(WriteMicroDvd("/dev/null"));
+#endif
 }
 
 // A write that fails half-way (here: the file size limit, which holds for
@@ -102,6 +121,9 @@ TEST(MicroDvdWriter, FailedWriteToADeviceIsReported)
 // file behind.
 TEST(MicroDvdWriter, FailedWriteLeavesTheOldFileUntouched)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork and a file size limit (setrlimit), POSIX facilities";
+#else
     TTempDir dir;
     const std::string output = dir.Write("film.mDVD", "old content\r\n");
     SetTable({{25, 75, std::string(100000, 'x')}});
@@ -120,6 +142,7 @@ TEST(MicroDvdWriter, FailedWriteLeavesTheOldFileUntouched)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
     EXPECT_EQ(ReadFile(output), "old content\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+#endif
 }
 
 TEST(MicroDvdWriter, ReplacesTheImportedFileOnlyWhenComplete)

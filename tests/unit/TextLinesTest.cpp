@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "TestSupport.h"
 #include "model/TextLines.h"
@@ -216,8 +218,12 @@ TEST(TextLines, FileSystemFailuresAreReported)
     TTextReader missing;
     EXPECT_FALSE(missing.Open((dir.Path() / "missing.srt").string()));
 
-    // A folder opens, but reading it fails.
     TTextReader folder;
+#ifdef _WIN32
+    // Windows does not open a folder as a file.
+    EXPECT_FALSE(folder.Open(dir.Path().string()));
+#else
+    // A folder opens, but reading it fails.
     ASSERT_TRUE(folder.Open(dir.Path().string()));
     std::string line;
     EXPECT_FALSE(folder.Eof());
@@ -230,6 +236,7 @@ TEST(TextLines, FileSystemFailuresAreReported)
     TTextReader pipe;
     ASSERT_TRUE(pipe.Open(fifo));
     EXPECT_TRUE(pipe.Eof());
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Opening, reading and atomically replacing files by name: everything in the
+// core that differs between POSIX systems and Windows.
+//
+// Names are UTF-8 on every system. On POSIX systems they go to the system
+// unchanged (a name is bytes there); on Windows they are converted to UTF-16
+// and reach the wide ("W") functions, never the ANSI code page, so a name
+// like "Žluťoučký kůň.srt" works whatever the system's code page. A name that
+// is not valid UTF-8 cannot be opened on Windows.
+//
+// Files are read and written as bytes: no line-end translation anywhere.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace subtrak {
+
+// The program's arguments, argv[0] included, as UTF-8. On POSIX systems
+// they are argv as it is (bytes); on Windows they are read from the wide
+// command line, since argv holds them in the ANSI code page, which cannot
+// hold every character of a file name.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// The characters that end a folder in a name: "/" on POSIX systems; "\", "/"
+// and the ":" of a drive ("C:film.srt") on Windows.
+bool IsPathSeparator(char c);
+
+// Opens a file for reading and returns its descriptor, or -1. Opening never
+// blocks, also not on a FIFO without a writer. On POSIX systems a folder
+// opens (its first read fails); on Windows it does not open.
+int OpenForReading(const std::string& fileName);
+
+// Reads up to `size` bytes into `into`: the count read, 0 at the end of the
+// file, -1 on failure with errno set (EINTR included: the caller retries).
+std::ptrdiff_t ReadSome(int fd, char* into, std::size_t size);
+
+// Closes a descriptor of OpenForReading; false when closing failed.
+bool CloseFile(int fd);
+
+// The bytes of an open file after its read position, as far as its size
+// tells; 0 when it does not (a FIFO, a device, no file at all).
+std::size_t UnreadBytes(int fd);
+
+// The output of an atomic save. Open makes a temporary file in the folder of
+// the name; Commit closes it and renames it over the name, replacing a file
+// that stands there. Until Commit succeeded nothing under the name changed,
+// and whatever fails (or an object destroyed before Commit) removes the
+// temporary file again. A name that stands for a device or a FIFO on a POSIX
+// system is written in place instead: it cannot be replaced by a rename. A
+// folder cannot be opened. A replaced file keeps its permission bits on
+// POSIX systems.
+class TReplacingFile {
+public:
+    TReplacingFile() = default;
+    ~TReplacingFile();
+    TReplacingFile(const TReplacingFile&) = delete;
+    TReplacingFile& operator=(const TReplacingFile&) = delete;
+
+    bool Open(const std::string& fileName);
+    // Writes all of `bytes`; false when a write failed.
+    bool Write(std::string_view bytes);
+    // Closes the file and puts it in place; false when that failed.
+    bool Commit();
+
+private:
+    void Discard();
+
+    std::string Target;
+    std::string Temporary;  // empty when writing in place
+    int Fd = -1;
+};
+
+}  // namespace subtrak
