@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/arrstr.h>
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
@@ -151,6 +152,12 @@ TForm1::TForm1()
     SetFont(WindowFont());
 #ifdef __WXMSW__
     SetIcon(wxIcon("aaaa"));  // the .exe's icon resource
+#else
+    // The installed icon, found by its name in the icon theme; a program
+    // run from its build folder has none and keeps the system's (asking
+    // for the bundle of a missing icon would assert).
+    if (wxArtProvider::GetIcon(AppIconName, wxART_FRAME_ICON).IsOk())
+        SetIcons(wxArtProvider::GetIconBundle(AppIconName, wxART_FRAME_ICON));
 #endif
     Panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(ClientWidth, StatusTop));
     Panel->SetFont(WindowFont());

@@ -7,5 +7,8 @@ namespace subtrak {
 inline constexpr const char* MakerCredit = "Written by the subtrak developers";
 inline constexpr const char* MakerEmail = "subtrak@example.org";
 inline constexpr const char* MakerWeb = "https://subtrak.example.org";
+// The application id, the web address reversed: the name of the installed
+// menu entry, icon and AppStream data.
+inline constexpr const char* AppIconName = "org.example.subtrak";
 
 }  // namespace subtrak
