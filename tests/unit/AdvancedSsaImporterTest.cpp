@@ -137,21 +137,13 @@ TEST(AdvancedSsaImporter, DropDrawingsKeepsTheBlocksAndWorksInPlace)
     EXPECT_EQ(MarkHardSpaces("\\h\\\\h\\"), " \\ \\");
 }
 
-struct TAssErrorCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Entries;
-    std::string Status;
-    std::string Box;
-};
-
 TEST(AdvancedSsaImporter, ReportsABadLineWithTheNumberOfTheDialogueLine)
 {
     const std::string eightCommas = "Dialogue: 0,0:00:01.00,0:00:03.40,D,,0,0,0,Hi";
     const std::string shortLine = "Dialogue: 0,0:00:04.00";
     const std::string badEnd = "Dialogue: 0,0:00:04.00,0:00:0x.00,Default,,0,0,0,,B";
     const std::string badStart = "Dialogue: 0,1:xx,0:00:03.40,Default,,0,0,0,,A";
-    const TAssErrorCase cases[] = {
+    const std::vector<TSubtitleErrorCase> cases = {
         {"too few commas for the default layout", eightCommas + "\n", {{-1, -1, ""}}, "",
          "Subtitle number 1: \r" + eightCommas},
         {"too few commas for the layout of the Format line; other lines are not counted",
@@ -164,17 +156,7 @@ TEST(AdvancedSsaImporter, ReportsABadLineWithTheNumberOfTheDialogueLine)
         {"a bad start on the first dialogue line", badStart + "\n", {{-1, -1, ""}},
          "Invalid time format (hh:mm:ss,ttt): \"1:xx\"", "Subtitle number 1: \r" + badStart},
     };
-    for (const TAssErrorCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_FALSE(ImportBytes(ImportAdvancedSsa, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Entries));
-        EXPECT_EQ(ui.Status, c.Status);
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_EQ(ui.Boxes[0].Text, c.Box);
-        EXPECT_EQ(ui.Boxes[0].Caption, "Invalid format");
-        EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
-    }
+    ExpectSubtitleErrors(ImportAdvancedSsa, cases);
 }
 
 std::string NumberedDialogue(int i)

@@ -52,6 +52,31 @@ inline ::testing::AssertionResult TableIs(const std::vector<TEntry>& expected)
     return ::testing::AssertionSuccess();
 }
 
+// A file that fails on a subtitle: what the table holds then, the status
+// text the conversion left and the "Subtitle number N" box.
+struct TSubtitleErrorCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<TEntry> Entries;
+    std::string Status;
+    std::string Box;
+};
+
+inline void ExpectSubtitleErrors(TImporter importer, const std::vector<TSubtitleErrorCase>& cases)
+{
+    for (const TSubtitleErrorCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedServices ui;
+        EXPECT_FALSE(ImportBytes(importer, c.Bytes));
+        EXPECT_TRUE(TableIs(c.Entries));
+        EXPECT_EQ(ui.Status, c.Status);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, c.Box);
+        EXPECT_EQ(ui.Boxes[0].Caption, "Invalid format");
+        EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
+    }
+}
+
 // One format error box naming line `number` and showing `line`.
 inline void ExpectLineError(const TScriptedServices& ui, int number, const std::string& line)
 {

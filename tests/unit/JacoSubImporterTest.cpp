@@ -61,19 +61,11 @@ TEST(JacoSubImporter, TakesOnlySubtitleLinesAndRemovesTheFirstBraceGroup)
     }
 }
 
-struct TJacoSubErrorCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Entries;
-    std::string Status;
-    std::string Box;
-};
-
 TEST(JacoSubImporter, ReportsABadTimeWithTheNumberOfTheSubtitleLine)
 {
     const std::string badEnd = "0:00:04.00 0:00:0x.00 {D} B";
     const std::string badStart = "0:0x:01.00 0:00:03.40 {D} A";
-    const TJacoSubErrorCase cases[] = {
+    const std::vector<TSubtitleErrorCase> cases = {
         {"a bad end after a good start; other lines are not counted",
          "# header\n0:00:01.00 0:00:03.40 {D} A\n# note\n" + badEnd + "\n0:00:07.00 0:00:08.00 {D} C\n",
          {{25, 85, "A"}, {-1, -1, ""}}, "Invalid time format (hh:mm:ss,ttt): \"0:00:0x.00\"",
@@ -81,17 +73,7 @@ TEST(JacoSubImporter, ReportsABadTimeWithTheNumberOfTheSubtitleLine)
         {"a bad start on the first subtitle line", badStart + "\n", {{-1, -1, ""}},
          "Invalid time format (hh:mm:ss,ttt): \"0:0x:01.00\"", "Subtitle number 1: \r" + badStart},
     };
-    for (const TJacoSubErrorCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_FALSE(ImportBytes(ImportJacoSub, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Entries));
-        EXPECT_EQ(ui.Status, c.Status);
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_EQ(ui.Boxes[0].Text, c.Box);
-        EXPECT_EQ(ui.Boxes[0].Caption, "Invalid format");
-        EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
-    }
+    ExpectSubtitleErrors(ImportJacoSub, cases);
 }
 
 std::string NumberedLine(int i)

@@ -84,19 +84,11 @@ TEST(SsaImporter, TakesOnlyDialogueLinesAndSplitsThemAtCommas)
     }
 }
 
-struct TSsaErrorCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Entries;
-    std::string Status;
-    std::string Box;
-};
-
 TEST(SsaImporter, ReportsABadTimeWithTheNumberOfTheDialogueLine)
 {
     const std::string badEnd = "Dialogue: Marked=0,0:00:04.00,0:00:0x.00,Default,,0000,0000,0000,,B";
     const std::string badStart = "Dialogue: Marked=0,1:xx,0:00:03.40,Default,,0000,0000,0000,,A";
-    const TSsaErrorCase cases[] = {
+    const std::vector<TSubtitleErrorCase> cases = {
         {"a bad end after a good start; other lines are not counted",
          "Title: x\n" + Dialogue("0:00:01.00,0:00:03.40", "A") + "Comment: y\n" + badEnd + "\n" +
              Dialogue("0:00:07.00,0:00:08.00", "C"),
@@ -105,17 +97,7 @@ TEST(SsaImporter, ReportsABadTimeWithTheNumberOfTheDialogueLine)
         {"a bad start on the first dialogue line", badStart + "\n", {{-1, -1, ""}},
          "Invalid time format (hh:mm:ss,ttt): \"1:xx\"", "Subtitle number 1: \r" + badStart},
     };
-    for (const TSsaErrorCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_FALSE(ImportBytes(ImportSsa, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Entries));
-        EXPECT_EQ(ui.Status, c.Status);
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_EQ(ui.Boxes[0].Text, c.Box);
-        EXPECT_EQ(ui.Boxes[0].Caption, "Invalid format");
-        EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
-    }
+    ExpectSubtitleErrors(ImportSsa, cases);
 }
 
 std::string NumberedDialogue(int i)
