@@ -125,11 +125,6 @@ public:
             run.Entry().Text = CleanText(rest);
     }
 
-    void ReportFormatError(const TImportRun& run) override
-    {
-        ReportSubtitleError(run.EntryCount(), run.Line());
-    }
-
 private:
     TAssSection Section = TAssSection::Other;
     TEventLayout Layout = DefaultLayout;
