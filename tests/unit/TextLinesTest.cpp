@@ -5,6 +5,7 @@
 #endif
 
 #include "TestSupport.h"
+#include "Utf16Twin.h"
 #include "model/TextLines.h"
 
 namespace subtrak {
@@ -64,39 +65,6 @@ TEST(TextLines, ReadsLinesByTheRulesFromMemoryAndFile)
     }
 }
 
-// The UTF-16 form of valid UTF-8 text, mark first; false for other bytes.
-bool ToUtf16(const std::string& utf8, bool bigEndian, std::string& out)
-{
-    out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    const auto unit = [&](unsigned u) {
-        const char high = static_cast<char>(u >> 8);
-        const char low = static_cast<char>(u & 0xFF);
-        out += bigEndian ? high : low;
-        out += bigEndian ? low : high;
-    };
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
-        const unsigned lead = byte(i);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length > utf8.size())
-            return false;
-        unsigned c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (byte(i + k) & 0x3F);
-        }
-        if (c >= 0x10000) {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            unit(c);
-        }
-        i += length;
-    }
-    return true;
-}
-
 // The same rules hold for a UTF-16 file, read as its UTF-8 twin; a UTF-8 mark
 // written in UTF-16 is the second mark, dropped at the start only.
 TEST(TextLines, ReadsUtf16AsItsUtf8Twin)
@@ -104,8 +72,8 @@ TEST(TextLines, ReadsUtf16AsItsUtf8Twin)
     testing::TTempDir dir;
     for (const bool bigEndian : {false, true}) {
         for (const TLinesCase& c : LinesCases) {
-            std::string bytes;
-            if (!ToUtf16(c.Bytes, bigEndian, bytes))
+            const std::string bytes = testing::Utf16Twin(c.Bytes, bigEndian);
+            if (bytes.empty())
                 continue;  // 8-bit bytes have no UTF-16 form
             SCOPED_TRACE(std::string(c.Name) + (bigEndian ? " (UTF-16 BE)" : " (UTF-16 LE)"));
             TTextReader memory;
@@ -167,8 +135,8 @@ TEST(TextLines, DecodesUtf16AcrossChunks)
     }
     testing::TTempDir dir;
     for (const bool bigEndian : {false, true}) {
-        std::string bytes;
-        ASSERT_TRUE(ToUtf16(utf8, bigEndian, bytes));
+        const std::string bytes = testing::Utf16Twin(utf8, bigEndian);
+        ASSERT_FALSE(bytes.empty());
         for (const std::string& input : {bytes, bytes.substr(1).insert(0, 1, bytes[0])}) {
             TTextReader reader;
             ASSERT_TRUE(reader.Open(dir.Write("long.txt", input)));
