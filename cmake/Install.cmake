@@ -15,8 +15,9 @@ install(TARGETS subtrak-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/subtrak-convert.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md LICENSE data/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
         DESTINATION ${SUBTRAK_DOC_DIR})
-# The README's picture, at the place its link names.
-install(FILES docs/main-window.png DESTINATION ${SUBTRAK_DOC_DIR}/docs)
+# The README's picture and the pages it links to, at the places its links name.
+install(FILES docs/main-window.png docs/performance.md docs/robustness.md docs/windows.md
+        DESTINATION ${SUBTRAK_DOC_DIR}/docs)
 
 if(SUBTRAK_GUI)
   configure_file(docs/man/subtrak.1.in man/subtrak.1 @ONLY)

@@ -30,6 +30,9 @@ expected=(
   share/doc/subtrak/changelog
   share/doc/subtrak/copyright
   share/doc/subtrak/docs/main-window.png
+  share/doc/subtrak/docs/performance.md
+  share/doc/subtrak/docs/robustness.md
+  share/doc/subtrak/docs/windows.md
   share/icons/hicolor/128x128/apps/$app_id.png
   share/icons/hicolor/256x256/apps/$app_id.png
   share/icons/hicolor/48x48/apps/$app_id.png
