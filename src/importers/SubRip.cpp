@@ -76,28 +76,45 @@ private:
     TBlockCounter Block;
 };
 
-// The frames of a time line: the start is what stands before the first
-// "-->", the end what follows it up to the first blank or tab (display
+bool IsBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The frames of a time line whose first "-->" stands at `arrow`: the start
+// is what stands before it, the end what follows it up to the first blank or tab (display
 // coordinates may come after), each without blanks and tabs around. Both
 // must be there and read as times; a line that merely holds an arrow says
 // nothing of its times, so no status text is put up for it.
-bool ReadTimeLine(std::string_view line, double& from, double& to)
+bool ReadTimeLine(std::string_view line, std::size_t arrow, double& from, double& to)
 {
-    const std::size_t arrow = line.find("-->");
-    if (arrow == std::string_view::npos)
-        return false;
     const std::string_view start = TrimView(line.substr(0, arrow), " \t");
-    std::string_view end = TrimView(line.substr(arrow + 3), " \t");
-    end = end.substr(0, end.find_first_of(" \t"));
+    std::size_t at = arrow + 3;
+    while (at < line.size() && IsBlankOrTab(line[at]))
+        ++at;
+    std::size_t stop = at;
+    while (stop < line.size() && !IsBlankOrTab(line[stop]))
+        ++stop;
+    const std::string_view end = line.substr(at, stop - at);
     return !start.empty() && !end.empty() && TimeToFrame(start, from, Fps, TTimeStatus::Quiet) &&
            TimeToFrame(end, to, Fps, TTimeStatus::Quiet);
 }
 
-// A cue number: digits, with blanks and tabs around.
+// A cue number: digits, with blanks and tabs around. Asked of every text
+// line, so it looks at each character once.
 bool IsNumberLine(std::string_view line)
 {
-    const std::string_view digits = TrimView(line, " \t");
-    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    std::size_t at = 0;
+    while (at < line.size() && IsBlankOrTab(line[at]))
+        ++at;
+    const std::size_t digits = at;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9')
+        ++at;
+    if (at == digits)
+        return false;
+    while (at < line.size() && IsBlankOrTab(line[at]))
+        ++at;
+    return at == line.size();
 }
 
 // Where the second reading stands: what the lines it reads now are.
@@ -124,18 +141,19 @@ public:
 
     bool OpensEntry(const std::string& line) const override
     {
+        const std::size_t arrow = line.find("-->");
         double from = 0;
         double to = 0;
-        return ReadTimeLine(line, from, to);
+        return arrow != std::string::npos && ReadTimeLine(line, arrow, from, to);
     }
 
     void Handle(TImportRun& run, const std::string& line) override
     {
-        if (Holds(line, "-->")) {
+        if (const std::size_t arrow = line.find("-->"); arrow != std::string::npos) {
             HeldNumber.clear();  // it was this line's number
             double from = 0;
             double to = 0;
-            if (ReadTimeLine(line, from, to)) {
+            if (ReadTimeLine(line, arrow, from, to)) {
                 // Written whole: the entry may still hold what the reading
                 // by blocks put there. An end at frame 0 is taken for no end.
                 run.OpenEntry() = TSubLine{from, to == 0 ? -1 : to, {}};
