@@ -82,10 +82,10 @@ bool IsBlankOrTab(char c)
 }
 
 // The frames of a time line whose first "-->" stands at `arrow`: the start
-// is what stands before it, the end what follows it up to the first blank or tab (display
-// coordinates may come after), each without blanks and tabs around. Both
-// must be there and read as times; a line that merely holds an arrow says
-// nothing of its times, so no status text is put up for it.
+// is what stands before it, the end what follows it up to the first blank
+// or tab (display coordinates may come after), each without blanks and tabs
+// around. Both must be there and read as times; a line that merely holds an
+// arrow says nothing of its times, so no status text is put up for it.
 bool ReadTimeLine(std::string_view line, std::size_t arrow, double& from, double& to)
 {
     const std::string_view start = TrimView(line.substr(0, arrow), " \t");
@@ -208,7 +208,8 @@ bool ImportSubRipBlocks(TTextReader& reader)
 bool ImportSubRip(TTextReader& reader)
 {
     // The reading by blocks is shown as it stands unless it ends with a
-    // format error that the second reading can make good.
+    // format error that the second reading can make good. A file that cannot
+    // be opened again keeps that error.
     THeldMessages byBlocks;
     TRunStatus status = TRunStatus::Success;
     TSubRipFormat blocks;
