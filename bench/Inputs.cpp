@@ -100,6 +100,23 @@ std::string MakeSubRip(int count)
     return out;
 }
 
+// The SubRip input with one damaged block in the middle: it has lost its
+// number line, so the reading by blocks fails there and the file is read
+// again by its time lines.
+std::string MakeDamagedSubRip(int count)
+{
+    std::string out;
+    std::string block;
+    for (long i = 0; i < count; ++i) {
+        block.clear();
+        AppendSubRipBlock(block, i, TimesOf(i));
+        if (i == count / 2)
+            block.erase(0, block.find('\n') + 1);
+        out += block;
+    }
+    return out;
+}
+
 std::string MakeSubViewer(int count)
 {
     std::string out =
@@ -435,6 +452,9 @@ std::vector<TInputFile> WriteInputs(const std::string& folder)
     const std::string subRip16 = Utf16From1250(MakeInput(sfSubRip, InputSubtitles));
     WriteFile(folder + "/subrip-utf16.srt", subRip16);
     files.push_back({"subrip-utf16", sfSubRip, folder + "/subrip-utf16.srt", subRip16.size(), InputSubtitles, subRip});
+    const std::string damaged = MakeDamagedSubRip(InputSubtitles);
+    WriteFile(folder + "/subrip-damaged.srt", damaged);
+    files.push_back({"subrip-damaged", sfSubRip, folder + "/subrip-damaged.srt", damaged.size(), InputSubtitles});
 
     const std::string large = MakeLargeSubRip(LargeSubRipBytes);
     const std::string path = folder + "/large.srt";

@@ -1,9 +1,12 @@
 // Inputs for the benchmarks, made at run time and never kept in the tree:
 // for each input format a file of exactly 2500 subtitles (two text lines
 // each where the format allows, some markup, Windows-1250 bytes, CR LF line
-// ends), a SubRip file of 20 MB, and both SubRip files once more as UTF-16
-// (little-endian, with its mark; the Czech letters as Unicode). The texts depend only on
-// their arguments, so every run and every program measures the same bytes.
+// ends), a SubRip file of 20 MB, both SubRip files once more as UTF-16
+// (little-endian, with its mark; the Czech letters as Unicode), and the
+// 2500-subtitle SubRip file with one block in the middle that lost its
+// number line, which is read again by its time lines. The texts depend only
+// on their arguments, so every run and every program measures the same
+// bytes.
 #pragma once
 
 #include <cstddef>
@@ -52,7 +55,7 @@ struct TInputFile {
 };
 
 // Writes every input into `folder` (which must exist) as "<name><extension>",
-// "subrip-utf16.srt", "large.srt" and "large-utf16.srt". Throws std::runtime_error when
+// "subrip-utf16.srt", "subrip-damaged.srt", "large.srt" and "large-utf16.srt". Throws std::runtime_error when
 // a file cannot be written.
 std::vector<TInputFile> WriteInputs(const std::string& folder);
 

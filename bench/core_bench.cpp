@@ -11,6 +11,10 @@
 // file is imported like its 8-bit twin, and the line reader decodes the
 // whole 20 MB file's twin (some 40 MB) beside reading the 8-bit one.
 //
+// The damaged SubRip file (one block in the middle lost its number) is read
+// twice: by blocks up to the damage, then again by its time lines. Its
+// import should take less than twice the undamaged file's.
+//
 // Every benchmark reports bytes per second: of the input file, or of the
 // MicroDVD text for the writer.
 #include <benchmark/benchmark.h>
@@ -258,6 +262,7 @@ const bool Registered = [] {
     for (const TInputFormat& format : InputFormats())
         names.emplace_back(format.Name);
     names.emplace_back("subrip-utf16");
+    names.emplace_back("subrip-damaged");
     for (const std::string& name : names) {
         benchmark::RegisterBenchmark(("BM_ReadFile/" + name).c_str(), ReadFile, name)
             ->Unit(benchmark::kMicrosecond);

@@ -8,8 +8,13 @@
 // - every entry above SubLineCount still holds the reset values (-1, -1, ""):
 //   nothing outside the entries in use was written;
 // - a failed import showed exactly one report (caption "Invalid format" or
-//   "I/O Error"); a successful one showed nothing, or the one "Import" box of
-//   a file cut at 2500 subtitles;
+//   "I/O Error"); a successful one showed nothing, or the "Import" box of a
+//   SubRip file read again by its time lines (naming the entries made), or
+//   the "Import" box of a file cut at 2500 subtitles, or those two in order;
+// - SubRip's second reading never runs when the reading by blocks succeeded:
+//   the import is then that reading's to the byte (table, boxes, status
+//   texts), as it is when the second reading found no time line; otherwise
+//   it succeeded and its box names the subtitle the blocks stopped at;
 // - the file the writer wrote is exactly one line per entry with a text, and
 //   every line parses back as "{n}{m}text" with n and m the entry's frames and
 //   text the entry's Text;
@@ -40,6 +45,7 @@
 #include "../tests/common/Utf16Twin.h"
 #include "commands/Formats.h"
 #include "export/MicroDvdWriter.h"
+#include "importers/Importers.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
@@ -132,6 +138,12 @@ std::string ReadOutput()
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+bool IsReadAgainBox(const TRecordedBox& box)
+{
+    return box.Caption == "Import" && box.Kind == TBoxKind::Information && box.Text.starts_with("Subtitle number ") &&
+           box.Text.find(" breaks the SubRip layout.\rRead again by its time lines: ") != std::string::npos;
 }
 
 bool IsResetEntry(const TSubLine& entry)
@@ -228,12 +240,59 @@ void CheckImport(bool imported, const std::string& what)
         // A file that opens and reads is never an I/O error.
         FUZZ_CHECK(box.Caption != "I/O Error", what + ": I/O error on a readable file");
     } else if (!ui.Boxes.empty()) {
-        FUZZ_CHECK(ui.Boxes.size() == 1, what + ": imported with " + std::to_string(ui.Boxes.size()) + " boxes");
-        const TRecordedBox& box = ui.Boxes[0];
-        FUZZ_CHECK(box.Caption == "Import" && box.Kind == TBoxKind::Information,
-                   what + ": imported with the box '" + box.Caption + "'");
-        FUZZ_CHECK(SubLineCount == MaxSubLines, what + ": the cap box with SubLineCount " +
-                                                    std::to_string(SubLineCount));
+        std::size_t next = 0;
+        if (IsReadAgainBox(ui.Boxes[0])) {
+            FUZZ_CHECK(ui.Boxes[0].Text.find(": " + std::to_string(SubLineCount) + " subtitles, ") != std::string::npos,
+                       what + ": read again into " + std::to_string(SubLineCount) + " entries, but the box says " +
+                           ui.Boxes[0].Text);
+            next = 1;
+        }
+        FUZZ_CHECK(ui.Boxes.size() <= next + 1, what + ": imported with " + std::to_string(ui.Boxes.size()) + " boxes");
+        if (ui.Boxes.size() == next + 1) {
+            const TRecordedBox& box = ui.Boxes[next];
+            FUZZ_CHECK(box.Caption == "Import" && box.Kind == TBoxKind::Information &&
+                           box.Text.starts_with("The file holds more than 2500 subtitles"),
+                       what + ": imported with the box '" + box.Caption + "'");
+            FUZZ_CHECK(SubLineCount == MaxSubLines, what + ": the cap box with SubLineCount " +
+                                                        std::to_string(SubLineCount));
+        }
+    }
+}
+
+// Everything an import left, as one text: its result, the table, the boxes
+// and the number of status texts.
+std::string Outcome(bool imported)
+{
+    const TRecordingServices& ui = Services();
+    std::string all = imported ? "ok " : "failed ";
+    all += std::to_string(SubLineCount) + "\n";
+    for (int i = 1; i <= SubLineCount; ++i)
+        all += FormatFixed(SubLines[i].FromFrame, 3) + " " + FormatFixed(SubLines[i].ToFrame, 3) + " " +
+               SubLines[i].Text + "\n";
+    for (const TRecordedBox& box : ui.Boxes)
+        all += box.Caption + ": " + box.Text + "\n";
+    return all + std::to_string(ui.StatusCount) + " status texts\n";
+}
+
+// `imported` is what ImportSubRip made of the bytes at the current rate.
+void CheckSecondReading(const std::string& bytes, const std::string& imported, const std::string& what)
+{
+    Services().Clear();
+    ResetSubLines();
+    TTextReader reader;
+    reader.OpenMemory(bytes);
+    const bool byBlocks = ImportSubRipBlocks(reader);
+    const int stoppedAt = SubLineCount;
+    const std::string blocks = Outcome(byBlocks);
+    if (byBlocks) {
+        FUZZ_CHECK(imported == blocks, what + ": the reading by blocks succeeded, yet the import differs");
+        return;
+    }
+    const std::string readAgain = "Import: Subtitle number " + std::to_string(stoppedAt) + " breaks the SubRip layout.";
+    if (imported != blocks) {
+        const std::size_t table = imported.find('\n') + 1;
+        FUZZ_CHECK(imported.starts_with("ok ") && imported.find(readAgain, table) != std::string::npos,
+                   what + ": the failed reading by blocks became something else than a reading again");
     }
 }
 
@@ -332,6 +391,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const bool imported = Import(*format, bytes);
             CheckImport(imported, what);
             CheckWrittenFile(what);
+            if (code == sfSubRip)
+                CheckSecondReading(bytes, Outcome(imported), what);
             // AQTitle does not read the rate; a file repeated up to the cap
             // is big, and the cap does not depend on the rate.
             if (!format->AsksFrameRate || repeated)

@@ -183,7 +183,7 @@ TParsedReal ParseReal(std::string_view text)
     return {value, 0};
 }
 
-bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds)
+bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds, TTimeStatus status)
 {
     std::string t = TrimSpaces(text);
     if (const std::size_t comma = t.find(','); comma != std::string::npos)
@@ -208,7 +208,8 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
         }
         const TParsedReal parsed = ParseReal(piece);
         if (parsed.ErrorPosition != 0) {
-            ShowStatus("Invalid time format (hh:mm:ss,ttt): \"" + std::string(text) + "\"");
+            if (status == TTimeStatus::Shown)
+                ShowStatus("Invalid time format (hh:mm:ss,ttt): \"" + std::string(text) + "\"");
             return false;
         }
         *part = parsed.Value;
@@ -216,12 +217,12 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
     return true;
 }
 
-bool TimeToFrame(std::string_view text, double& frame, double rate)
+bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus status)
 {
     double hours = 0;
     double minutes = 0;
     double seconds = 0;
-    if (!SplitTime(text, hours, minutes, seconds))
+    if (!SplitTime(text, hours, minutes, seconds, status))
         return false;
     const double totalSeconds = hours * 3600 + minutes * 60 + seconds;
     const double product = totalSeconds * rate;

@@ -20,18 +20,23 @@ struct TParsedReal {
 };
 TParsedReal ParseReal(std::string_view text);
 
+// Whether a failed conversion puts its status text up. A reader that only
+// asks whether a text is a time, and passes over what is not, keeps quiet.
+enum class TTimeStatus { Shown, Quiet };
+
 // A clock time "h:m:s", "m:s" or "s" (seconds may use "." or the first ","
-// as decimal point). On failure shows the status
+// as decimal point). On failure shows the status (unless Quiet)
 //   Invalid time format (hh:mm:ss,ttt): "<text as passed>"
 // and returns false.
-bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds);
+bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds,
+               TTimeStatus status = TTimeStatus::Shown);
 
 // Clock time to frame at `rate`: (h*3600 + m*60 + s) * rate rounded to the
 // nearest whole number, an exact half to the even one:
 //   at 25 fps '00:00:00,500' -> 12 (12.5), '00:00:01,500' -> 38 (37.5),
 //   '00:00:02,500' -> 62 (62.5); at 23.976 '00:01:00,000' -> 1439 (1438.56).
 // An empty or all-blank text is 0 seconds. On failure `frame` is untouched.
-bool TimeToFrame(std::string_view text, double& frame, double rate);
+bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus status = TTimeStatus::Shown);
 
 // Milliseconds to frame: value / 1000 * rate, rounded like TimeToFrame.
 // On failure shows the status

@@ -9,12 +9,6 @@
 
 namespace subtrak {
 
-namespace {
-
-enum class TRunStatus { Success, IoError, FormatError };
-
-}  // namespace
-
 TSubLine& TImportRun::OpenEntry()
 {
     ++Entries;
@@ -107,21 +101,31 @@ TTagValue CutTagValue(std::string_view line, std::string_view stops)
             tagEnd > 0 ? rest.substr(tagEnd) : std::string_view(), tagEnd > 0};
 }
 
+bool OpenForImport(TTextReader& reader, const std::string& fileName)
+{
+    if (reader.Open(fileName))
+        return true;
+    SubLineCount = 0;
+    ReportIoError();
+    return false;
+}
+
 bool RunImport(const std::string& fileName, TImportFormat& format)
 {
     TTextReader reader;
-    if (!reader.Open(fileName)) {
-        SubLineCount = 0;
-        ReportIoError();
-        return false;
-    }
-    return RunImport(reader, format);
+    return OpenForImport(reader, fileName) && RunImport(reader, format);
 }
 
 bool RunImport(TTextReader& reader, TImportFormat& format)
 {
+    TRunStatus status = TRunStatus::Success;
+    return RunImport(reader, format, status);
+}
+
+bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
+{
     TImportRun run;
-    TRunStatus status = reader.IsOpen() ? TRunStatus::Success : TRunStatus::IoError;
+    status = reader.IsOpen() ? TRunStatus::Success : TRunStatus::IoError;
     bool capped = false;
 
     while (status == TRunStatus::Success) {
@@ -156,6 +160,8 @@ bool RunImport(TTextReader& reader, TImportFormat& format)
             break;
     }
 
+    if (status == TRunStatus::Success && !capped)
+        format.Finish(run);
     SubLineCount = run.Entries;
     reader.Close();
 

@@ -18,7 +18,9 @@
 //      complete like any other, and the user is told after the import that
 //      only the first 2500 subtitles were taken.
 //   3. The run ends at the end of the file, after a failure, or when the
-//      format's own EndsRun holds for the line just handled.
+//      format's own EndsRun holds for the line just handled. A run that
+//      ended without a failure and not at the cap gives the format's Finish
+//      its last word (a line it kept back to see the one after it).
 //   4. SubLineCount is set to the entries opened, the file is closed, and
 //      only then is the outcome shown: nothing on success (an information box
 //      when the cap cut the file), the I/O error box, or the format's error
@@ -38,6 +40,9 @@ class TTextReader;
 // Which counter a format's error report names: the line's place in the file
 // or the subtitle's place in the table.
 enum class TErrorReport { LineNumber, SubtitleNumber };
+
+// How a run ended.
+enum class TRunStatus { Success, IoError, FormatError };
 
 class TImportFormat {
 public:
@@ -59,6 +64,10 @@ public:
 
     // The format's own end condition, tested on the line just handled.
     virtual bool EndsRun(const std::string& line) const { (void)line; return false; }
+
+    // After the last line of a run that ended without a failure and not at
+    // the cap, before the entries are counted.
+    virtual void Finish(TImportRun& run) { (void)run; }
 
     // The counter the format's error report names.
     virtual TErrorReport ErrorReport() const { return TErrorReport::SubtitleNumber; }
@@ -150,7 +159,7 @@ public:
     void FailFormat() { FormatFailed = true; }
 
 private:
-    friend bool RunImport(TTextReader& reader, TImportFormat& format);
+    friend bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status);
 
     int Entries = 0;
     int Lines = 0;
@@ -161,8 +170,14 @@ private:
 // Runs `format` over what an open reader holds, closing the reader before
 // the outcome is shown; the importer's result.
 bool RunImport(TTextReader& reader, TImportFormat& format);
+// The same, telling how the run ended, for an importer that reads the file
+// once more after a format error.
+bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status);
 // The same over a file: a file that cannot be opened is an I/O error.
 bool RunImport(const std::string& fileName, TImportFormat& format);
+// Opens a file for an import; when it cannot be opened, the run's outcome:
+// no entries and the I/O error box.
+bool OpenForImport(TTextReader& reader, const std::string& fileName);
 
 // An importer's two entry points in one line each: a fresh format per run.
 template <class TFormat>

@@ -13,6 +13,10 @@ class TTextReader;
 
 bool ImportSubRip(const std::string& fileName);
 bool ImportSubRip(TTextReader& reader);
+// SubRip read by its blocks alone, without the second reading by time lines
+// that ImportSubRip falls back on after a format error: for the checks that
+// the second reading never changes what the reading by blocks accepts.
+bool ImportSubRipBlocks(TTextReader& reader);
 bool ImportSubViewer(const std::string& fileName);
 bool ImportSubViewer(TTextReader& reader);
 bool ImportAqTitle(const std::string& fileName);

@@ -6,7 +6,8 @@
 // are ignored. Text lines lose their tags (<i>, <c.yellow>, <v Anna>, inline
 // times) and then have their character references decoded; "\n" is text
 // here, not a line break. A text line that holds "-->" starts the next cue,
-// as WebVTT players read a file whose empty line before a cue is missing.
+// as WebVTT players read a file whose empty line before a cue is missing;
+// so does a header line after the first, which ends the header block.
 #include "convert/HtmlEntities.h"
 #include "convert/TextCleanup.h"
 #include "importers/ImporterFrame.h"
@@ -19,7 +20,7 @@ namespace {
 
 // What the block being read is; its first line, or its first two, decide.
 enum class TWebVttBlock {
-    Header,     // from line 1 to the first empty line: read past
+    Header,     // from line 1 to the first empty line or timing line: read past
     Undecided,  // no timing line among the lines read of it so far
     Cue,        // a cue: its timing line was read, text lines follow
     Other,      // NOTE, STYLE, REGION or anything else: read past to its end
@@ -32,17 +33,20 @@ bool IsTimingLine(const std::string& line)
 
 class TWebVttFormat final : public TImportFormat {
 public:
-    void Filter(TImportRun&, std::string& line) override
+    void Filter(TImportRun& run, std::string& line) override
     {
         Block.Filter(line);
         if (line.empty())
             Kind = TWebVttBlock::Undecided;
+        PastFirstLine = run.LineCount() > 1;
     }
 
     bool OpensEntry(const std::string& line) const override
     {
-        // Only the first two lines of a block can be its timing line.
-        const bool mayTime = Kind == TWebVttBlock::Cue || (Kind == TWebVttBlock::Undecided && Block.Current() < 2);
+        // Only the first two lines of a block can be its timing line; in the
+        // header, any line after the signature's.
+        const bool mayTime = Kind == TWebVttBlock::Cue || (Kind == TWebVttBlock::Undecided && Block.Current() < 2) ||
+                             (Kind == TWebVttBlock::Header && PastFirstLine);
         return mayTime && IsTimingLine(line);
     }
 
@@ -51,6 +55,10 @@ public:
         const int position = Block.Next();
         switch (Kind) {
         case TWebVttBlock::Header:
+            // The signature line's header text may hold an arrow of its own.
+            if (PastFirstLine && IsTimingLine(line))
+                HandleTimingLine(run, line);  // the first cue, the empty line before it missing
+            break;
         case TWebVttBlock::Other:
             break;
         case TWebVttBlock::Undecided:
@@ -83,6 +91,7 @@ private:
 
     TBlockCounter Block;
     TWebVttBlock Kind = TWebVttBlock::Header;
+    bool PastFirstLine = false;  // the line handled is not the file's first
 };
 
 }  // namespace

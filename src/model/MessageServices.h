@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace subtrak {
 
@@ -34,6 +35,37 @@ public:
 // answers every question No.
 TMessageServices& MessageServices();
 void SetMessageServices(TMessageServices* services);  // nullptr: the silent stand-in
+
+// Holds back what the core reports while a run's outcome is not yet known:
+// from its construction every status text and box goes into a record
+// instead of reaching the user, until Release puts the services it replaced
+// back. Replay then shows the record, in its order, through the services
+// installed at that time; a record that is never replayed is never seen.
+// For code that asks no questions: a held question is answered No.
+class THeldMessages final : public TMessageServices {
+public:
+    THeldMessages();
+    ~THeldMessages() override;
+    THeldMessages(const THeldMessages&) = delete;
+    THeldMessages& operator=(const THeldMessages&) = delete;
+
+    void SetStatusText(const std::string& text) override;
+    bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
+
+    void Release();  // stops holding; the record stays
+    void Replay();   // releases, then shows the record
+
+private:
+    struct THeld {
+        bool IsBox;
+        std::string Text;
+        std::string Caption;
+        TBoxKind Kind;
+    };
+    TMessageServices* Replaced;
+    bool Holding = true;
+    std::vector<THeld> Record;
+};
 
 // Shared helpers of all subsystems.
 void ShowStatus(const std::string& text);

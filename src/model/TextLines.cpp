@@ -118,6 +118,8 @@ TTextReader::~TTextReader()
 bool TTextReader::Open(const std::string& fileName)
 {
     Close();
+    Source = TSource::File;
+    SourceName = fileName;
     const int fd = OpenForReading(fileName);
     if (fd < 0)
         return false;
@@ -138,6 +140,8 @@ bool TTextReader::Open(const std::string& fileName)
 void TTextReader::OpenMemory(std::string_view bytes)
 {
     Close();
+    Source = TSource::Memory;
+    SourceBytes = bytes;
     InMemory = true;
     Memory = bytes;
     Begin = 0;
@@ -164,6 +168,22 @@ bool TTextReader::Close()
     RawData = nullptr;
     RawBegin = RawEnd = 0;
     return ok;
+}
+
+bool TTextReader::Reopen()
+{
+    switch (Source) {
+    case TSource::File: {
+        const std::string name = SourceName;  // Open sets SourceName from its argument
+        return Open(name);
+    }
+    case TSource::Memory:
+        OpenMemory(SourceBytes);
+        return true;
+    case TSource::None:
+        break;
+    }
+    return false;
 }
 
 std::ptrdiff_t TTextReader::ReadSource(char* to, std::size_t room)

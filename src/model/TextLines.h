@@ -69,6 +69,11 @@ public:
     // that holds no open file succeeds.
     bool Close();
 
+    // Opens what was opened last once more, to read it again from its start:
+    // the file by its name, or the same bytes in memory. False when the file
+    // cannot be opened again, or when nothing was ever opened.
+    bool Reopen();
+
     bool IsOpen() const { return Fd >= 0 || InMemory; }
 
 private:
@@ -93,6 +98,11 @@ private:
     bool Ended = false;       // a byte 26 at a line start was seen
     bool BomChecked = false;
     std::string_view Memory;  // the bytes of OpenMemory
+    // What was opened last, for Reopen: a file name, or bytes in memory.
+    enum class TSource { None, File, Memory };
+    TSource Source = TSource::None;
+    std::string SourceName;
+    std::string_view SourceBytes;
     // Left uninitialised: only what is read into it is ever touched.
     std::unique_ptr<char[]> Buffer;
     std::size_t Capacity = 0;

@@ -80,56 +80,121 @@ bool IsMicroDvd(const std::string& line)
     return open > 0 && Pos("}", line) > open;
 }
 
+// Passes over what `take` accepts at the front of `rest`, at most `most`
+// characters; false when fewer than `least` stood there.
+template <class TTake>
+bool Skip(std::string_view& rest, std::size_t least, std::size_t most, TTake take)
+{
+    std::size_t n = 0;
+    while (n < rest.size() && n < most && take(rest[n]))
+        ++n;
+    rest.remove_prefix(n);
+    return n >= least;
+}
+
+// Passes over `piece` at the front of `rest`; false when it does not stand there.
+bool Skip(std::string_view& rest, std::string_view piece)
+{
+    if (!rest.starts_with(piece))
+        return false;
+    rest.remove_prefix(piece.size());
+    return true;
+}
+
+constexpr std::size_t AnyCount = std::string_view::npos;
+
+bool IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// "h:mm:ss,ttt": hours of any length, a "," or "." and one to three digits.
+bool SkipSubRipTime(std::string_view& rest)
+{
+    const auto isDecimalSign = [](char c) { return c == ',' || c == '.'; };
+    return Skip(rest, 1, AnyCount, IsDigitChar) && Skip(rest, ":") && Skip(rest, 2, 2, IsDigitChar) &&
+           Skip(rest, ":") && Skip(rest, 2, 2, IsDigitChar) && Skip(rest, 1, 1, isDecimalSign) &&
+           Skip(rest, 1, 3, IsDigitChar);
+}
+
+// A SubRip time line: "00:00:01,000 --> 00:00:03,000", blanks or tabs
+// before it and around the arrow, and after the end time nothing or a blank
+// or tab and anything (display coordinates).
+bool IsSubRipTimeLine(const std::string& line)
+{
+    std::string_view rest = line;
+    return Skip(rest, 0, AnyCount, IsBlankOrTab) && SkipSubRipTime(rest) && Skip(rest, 1, AnyCount, IsBlankOrTab) &&
+           Skip(rest, "-->") && Skip(rest, 1, AnyCount, IsBlankOrTab) && SkipSubRipTime(rest) &&
+           (rest.empty() || IsBlankOrTab(rest[0]));
+}
+
+// What a line test decides, and how much that says: a strong test passes on
+// a format's own marker; a weak one on a shape that other files take by
+// chance.
+struct TDecision {
+    TSubFormat Format = sfUnrecognized;
+    bool Weak = false;
+};
+
 // The line tests in the order that decides between them; on one line the
 // first test that passes wins. `next` is the stored line after `line`
-// (empty when there is none). `advancedSsa` switches the one test that is
-// not among the original nine formats' tests.
-TSubFormat TestLine(const std::string& line, const std::string& next, bool advancedSsa)
+// (empty when there is none).
+TDecision TestLine(const std::string& line, const std::string& next)
 {
     // A QTtext file announces itself in its header line, which would
     // otherwise pass the MicroDVD test as a line of brace groups.
     if (HoldsNoCase(line, "{QTTEXT}"))
-        return sfQtText;
+        return {sfQtText};
     if (Holds(line, "-->>"))
-        return sfAqTitle;
+        return {sfAqTitle};
     if (line == "1" && Holds(next, ":") && Holds(next, "-->"))
-        return sfSubRip;
+        return {sfSubRip};
     if (HoldsNoCase(line, "[SUBTITLE]"))
-        return sfSubViewer;
+        return {sfSubViewer};
     if (IsSsaDialogue(line))
-        return sfSsa;
+        return {sfSsa};
     if (HoldsNoCase(line, "<SAMI>"))
-        return sfSami;
+        return {sfSami};
+    // Any line with a bracket and a colon: a title such as "[Group] Show",
+    // a sound cue "[Music]" in a line with times.
     if (Holds(line, "[") && Holds(line, ":") && Holds(line, "]"))
-        return sfQtText;
+        return {sfQtText, true};
     if (HoldsNoCase(line, "<TIME"))
-        return sfRealText;
-    // After the markers of AQTitle to RealText, so that every line those
-    // take keeps its format; before JACOsub, whose loose test a dialogue
-    // line with an override block ("Dialogue: 0,...,,{\i1}Hi") passes and
-    // whose importer then fails on it. A line that passes the MicroDVD test
-    // and this one passes the JACOsub test too.
-    if (advancedSsa && IsAdvancedSsa(line))
-        return sfAdvancedSsa;
+        return {sfRealText};
+    // Any line with a colon and a brace group after it, such as a script's
+    // dialogue line with an override block.
     if (IsJacoSub(line))
-        return sfJacoSub;
+        return {sfJacoSub, true};
+    // Any line with a brace group.
     if (IsMicroDvd(line))
-        return sfMicroDvd;
-    return sfUnrecognized;
+        return {sfMicroDvd, true};
+    return {};
 }
 
-TSubFormat DecideLines(const std::vector<std::string>& sample, bool advancedSsa)
+TDecision DecideLines(const std::vector<std::string>& sample)
 {
     static const std::string Empty;
     // Slot 50 is only ever looked at as the successor of slot 49.
     const std::size_t tested = std::min<std::size_t>(sample.size(), SampleSlots - 1);
     for (std::size_t k = 0; k < tested; ++k) {
         const std::string& next = k + 1 < sample.size() ? sample[k + 1] : Empty;
-        const TSubFormat format = TestLine(sample[k], next, advancedSsa);
-        if (format != sfUnrecognized)
-            return format;
+        const TDecision decision = TestLine(sample[k], next);
+        if (decision.Format != sfUnrecognized)
+            return decision;
     }
-    return sfUnrecognized;
+    return {};
+}
+
+// Whether any of the tested lines (1 to 49) passes `test`.
+bool AnyTested(const std::vector<std::string>& sample, bool (*test)(const std::string&))
+{
+    const std::size_t tested = std::min<std::size_t>(sample.size(), SampleSlots - 1);
+    return std::any_of(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(tested), test);
 }
 
 }  // namespace
@@ -143,16 +208,20 @@ TSubFormat RecognizeSample(const std::vector<std::string>& sample)
         return sfWebVtt;
     if (!sample.empty() && HasTmPlayerPrefix(sample[0]))
         return sfTmPlayer;
-    // An Advanced SSA script is taken only where the older formats' tests
-    // find nothing or take it for JACOsub, whose importer fails on its
-    // dialogue lines. Where a line further down passes another format's
-    // test (a "[Graphics]" line holding "[", ":" and "]"), that decision
-    // stands, so every file read before keeps its result even when its
-    // "ScriptType: v4.00+" line comes first.
-    const TSubFormat older = DecideLines(sample, false);
-    if (older != sfUnrecognized && older != sfJacoSub)
-        return older;
-    return DecideLines(sample, true);
+    // A format's own marker decides, as it always did.
+    const TDecision decision = DecideLines(sample);
+    if (decision.Format != sfUnrecognized && !decision.Weak)
+        return decision.Format;
+    // Where only a weak test, or none, passed, a file's own lines outrank
+    // it: a script's header or dialogue line passes the weak tests by
+    // chance ("Title: [Group] Show", a "[Music]" cue, an override block),
+    // and a SubRip file numbered from elsewhere than 1, or not at all, still
+    // has its time lines. A script's dialogue line is no SubRip time line.
+    if (AnyTested(sample, IsAdvancedSsa))
+        return sfAdvancedSsa;
+    if (AnyTested(sample, IsSubRipTimeLine))
+        return sfSubRip;
+    return decision.Format;
 }
 
 TSubFormat RecognizeFormat(const std::string& fileName)

@@ -193,9 +193,9 @@ TEST(AdvancedSsaImporter, ImportsTheRealScripts)
             // The first event is a Comment; a drawing with no \p0.
             {"octopus_aegisub_tests_crlf.ass", sfAdvancedSsa, true, 40, ""},
             // uuencoded images before the events: a uuencoded line holding
-            // "[", ":" and "]" passes the QTtext test, and a file that
-            // imported before keeps its result, empty as it is.
-            {"pysubs2_graphics_before_events.ass", sfQtText, true, 0, ""},
+            // "[", ":" and "]" passes the weak QTtext test, which the
+            // script's own lines outrank. Its one dialogue has no text.
+            {"pysubs2_graphics_before_events.ass", sfAdvancedSsa, true, 1, ""},
             // Every line indented, " ScriptType: v4.00+" among them.
             {"subsrt_one_event.ass", sfAdvancedSsa, true, 1, ""},
         },

@@ -27,9 +27,10 @@ const std::string GoodSrt =
 const std::string GoodMicroDvd = "{25}{62}Hello|world\r\n{75}{100}Caf\xE9\r\n";
 const std::string GoodTable = "# SubRip ok 2\n1\t25\t62\tHello|world\n2\t75\t100\tCaf\xE9\n";
 
-// The second time line cannot be read: the import fails at subtitle 2.
+// The second time line cannot be read: the import fails at subtitle 2, and
+// reading it again finds no time line to go by (the first has no end).
 const std::string BadSrt =
-    "1\n00:00:01,000 --> 00:00:02,000\nok\n\n"
+    "1\n00:00:01,000 -->\nok\n\n"
     "2\n00:00:0x,000 --> 00:00:04,000\nbad\n";
 const std::string BadMessages =
     "status: Invalid time format (hh:mm:ss,ttt): \"00:00:0x,000 \"\n"
@@ -122,9 +123,25 @@ TEST_F(ConvertCli, TablePrintsEntriesOfSuccessfulAndFailedImports)
     // The failed import shows the entries so far: entry 2 was opened but
     // its times were never stored.
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out, GoodTable + "# SubRip failed 2\n1\t25\t50\tok\n2\t-1\t-1\t\n");
+    EXPECT_EQ(run.Out, GoodTable + "# SubRip failed 2\n1\t25\t-1\tok\n2\t-1\t-1\t\n");
     EXPECT_EQ(run.Err, Success25 + BadMessages);
     EXPECT_EQ(FileNames(), (std::set<std::string>{"good.srt", "bad.srt"}));
+}
+
+// A SubRip file whose second block lost its number is read again by its
+// time lines: the box says so, and the file is converted.
+TEST_F(ConvertCli, DamagedSubRipFileIsReadAgainAndConverted)
+{
+    const std::string input = Write("film.srt",
+                                    "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nworld\r\n\r\n"
+                                    "00:00:03,000 --> 00:00:04,000\r\nCaf\xE9\r\n");
+    const TRun run = Run({"--fps", "25", input});
+
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "Import: Subtitle number 2 breaks the SubRip layout.\n"
+                       "Read again by its time lines: 2 subtitles, 0 lines left out.\n" +
+                           Success25 + "Successful: Saved as: " + PathOf("film.mDVD") + "\n");
+    EXPECT_EQ(ReadFile(PathOf("film.mDVD")), GoodMicroDvd);
 }
 
 TEST_F(ConvertCli, CappedFileIsReportedBeforeTheSuccess)

@@ -217,6 +217,28 @@ TEST_F(ImportCommand, FailedImportKeepsTheBlankRowAndSaveDisabled)
     EXPECT_EQ(Ui.Status, "Invalid time format (hh:mm:ss,ttt): \" 00:00:0x,000\"");
 }
 
+// A SubRip file numbered from 394 and with a block that lost its number:
+// recognised by its time lines, read again by them, and shown like any
+// import, the box of the second reading after the confirmation.
+TEST_F(ImportCommand, DamagedSubRipFileIsReadAgainAndShown)
+{
+    Ui.FileChoices = {Dir.Write("part2.srt", "394\n00:00:01,000 --> 00:00:03,000\nHello\n\n"
+                                             "00:00:05,000 --> 00:00:07,400\nBye\n")};
+    Ui.FpsTexts = {"25"};
+    const TImportResult result = RunImportCommand();
+    EXPECT_EQ(result.Format, sfSubRip);
+    EXPECT_EQ(result.Outcome, TImportOutcome::Imported);
+    ASSERT_EQ(Ui.Boxes.size(), 2u);
+    EXPECT_EQ(Ui.Boxes[0].Caption, "Confirmation");
+    EXPECT_EQ(Ui.Boxes[1].Text, "Subtitle number 2 breaks the SubRip layout.\r"
+                                "Read again by its time lines: 2 subtitles, 0 lines left out.");
+    EXPECT_EQ(Ui.Boxes[1].Caption, "Import");
+    EXPECT_EQ(Ui.Boxes[1].Kind, TBoxKind::Information);
+    EXPECT_EQ(Ui.Status, "Import confirmed and successfully done (25.000 fps).");
+    EXPECT_EQ(Ui.RowCount, 3);
+    EXPECT_TRUE(Ui.SaveEnabled);
+}
+
 TEST_F(ImportCommand, SaveWritesNextToTheImportedFileAndDisablesSave)
 {
     Ui.FileChoices = {Dir.Write("film.en.srt", SubRipFile)};

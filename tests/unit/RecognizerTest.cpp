@@ -34,8 +34,6 @@ TEST(Recognizer, DecidesFromTheSampledLines)
         {"TMPlayer wins over anything later", {"00:00:05:Hi", "-->> 1"}, sfTmPlayer},
         {"AQTitle marker", {"-->> 000025"}, sfAqTitle},
         {"SubRip block 1", {"1", "00:00:01,000 --> 00:00:03,000"}, sfSubRip},
-        {"SubRip number with a blank", {"1 ", "00:00:01,000 --> 00:00:03,000"}, sfUnrecognized},
-        {"SubRip block 2 first", {"2", "00:00:01,000 --> 00:00:03,000"}, sfUnrecognized},
         {"SubRip time line without colon", {"1", "x --> y"}, sfUnrecognized},
         {"SubRip needs a line after the 1", {"1"}, sfUnrecognized},
         {"SubViewer header, any case", {"[subtitle]"}, sfSubViewer},
@@ -66,18 +64,28 @@ TEST(Recognizer, DecidesFromTheSampledLines)
         {"no comma after the layer", {"Dialogue: 0 0:00:01.00"}, sfUnrecognized},
         {"a blank before the label", {" Dialogue: 0,0:00:01.00"}, sfUnrecognized},
         {"a Comment event", {"Comment: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,Hi"}, sfUnrecognized},
-        {"a bracketed colon is still QTtext", {"Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,[Music: x]"}, sfQtText},
+        // A format's own marker decides: a script line elsewhere in the
+        // sample does not outrank it.
         {"a time tag is still RealText", {"Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,<time>"}, sfRealText},
         {"an AQTitle marker still wins", {"Dialogue: 0,-->> 1"}, sfAqTitle},
-        {"an earlier MicroDVD line wins", {"{1}{25}Hi", "ScriptType: v4.00+"}, sfMicroDvd},
-        // A script is taken for Advanced SSA only where no line of the
-        // sample passes another format's test, or only JACOsub's.
-        {"a later MicroDVD line still decides", {"ScriptType: v4.00+", "{1}{25}Hi"}, sfMicroDvd},
-        {"a later QTtext line still decides", {"ScriptType: v4.00+", "M[.:]x"}, sfQtText},
         {"a later SSA dialogue still decides", {"ScriptType: v4.00+", "Dialogue: Marked=0,0:00:01.00"}, sfSsa},
-        {"a later JACOsub line gives way", {"ScriptType: v4.00+", "Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,{\\i1}Hi"},
+        {"a SubViewer header still decides", {"[SUBTITLE]", "ScriptType: v4.00+"}, sfSubViewer},
+        {"a QTtext header still decides", {"{QTtext}{font:x}", "Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,Hi"},
+         sfQtText},
+        {"a SubRip block 1 still decides", {"1", "00:00:01,000 --> 00:00:03,000", "ScriptType: v4.00+"}, sfSubRip},
+        // The weak tests pass on lines any script holds by chance; the
+        // script's own lines outrank them wherever they stand.
+        {"a sound cue in a dialogue line", {"Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,[Music: x]"}, sfAdvancedSsa},
+        {"a bracketed title before the script type", {"Title: [Group] Show - 01", "ScriptType: v4.00+"},
          sfAdvancedSsa},
-        {"an earlier JACOsub line still decides", {"0:00:01.00 0:00:03.40 {D} Hello", "ScriptType: v4.00+"}, sfJacoSub},
+        {"an earlier MicroDVD line", {"{1}{25}Hi", "ScriptType: v4.00+"}, sfAdvancedSsa},
+        {"a later MicroDVD line", {"ScriptType: v4.00+", "{1}{25}Hi"}, sfAdvancedSsa},
+        {"a later QTtext line", {"ScriptType: v4.00+", "M[.:]x"}, sfAdvancedSsa},
+        {"a later JACOsub line", {"ScriptType: v4.00+", "Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,{\\i1}Hi"},
+         sfAdvancedSsa},
+        {"an earlier JACOsub line", {"0:00:01.00 0:00:03.40 {D} Hello", "ScriptType: v4.00+"}, sfAdvancedSsa},
+        {"a script before SubRip time lines", {"Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,Hi",
+                                               "00:00:01,000 --> 00:00:03,000"}, sfAdvancedSsa},
         {"JACOsub", {"0:00:01.00 0:00:03.40 {D} Hello"}, sfJacoSub},
         {"JACOsub brace too early", {"1:00 2:00 {D} x"}, sfMicroDvd},
         {"MicroDVD", {"{1}{25}Hello"}, sfMicroDvd},
@@ -85,10 +93,51 @@ TEST(Recognizer, DecidesFromTheSampledLines)
         {"brace pair reversed", {"}{"}, sfUnrecognized},
         {"earlier line wins", {"{1}{25}Hi", "-->> 1"}, sfMicroDvd},
         {"SubViewer header before [SUBTITLE] is QTtext", {"[TITLE]Part 2: The Return", "[SUBTITLE]"}, sfQtText},
+        // SubRip files numbered from elsewhere than 1, or not at all, are
+        // known by their time lines where no strong test decides.
+        {"numbered from 2", {"2", "00:00:01,000 --> 00:00:03,000"}, sfSubRip},
+        {"a number with blanks", {" 394", "00:00:01,000 --> 00:00:03,000"}, sfSubRip},
+        {"a 1 with a trailing blank", {"1 ", "00:00:01,000 --> 00:00:03,000 "}, sfSubRip},
+        {"no numbers", {"00:00:01,000 --> 00:00:03,000", "Hello"}, sfSubRip},
+        {"a weak decision gives way", {"{1}{25}Hi", "[Music: x]", "00:00:01,000 --> 00:00:03,000"}, sfSubRip},
+        {"a strong decision does not", {"-->> 25", "00:00:01,000 --> 00:00:03,000"}, sfAqTitle},
+        {"the TMPlayer prefix does not", {"00:00:05:Hi", "00:00:01,000 --> 00:00:03,000"}, sfTmPlayer},
     };
     for (const TSampleCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(RecognizeSample(c.Sample), c.Expected);
+    }
+}
+
+// What a SubRip time line looks like: the line is the whole sample, so it
+// is SubRip exactly when it is a time line.
+TEST(Recognizer, KnowsSubRipTimeLinesByTheirShape)
+{
+    const struct {
+        const char* Line;
+        bool TimeLine;
+    } cases[] = {
+        {"00:00:01,000 --> 00:00:03,000", true},
+        {"00:00:01.000 --> 00:00:03.000", true},                // a dot for the comma
+        {"0:00:01,5 --> 123:00:03,12", true},                   // hours of any length, one to three decimals
+        {" \t00:00:01,000\t-->  00:00:03,000", true},           // blanks and tabs before and around the arrow
+        {"00:00:01,000 --> 00:00:03,000 ", true},               // a trailing blank
+        {"00:00:01,000 --> 00:00:03,000  X1:40 X2:600", true},  // coordinates after a blank
+        {"00:00:01,000 --> 00:00:03,000\tX1:40", true},         // or a tab
+        {"00:00:01,000-->00:00:03,000", false},                 // no blank around the arrow
+        {"00:00:01,000 -->00:00:03,000", false},
+        {"00:00:01,000 --> 00:00:03,000X", false},              // something glued to the end time
+        {"00:00:01 --> 00:00:03", false},                       // no decimals
+        {"00:00:01,0000 --> 00:00:03,000", false},              // four decimals
+        {"0:0:01,000 --> 00:00:03,000", false},                 // one-digit minutes
+        {"00:01.000 --> 00:03.000", false},                     // no hours: WebVTT's short times
+        {"x 00:00:01,000 --> 00:00:03,000", false},             // text before the start
+        {"00:00:01,000 --> ", false},                           // no end
+        {"-00:00:01,000 --> 00:00:03,000", false},              // a sign
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        EXPECT_EQ(RecognizeSample({c.Line}), c.TimeLine ? sfSubRip : sfUnrecognized);
     }
 }
 
@@ -106,6 +155,17 @@ TEST(Recognizer, TestsLines1To49AndLine50OnlyAsSuccessor)
     sample.push_back("1");                          // line 49
     sample.push_back("00:00:01,000 --> 00:00:02");  // line 50
     EXPECT_EQ(RecognizeSample(sample), sfSubRip);
+
+    // The lines that outrank a weak decision count on lines 1 to 49 too.
+    for (const char* line : {"ScriptType: v4.00+", "00:00:01,000 --> 00:00:02,000"}) {
+        SCOPED_TRACE(line);
+        sample.assign(48, "{1}{2}x");
+        sample.push_back(line);  // line 49
+        EXPECT_NE(RecognizeSample(sample), sfMicroDvd);
+        sample.back() = "{1}{2}x";
+        sample.push_back(line);  // line 50
+        EXPECT_EQ(RecognizeSample(sample), sfMicroDvd);
+    }
 }
 
 struct TFileCase {

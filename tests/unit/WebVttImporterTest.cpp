@@ -93,15 +93,29 @@ TEST(WebVttImporter, ReadsBlocksByTheirFirstTwoLines)
     }
 }
 
-TEST(WebVttImporter, ReadsPastTheWholeHeaderBlock)
+TEST(WebVttImporter, TheHeaderEndsAtItsEmptyLineOrAtATimingLine)
 {
-    // Header lines may hold "-->" (an HLS map, say); the first empty line
-    // ends the header, and a file without one is all header.
-    EXPECT_TRUE(ImportVtt("WEBVTT\nX-TIMESTAMP-MAP=LOCAL:00:00.000 --> x\n00:01.000 --> 00:02.000\nH\n\n"
-                          "00:01.000 --> 00:02.000\nA\n"));
+    const TVttCase cases[] = {
+        {"header lines are read past", "X-TIMESTAMP-MAP=LOCAL:00:00:00.000,MPEGTS:0\nKind: captions\n\n"
+                                       "00:01.000 --> 00:02.000\nA\n", {{25, 50, "A"}}},
+        // As WebVTT players read it: a line with an arrow after the first
+        // ends the header and is the first cue's timing line.
+        {"cues right after the signature", "00:01.000 --> 00:02.000\nA\n\n00:03.000 --> 00:04.000\nB\n",
+         {{25, 50, "A"}, {75, 100, "B"}}},
+        {"cues right after header lines", "Kind: captions\nLanguage: en\n00:01.000 --> 00:02.000\nA\n",
+         {{25, 50, "A"}}},
+        {"no cue at all", "Kind: captions\n", {}},
+    };
+    for (const TVttCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedServices ui;
+        EXPECT_TRUE(ImportVtt("WEBVTT\n" + c.Body));
+        EXPECT_TRUE(TableIs(c.Entries));
+        EXPECT_TRUE(ui.Boxes.empty());
+    }
+    // An arrow in the signature line's header text is header text.
+    EXPECT_TRUE(ImportVtt("WEBVTT - a --> b\n\n00:01.000 --> 00:02.000\nA\n"));
     EXPECT_TRUE(TableIs({{25, 50, "A"}}));
-    EXPECT_TRUE(ImportVtt("WEBVTT\n00:01.000 --> 00:02.000\nA\n"));
-    EXPECT_TRUE(TableIs({}));
     EXPECT_TRUE(ImportVtt("WEBVTT"));
     EXPECT_TRUE(TableIs({}));
 }
@@ -172,10 +186,12 @@ TEST(WebVttImporter, ImportsTheRealFiles)
             {"vttjs_voices_no_hours.vtt", sfWebVtt, true, 13, ""},
             {"w3c_entities.vtt", sfWebVtt, true, 25, ""},
             // Its first line ends in lone CRs, which are dropped: line 1 is
-            // "WEBVTTcr00:00:00.000 --> ...", no signature. Read anyway, the
-            // line after an LF CR pair ("lfcr" glued to its timing line)
-            // gives no time.
-            {"w3c_newlines_cr_lf_crlf.vtt", sfUnrecognized, false, 3, "Subtitle number 3: \rlfcr00:00:00.000 -->"},
+            // "WEBVTTcr00:00:00.000 --> ...", no signature, and its later
+            // time lines, of hours, minutes and seconds, make it SubRip. So
+            // read, line 1 is the number of an empty first subtitle, and the
+            // line after an LF CR pair ("lfcr" glued to its timing line) is
+            // text of the third.
+            {"w3c_newlines_cr_lf_crlf.vtt", sfSubRip, true, 3, ""},
             // REGION blocks read past; region settings ignored.
             {"w3c_regions.vtt", sfWebVtt, true, 9, ""},
             {"webvttpy_notes_identifiers.vtt", sfWebVtt, true, 3, ""},

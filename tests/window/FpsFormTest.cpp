@@ -71,6 +71,12 @@ TEST_F(FpsFormTest, StartsWithTheStandardRatesAnd25Chosen)
 // font need more room, the list and the label widen and the dialog with them.
 TEST_F(FpsFormTest, ControlsKeepTheirPlacesAndShowTheirTexts)
 {
+    // The places are the layout's once GTK has told every control its size.
+    WaitUntil([&] {
+        return Form2->GetClientSize().GetHeight() == 98 && Form2->CheckBox1->GetPosition() == wxPoint(5, 10) &&
+               Form2->ComboBox1->GetPosition() == wxPoint(5, 35) && Form2->Button1->GetPosition().y == 65 &&
+               Form2->Label1->GetRect().GetTop() == 38;
+    });
     const wxSize client = Form2->GetClientSize();
     EXPECT_EQ(client.GetHeight(), 98);
     EXPECT_GE(client.GetWidth(), 265);
@@ -165,7 +171,7 @@ class FpsFormModalTest : public TWindowsTest {
 protected:
     int RunModal(std::vector<std::function<void()>> steps)
     {
-        TModalScript script(std::move(steps));
+        TModalScript script(std::move(steps), [this] { return IsOnScreen(Form2); });
         const int result = Form2->ShowModal();
         EXPECT_FALSE(script.TimedOut()) << "the dialog did not react to the simulated input";
         EXPECT_TRUE(script.Finished());

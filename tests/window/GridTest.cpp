@@ -89,6 +89,7 @@ protected:
     // header included, plus 5 pixels and at least 20.
     void ExpectFittedWidths()
     {
+        std::vector<int> fitted;
         for (int col = 0; col < GridColumns; ++col) {
             int widest = 0;
             for (int row = 0; row <= Grid().GetNumberRows(); ++row) {
@@ -100,8 +101,18 @@ protected:
                                      nullptr, &font);
                 widest = std::max(widest, width);
             }
-            EXPECT_EQ(GridColumnWidth(Grid(), col), std::max(widest + 5, 20)) << "column " << col;
+            fitted.push_back(std::max(widest + 5, 20));
         }
+        // Sizes are checked once whatever the window system still had to do
+        // is done.
+        WaitUntil([&] {
+            for (int col = 0; col < GridColumns; ++col)
+                if (GridColumnWidth(Grid(), col) != fitted[static_cast<std::size_t>(col)])
+                    return false;
+            return true;
+        });
+        for (int col = 0; col < GridColumns; ++col)
+            EXPECT_EQ(GridColumnWidth(Grid(), col), fitted[static_cast<std::size_t>(col)]) << "column " << col;
     }
 };
 

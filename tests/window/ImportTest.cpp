@@ -73,7 +73,7 @@ using ImportTest = TWindowsTest;
 TEST_F(ImportTest, SubRipFileConvertedToMicroDvd)
 {
     Form1->Show();
-    Flush();
+    ASSERT_TRUE(WaitUntilOnScreen(Form1));
     const TTempDir dir;
     const std::string input = dir.Write("film.srt", SubRipFile);
     wxUIActionSimulator mouse;

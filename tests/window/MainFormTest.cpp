@@ -1,4 +1,7 @@
 // The main window: start-up, layout, closing, the about box and the keys.
+#include <algorithm>
+#include <iterator>
+
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -62,8 +65,6 @@ TEST_F(MainFormTest, StartsWithSaveDisabledAndTheGridsHeadersAndOneEmptyRow)
 TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
 {
     wxWindow* panel = Form1->ButtonImport->GetParent();
-    EXPECT_EQ(panel->GetClientSize(), wxSize(632, 434));
-
     struct TPlace {
         wxWindow* Control;
         wxRect Rect;
@@ -73,6 +74,12 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
         {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
     };
+    WaitUntil([&] {
+        return panel->GetClientSize() == wxSize(632, 434) &&
+               std::all_of(std::begin(places), std::end(places),
+                           [](const TPlace& place) { return place.Control->GetRect() == place.Rect; });
+    });
+    EXPECT_EQ(panel->GetClientSize(), wxSize(632, 434));
     const wxWindowList& order = panel->GetChildren();
     ASSERT_EQ(order.size(), std::size(places));
     auto child = order.begin();
@@ -92,7 +99,17 @@ TEST_F(MainFormTest, GridFollowsTheWindowsSizeWhileTheButtonsStay)
 {
     Form1->Show();
     Form1->SetClientSize(800, 600);
-    Flush();
+    // GTK lays the window out when its event loop gets to it: the status bar
+    // may stand at its old place for a while.
+    const auto laidOut = [&] {
+        const wxSize client = Form1->GetClientSize();
+        const wxRect status = Form1->StatusBar1->GetRect();
+        const wxSize panel = Form1->ButtonImport->GetParent()->GetClientSize();
+        return client.GetWidth() > 632 && client.GetHeight() > 434 && status.GetTop() == client.GetHeight() &&
+               status.GetWidth() == client.GetWidth() &&
+               Form1->StringGridTable->GetRect() == wxRect(0, 39, panel.GetWidth(), panel.GetHeight() - 39);
+    };
+    EXPECT_TRUE(WaitUntil(laidOut)) << "not laid out at 800x600 in time";
     const wxSize panel = Form1->ButtonImport->GetParent()->GetClientSize();
     EXPECT_EQ(Form1->StringGridTable->GetRect(), wxRect(0, 39, panel.GetWidth(), panel.GetHeight() - 39));
     EXPECT_GT(panel.GetWidth(), 632);
@@ -144,8 +161,8 @@ protected:
                   "If import of supported format failed, inform me about it!\n"
                   "Pokud se import podporovaného formátu nezdařil, dejte mi o tom vědět!");
         EXPECT_EQ(invocation.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
-        Flush();
-        EXPECT_FALSE(Form1Alive) << "the main window is still there";
+        // A window is destroyed when the event loop next goes idle.
+        EXPECT_TRUE(WaitUntil([&] { return !Form1Alive; })) << "the main window is still there";
     }
 };
 
@@ -169,7 +186,7 @@ TEST_F(MainFormClosingTest, CloseBoxCannotBeRefused)
 TEST_F(MainFormClosingTest, EscKeyPressesExit)
 {
     Form1->Show();
-    Flush();
+    ASSERT_TRUE(WaitUntilOnScreen(Form1));
     wxUIActionSimulator keys;
     TSeenBox invocation;
     wxTEST_DIALOG(
@@ -189,7 +206,7 @@ TEST_F(MainFormClosingTest, EscKeyPressesExit)
 TEST_F(MainFormTest, EnterPressesImport)
 {
     Form1->Show();
-    Flush();
+    ASSERT_TRUE(WaitUntilOnScreen(Form1));
     Form1->StatusBar1->SetStatusText("stale", 1);
     wxUIActionSimulator keys;
     bool asked = false;

@@ -73,12 +73,12 @@ TEST_F(StatusBarTest, LiesWholeInsideTheWindowAtEverySize)
         SCOPED_TRACE(::testing::PrintToString(std::make_pair(size.x, size.y)));
         Form1->SetClientSize(size);
         // The window system answers a resize when its event loop runs.
-        WaitUntil(
-            [&] {
-                return gtk.Toplevel(Form1) == Form1->GetSize() &&
-                       Form1->StatusBar1->GetSize().x == Form1->GetClientSize().x;
-            },
-            1000);
+        WaitUntil([&] {
+            const wxSize client = Form1->GetClientSize();
+            const wxRect bar = Form1->StatusBar1->GetRect();
+            return gtk.Toplevel(Form1) == Form1->GetSize() && bar.GetWidth() == client.x && bar.GetTop() == client.y &&
+                   bar.GetBottom() + 1 == gtk.Toplevel(Form1).y && gtk.Allocated(Form1->StatusBar1) == bar.GetHeight();
+        });
         const wxSize client = Form1->GetClientSize();
         const wxRect bar = Form1->StatusBar1->GetRect();
         EXPECT_GE(client.y, 39) << "the row of buttons is cut";
@@ -102,20 +102,54 @@ TEST_F(StatusBarTest, ScreenShowsTheWholeBar)
 {
     Form1->Show();
     Form1->StatusBar1->SetStatusText("Import confirmed and successfully done (25.000 fps).", 1);
-    ASSERT_TRUE(WaitUntil([&] { return Form1->IsShownOnScreen(); }));
-    Form1->Update();
-    wxMilliSleep(100);
-    Flush();
+    ASSERT_TRUE(WaitUntilOnScreen(Form1));
 
-    const wxRect bar = Form1->StatusBar1->GetScreenRect();
-    const wxRect shot(bar.GetLeft(), bar.GetTop(), bar.GetWidth(), bar.GetHeight() + 4);
-    wxBitmap bitmap(shot.GetSize());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, shot.GetWidth(), shot.GetHeight(), &screen, shot.GetLeft(), shot.GetTop());
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    // The bar and the four rows below it as the screen shows them, once the
+    // window has been repainted and the server has had a moment to draw.
+    // Shots taken back to back with the event loop, without that moment,
+    // were seen to stay black for seconds.
+    wxRect bar;
+    wxRect field;
+    const auto shoot = [&] {
+        Form1->Update();
+        wxMilliSleep(100);
+        Flush();
+        bar = Form1->StatusBar1->GetScreenRect();
+        Form1->StatusBar1->GetFieldRect(0, field);
+        const wxRect shot(bar.GetLeft(), bar.GetTop(), bar.GetWidth(), bar.GetHeight() + 4);
+        wxBitmap bitmap(shot.GetSize());
+        {
+            wxScreenDC screen;
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, shot.GetWidth(), shot.GetHeight(), &screen, shot.GetLeft(), shot.GetTop());
+        }
+        return bitmap.ConvertToImage();
+    };
+    const auto undrawnRows = [&](const wxImage& image) {
+        int rows = 0;
+        for (int y = 0; y < bar.GetHeight(); ++y) {
+            int black = 0;
+            for (int x = 0; x < bar.GetWidth(); ++x)
+                black += IsBlack(image, x, y);
+            rows += black >= bar.GetWidth() / 4;
+        }
+        return rows;
+    };
+    // The words "Message:": their dark pixels, all inside the bar's rows.
+    const auto ink = [&](const wxImage& image) {
+        int dark = 0;
+        for (int y = 0; y < bar.GetHeight(); ++y)
+            for (int x = field.GetLeft(); x < field.GetRight(); ++x)
+                dark += image.GetRed(x, y) < 100 && !IsBlack(image, x, y);
+        return dark;
+    };
+    // GTK draws when its event loop gets to it.
+    wxImage image;
+    WaitUntil([&] {
+        image = shoot();
+        return undrawnRows(image) == 0 && ink(image) > 20;
+    });
+
     for (int y = 0; y < bar.GetHeight(); ++y) {
         int black = 0;
         for (int x = 0; x < bar.GetWidth(); ++x)
@@ -124,15 +158,7 @@ TEST_F(StatusBarTest, ScreenShowsTheWholeBar)
     }
     for (int x = 0; x < bar.GetWidth(); ++x)
         EXPECT_TRUE(IsBlack(image, x, bar.GetHeight() + 1)) << "the window goes on below the bar at " << x;
-
-    // The words "Message:": their dark pixels, all inside the bar's rows.
-    wxRect field;
-    ASSERT_TRUE(Form1->StatusBar1->GetFieldRect(0, field));
-    int ink = 0;
-    for (int y = 0; y < bar.GetHeight(); ++y)
-        for (int x = field.GetLeft(); x < field.GetRight(); ++x)
-            ink += image.GetRed(x, y) < 100 && !IsBlack(image, x, y);
-    EXPECT_GT(ink, 20) << "\"Message:\" is not drawn";
+    EXPECT_GT(ink(image), 20) << "\"Message:\" is not drawn";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "WindowTestSupport.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "model/SubTable.h"
@@ -86,7 +89,10 @@ int TExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
 
 class TModalScript::TStepTimer : public wxTimer {
 public:
-    explicit TStepTimer(std::vector<std::function<void()>> steps) : Steps(std::move(steps)) {}
+    TStepTimer(std::vector<std::function<void()>> steps, std::function<bool()> ready)
+        : Steps(std::move(steps)), Ready(std::move(ready))
+    {
+    }
 
     void Notify() override
     {
@@ -94,6 +100,8 @@ public:
             Stop();
             return;
         }
+        if (Next == 0 && Ready && !Ready())
+            return;  // asked again at the next tick, until the watchdog
         // A step may start a nested loop of its own; the next one waits.
         const std::size_t step = Next++;
         Steps[step]();
@@ -105,6 +113,7 @@ public:
 
 private:
     std::vector<std::function<void()>> Steps;
+    std::function<bool()> Ready;
     std::size_t Next = 0;
 };
 
@@ -138,8 +147,10 @@ private:
 
 }  // namespace
 
-TModalScript::TModalScript(std::vector<std::function<void()>> steps, int stepMs, int watchdogMs)
-    : Steps(std::make_unique<TStepTimer>(std::move(steps))), Watchdog(std::make_unique<TWatchdog>(TimedOutFlag))
+TModalScript::TModalScript(std::vector<std::function<void()>> steps, std::function<bool()> ready, int stepMs,
+                           int watchdogMs)
+    : Steps(std::make_unique<TStepTimer>(std::move(steps), std::move(ready))),
+      Watchdog(std::make_unique<TWatchdog>(TimedOutFlag))
 {
     Steps->Start(stepMs);
     Watchdog->StartOnce(watchdogMs);
@@ -164,6 +175,29 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
         wxMilliSleep(5);
     }
     return done();
+}
+
+// Whether the X server has mapped the top-level window of `window`: GDK
+// clears a window's "withdrawn" state when the server says it is mapped.
+// wx's IsShownOnScreen says only that Show was called. GTK is looked up at
+// run time (wx has it loaded already) rather than compiled against.
+bool IsOnScreen(const wxWindow* window)
+{
+    using TWindowOf = void* (*)(void*);
+    using TStateOf = int (*)(void*);
+    static const auto windowOf = reinterpret_cast<TWindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto stateOf = reinterpret_cast<TStateOf>(dlsym(RTLD_DEFAULT, "gdk_window_get_state"));
+    constexpr int Withdrawn = 1;  // GDK_WINDOW_STATE_WITHDRAWN
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(window));
+    if (!windowOf || !stateOf || !top || !top->IsShownOnScreen())
+        return false;
+    void* gdkWindow = windowOf(top->GetHandle());
+    return gdkWindow && !(stateOf(gdkWindow) & Withdrawn);
+}
+
+bool WaitUntilOnScreen(const wxWindow* window, int timeoutMs)
+{
+    return WaitUntil([window] { return IsOnScreen(window); }, timeoutMs);
 }
 
 wxPoint ScreenCentre(const wxWindow* window)

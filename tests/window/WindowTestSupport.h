@@ -78,11 +78,14 @@ private:
 };
 
 // Runs `steps` one after another from a timer while a real modal loop runs,
-// `stepMs` apart. If the loop is still running `watchdogMs` after the start,
-// the watchdog ends every modal wxDialog and records the time-out.
+// `stepMs` apart, the first once `ready` holds (when given): a dialog must
+// be on the screen before simulated input can reach it. If the loop is
+// still running `watchdogMs` after the start, the watchdog ends every modal
+// wxDialog and records the time-out.
 class TModalScript {
 public:
-    TModalScript(std::vector<std::function<void()>> steps, int stepMs = 80, int watchdogMs = 5000);
+    explicit TModalScript(std::vector<std::function<void()>> steps, std::function<bool()> ready = {},
+                          int stepMs = 80, int watchdogMs = 8000);
     ~TModalScript();
     bool TimedOut() const { return *TimedOutFlag; }
     bool Finished() const;
@@ -94,8 +97,17 @@ private:
     std::unique_ptr<wxTimer> Watchdog;
 };
 
-// Runs the event loop until `done` or `timeoutMs`; returns `done()`.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+// Runs the event loop until `done` or `timeoutMs`; returns `done()`. GTK
+// lays windows out, maps them and destroys them when its event loop gets to
+// it, later on a busy machine: a test that checks a size, a place or what
+// the window system did waits for it with this, then asserts.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Whether the window system has put the top-level window of `window` on the
+// screen (mapped it), so that its screen place is where simulated input
+// goes; and a wait for it, which returns whether it came.
+bool IsOnScreen(const wxWindow* window);
+bool WaitUntilOnScreen(const wxWindow* window, int timeoutMs = 5000);
 
 // Screen-centre of a control, for the simulated mouse.
 wxPoint ScreenCentre(const wxWindow* window);
