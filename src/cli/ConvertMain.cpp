@@ -82,11 +82,11 @@ void UsageError(const std::string& problem)
     TConsoleServices::PrintError(std::string(ProgramName) + ": " + problem + " (see --help)");
 }
 
-// The rate by the same number rule as the frame-rate dialog; only a finite
-// rate above 0 makes frame numbers.
+// The rate by the same number rule as the frame-rate dialog (a decimal
+// comma taken too); only a finite rate above 0 makes frame numbers.
 std::optional<double> ReadRate(std::string_view text)
 {
-    const TParsedReal parsed = ParseReal(text);
+    const TParsedReal parsed = ParseFrameRate(text);
     if (parsed.ErrorPosition != 0 || !(parsed.Value > 0) || !std::isfinite(parsed.Value))
         return std::nullopt;
     return parsed.Value;
