@@ -9,6 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/iconbndl.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 
@@ -70,6 +71,25 @@ wxButton* MakeButton(wxWindow* parent, const char* caption, int left)
     button->SetFont(WindowFont());
     return button;
 }
+
+#ifndef __WXMSW__
+// The installed icon, found by its name in the icon theme, at the sizes
+// title bars and task bars (16 to 32 pixels) and docks and switchers use.
+// Each size is asked for by itself: the theme's whole bundle holds a 1x1
+// stand-in for the scalable drawing, which a window manager picks for its
+// title bar as the size nearest to 16 and shows as a blank square. A
+// program run from its build folder finds none and keeps the system's.
+wxIconBundle AppIcons()
+{
+    wxIconBundle icons;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const wxIcon icon = wxArtProvider::GetIcon(AppIconName, wxART_FRAME_ICON, wxSize(size, size));
+        if (icon.IsOk())
+            icons.AddIcon(icon);
+    }
+    return icons;
+}
+#endif
 
 // The file the user chose. GetPath() is the selection itself, whichever way
 // it was made: a double click, a name typed in the folder shown, a full or
@@ -182,11 +202,8 @@ TForm1::TForm1()
 #ifdef __WXMSW__
     SetIcon(wxIcon("aaaa"));  // the .exe's icon resource
 #else
-    // The installed icon, found by its name in the icon theme; a program
-    // run from its build folder has none and keeps the system's (asking
-    // for the bundle of a missing icon would assert).
-    if (wxArtProvider::GetIcon(AppIconName, wxART_FRAME_ICON).IsOk())
-        SetIcons(wxArtProvider::GetIconBundle(AppIconName, wxART_FRAME_ICON));
+    if (const wxIconBundle icons = AppIcons(); !icons.IsEmpty())
+        SetIcons(icons);
 #endif
     Panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(ClientWidth, StatusTop));
     Panel->SetFont(WindowFont());
