@@ -75,10 +75,11 @@ wxButton* MakeButton(wxWindow* parent, const char* caption, int left)
 #ifndef __WXMSW__
 // The installed icon, found by its name in the icon theme, at the sizes
 // title bars and task bars (16 to 32 pixels) and docks and switchers use.
-// Each size is asked for by itself: the theme's whole bundle holds a 1x1
-// stand-in for the scalable drawing, which a window manager picks for its
-// title bar as the size nearest to 16 and shows as a blank square. A
-// program run from its build folder finds none and keeps the system's.
+// Each size is asked for by itself: the whole bundle that wxGTK makes of a
+// theme icon held a 1x1 icon beside the installed sizes (seen in the
+// window's _NET_WM_ICON), which a window manager took for its title bar as
+// the size nearest to 16 and drew as a blank square. A program run from its
+// build folder finds no icon and keeps the system's.
 wxIconBundle AppIcons()
 {
     wxIconBundle icons;
@@ -95,10 +96,9 @@ wxIconBundle AppIcons()
 // it was made: a double click, a name typed in the folder shown, a full or
 // relative path typed after Ctrl+L. The folder shown need not be the file's
 // then, so GetDirectory() and GetFilename() together may name another file.
-// GetPath() is empty only for a dialog answered without being shown, as wx's
-// dialog tests answer it (wxTEST_DIALOG sets the answer with SetPath, which
-// the GTK file chooser does not take while hidden); folder and name hold the
-// answer there.
+// GetPath() is empty only where the dialog is answered without being shown,
+// as the window tests answer it with wx's wxTEST_DIALOG: the GTK file
+// chooser then holds no selection, while folder and name hold the answer.
 wxString ChosenPath(const wxFileDialog& dialog)
 {
     const wxString path = dialog.GetPath();
