@@ -200,7 +200,9 @@ TForm1::TForm1()
 {
     SetFont(WindowFont());
 #ifdef __WXMSW__
-    SetIcon(wxIcon("aaaa"));  // the .exe's icon resource
+    // Every size of the .exe's icon resource, so that the title bar takes
+    // the 16-pixel drawing rather than the 32-pixel one scaled down.
+    SetIcons(wxIconBundle("aaaa", nullptr));
 #else
     if (const wxIconBundle icons = AppIcons(); !icons.IsEmpty())
         SetIcons(icons);
