@@ -29,13 +29,15 @@ if(SUBTRAK_GUI)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SUBTRAK_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
-  # The icon: the drawing itself, and the bitmaps that menus and docks
-  # without an SVG loader use, rendered from it at build time.
+  # The icon: the drawing itself, and the bitmaps that menus, docks, title
+  # bars and task bars use (16 to 32 pixels for the last two), rendered from
+  # it at build time: no SVG loader is needed to show them, and each size is
+  # drawn for itself rather than scaled from a larger bitmap.
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)
   set(icon_svg ${CMAKE_CURRENT_SOURCE_DIR}/data/${SUBTRAK_APP_ID}.svg)
   install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
   set(icon_pngs)
-  foreach(size 48 64 128 256)
+  foreach(size 16 24 32 48 64 128 256)
     set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/${SUBTRAK_APP_ID}.png)
     add_custom_command(OUTPUT ${png}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}

@@ -13,7 +13,8 @@
 //   without "&" as it is, and decodes no reference it made itself;
 // - the case-blind search finds what folding both sides and searching finds;
 // - ParseReal accepts exactly the texts of its grammar, fails at the first
-//   byte outside it, and reads the value strtod reads;
+//   byte outside it, and reads the value strtod reads; ParseFrameRate reads
+//   what ParseReal reads and differs only where ParseReal fails;
 // - the time functions show exactly one status text when they fail and none
 //   when they succeed, leave the frame untouched on failure, and give the
 //   rounded product otherwise;
@@ -212,6 +213,11 @@ bool SameDouble(double a, double b)
 void CheckParseReal(std::string_view text)
 {
     const TParsedReal parsed = ParseReal(text);
+    // A typed frame rate differs from ParseReal only where ParseReal fails.
+    const TParsedReal rate = ParseFrameRate(text);
+    FUZZ_CHECK(parsed.ErrorPosition != 0 ? rate.ErrorPosition == 0 || rate.ErrorPosition == parsed.ErrorPosition
+                                         : rate.ErrorPosition == 0 && SameDouble(rate.Value, parsed.Value),
+               "ParseFrameRate changed what ParseReal reads, or failed elsewhere");
     bool mantissaDigit = false;
     const std::size_t error = GrammarError(text, mantissaDigit);
     const int expectedPosition = error > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(error);

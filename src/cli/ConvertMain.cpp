@@ -42,8 +42,9 @@ constexpr const char* UsageText =
     "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
     "written next to it under its name with the extension \".mDVD\".\n"
     "\n"
-    "  --fps RATE  frame rate of the film, a number greater than 0; needed for\n"
-    "              every format with times (AQTitle gives frames and needs none)\n"
+    "  --fps RATE  frame rate of the film, a number greater than 0 (23.976 or\n"
+    "              23,976); needed for every format with times (AQTitle gives\n"
+    "              frames and needs none)\n"
     "  --detect    only recognise: print \"FILE: FORMAT\" or \"FILE: not recognized\"\n"
     "  --table     print the imported table instead of writing a file\n"
     "  --stdout    write the MicroDVD text to standard output instead of a file\n"
@@ -82,11 +83,11 @@ void UsageError(const std::string& problem)
     TConsoleServices::PrintError(std::string(ProgramName) + ": " + problem + " (see --help)");
 }
 
-// The rate by the same number rule as the frame-rate dialog; only a finite
-// rate above 0 makes frame numbers.
+// The rate by the same number rule as the frame-rate dialog (a decimal
+// comma taken too); only a finite rate above 0 makes frame numbers.
 std::optional<double> ReadRate(std::string_view text)
 {
-    const TParsedReal parsed = ParseReal(text);
+    const TParsedReal parsed = ParseFrameRate(text);
     if (parsed.ErrorPosition != 0 || !(parsed.Value > 0) || !std::isfinite(parsed.Value))
         return std::nullopt;
     return parsed.Value;

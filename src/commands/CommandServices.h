@@ -1,6 +1,7 @@
 // What the import and save commands need from a window system besides the
 // messages every part of the core may show: the open-file dialog, the
-// frame-rate dialog, the subtitle grid and the "&Save" button. Only the
+// save-file dialog, the frame-rate dialog, the subtitle grid and the "&Save"
+// button (which stands for "Save as" too: both are enabled together). Only the
 // commands see this interface; format code sees model/MessageServices.h.
 #pragma once
 
@@ -22,6 +23,12 @@ public:
     // the user had chosen it there: FileName() returns it, and the dialog's
     // next run starts from it.
     virtual void SetFileName(const std::string& fileName) = 0;
+
+    // The save-file dialog: sets its filter (as for the open-file dialog),
+    // starts in the folder of `proposed` with its name filled in, asks
+    // before an existing file is replaced, and returns the full name chosen,
+    // or "" when cancelled. A program without a user has none: cancelled.
+    virtual std::string RunSaveDialog(const std::string& /*filter*/, const std::string& /*proposed*/) { return {}; }
 
     // Shows the frame-rate dialog modally; it sets Fps when closed with OK.
     // Returns false only where no rate can be asked for at all (a program

@@ -14,6 +14,10 @@ const char* const SubtitleFilter =
     "|*.AQT;*.ASS;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT"
     "|V\xC5\xA1" "echny soubory (*.*)|*.*";
 
+const char* const MicroDvdFilter =
+    "MicroDVD (*.sub;*.txt;*.mDVD)|*.sub;*.txt;*.mDVD"
+    "|V\xC5\xA1" "echny soubory (*.*)|*.*";
+
 namespace {
 
 // Everything after the open-file dialog, on the file it holds now.
@@ -70,6 +74,7 @@ TImportResult ImportChosenFile()
         result.Outcome = TImportOutcome::Failed;
         return result;
     }
+    SubFileName = fileName;
     ShowSubLines();
     result.Outcome = TImportOutcome::Imported;
     return result;
@@ -94,8 +99,21 @@ TImportResult RunImportCommandOn(const std::string& fileName)
 
 bool RunSaveCommand()
 {
+    if (SubFileName.empty())
+        return false;
+    if (!SaveMicroDvd(MicroDvdName(SubFileName)))
+        return false;
+    CommandServices().EnableSave(false);
+    return true;
+}
+
+bool RunSaveAsCommand()
+{
+    if (SubFileName.empty())
+        return false;
     TCommandServices& ui = CommandServices();
-    if (!SaveMicroDvd(MicroDvdName(ui.FileName())))
+    const std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(SubFileName));
+    if (chosen.empty() || !SaveMicroDvd(chosen))
         return false;
     ui.EnableSave(false);
     return true;

@@ -1,6 +1,6 @@
-// The import and save commands: what the "&Import" and "&Save" buttons do,
-// written against TCommandServices so that the window program, the console
-// converter and the tests run the very same flow.
+// The import and save commands: what the "&Import", "&Save" and "Save &as..."
+// buttons do, written against TCommandServices so that the window program,
+// the console converter and the tests run the very same flow.
 #pragma once
 
 #include <string>
@@ -38,8 +38,23 @@ TImportResult RunImportCommand();
 // there, a missing file's error boxes included.
 TImportResult RunImportCommandOn(const std::string& fileName);
 
-// ButtonSaveClick's work: writes the table next to the file last chosen,
-// with the ".mDVD" extension, and disables "&Save" after a success.
+// The patterns of the save-file dialog: MicroDVD's usual extensions, and
+// every file.
+extern const char* const MicroDvdFilter;
+
+// ButtonSaveClick's work: writes the table next to the file it was imported
+// from (SubFileName), with the ".mDVD" extension, and disables "&Save" after
+// a success. A file chosen later that was not imported (not recognised, not
+// readable) changes nothing here. A table that holds no import has nowhere
+// to go: then nothing is written and the result is false ("&Save" is
+// disabled in that state, so the window never asks).
 bool RunSaveCommand();
+
+// "Save as": the save-file dialog, proposing the name Save would write, and
+// the same bytes written, atomically as Save writes them, to the name
+// chosen, with the same "Saved as" box; "&Save" is disabled after a success
+// as after Save. False when the dialog was cancelled, the write failed, or
+// the table holds no import.
+bool RunSaveAsCommand();
 
 }  // namespace subtrak

@@ -183,6 +183,23 @@ TParsedReal ParseReal(std::string_view text)
     return {value, 0};
 }
 
+TParsedReal ParseFrameRate(std::string_view text)
+{
+    const TParsedReal parsed = ParseReal(text);
+    if (parsed.ErrorPosition == 0)
+        return parsed;
+    // A decimal comma is one comma with no point anywhere; with a point
+    // beside it a comma would be a thousands separator, which no rate has.
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+        text.find('.') != std::string_view::npos)
+        return parsed;
+    std::string pointed(text);
+    pointed[comma] = '.';
+    const TParsedReal retried = ParseReal(pointed);
+    return retried.ErrorPosition == 0 ? retried : parsed;
+}
+
 bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds, TTimeStatus status)
 {
     std::string t = TrimSpaces(text);

@@ -20,6 +20,15 @@ struct TParsedReal {
 };
 TParsedReal ParseReal(std::string_view text);
 
+// A frame rate as a person types it: ParseReal's number, and where ParseReal
+// fails on a text whose one decimal separator is a single comma, the same
+// text with a point in its place, as typed in a comma locale:
+//   '23,976' -> 23.976, '25,' -> 25, ',5' -> 0.5;
+// still not numbers: '1,000.5' and '2,9,97' (a point or a second comma
+// beside it), 'abc'. A text that ParseReal accepts keeps its value, and a
+// failure reports ParseReal's own position.
+TParsedReal ParseFrameRate(std::string_view text);
+
 // Whether a failed conversion puts its status text up. A reader that only
 // asks whether a text is a time, and passes over what is not, keeps quiet.
 enum class TTimeStatus { Shown, Quiet };

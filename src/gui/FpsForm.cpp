@@ -88,7 +88,7 @@ void TForm2::ComboBox1Change(wxCommandEvent&)
 double TForm2::ReadFps() const
 {
     const std::string text(Edit1->GetValue().utf8_str());
-    const TParsedReal parsed = ParseReal(text);
+    const TParsedReal parsed = ParseFrameRate(text);
     return parsed.ErrorPosition == 0 ? parsed.Value : -1;
 }
 

@@ -36,7 +36,8 @@ public:
     void CheckBox1Click(wxCommandEvent& event);
     void ComboBox1Change(wxCommandEvent& event);
 
-    // Edit1's text as a number by ParseReal; -1 when it is not one.
+    // Edit1's text as a number by ParseFrameRate (ParseReal's rule, a
+    // decimal comma taken too); -1 when it is not one.
     double ReadFps() const;
 
 private:

@@ -9,6 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/iconbndl.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 
@@ -25,6 +26,7 @@ constexpr int ClientWidth = 632;
 constexpr int GridTop = 39;
 constexpr int StatusTop = 434;  // where the status bar starts: the panel's height
 constexpr int StatusPanelMargins = 12;  // a status panel's border and text margins
+constexpr int SaveAsLeft = 207;  // right of Exit (141 + 60), as far from it as Import is from Save
 
 std::string AboutText()
 {
@@ -68,6 +70,52 @@ wxButton* MakeButton(wxWindow* parent, const char* caption, int left)
     auto* button = new wxButton(parent, wxID_ANY, caption, wxPoint(left, 8), wxSize(60, 23));
     button->SetFont(WindowFont());
     return button;
+}
+
+#ifndef __WXMSW__
+// The installed icon, found by its name in the icon theme, at the sizes
+// title bars and task bars (16 to 32 pixels) and docks and switchers use.
+// Each size is asked for by itself: the whole bundle that wxGTK makes of a
+// theme icon held a 1x1 icon beside the installed sizes (seen in the
+// window's _NET_WM_ICON), which a window manager took for its title bar as
+// the size nearest to 16 and drew as a blank square. A program run from its
+// build folder finds no icon and keeps the system's.
+wxIconBundle AppIcons()
+{
+    wxIconBundle icons;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const wxIcon icon = wxArtProvider::GetIcon(AppIconName, wxART_FRAME_ICON, wxSize(size, size));
+        if (icon.IsOk())
+            icons.AddIcon(icon);
+    }
+    return icons;
+}
+#endif
+
+// The file the user chose. GetPath() is the selection itself, whichever way
+// it was made: a double click, a name typed in the folder shown, a full or
+// relative path typed after Ctrl+L. The folder shown need not be the file's
+// then, so GetDirectory() and GetFilename() together may name another file.
+// GetPath() is empty only where the dialog is answered without being shown,
+// as the window tests answer it with wx's wxTEST_DIALOG: the GTK file
+// chooser then holds no selection, while folder and name hold the answer.
+wxString ChosenPath(const wxFileDialog& dialog)
+{
+    const wxString path = dialog.GetPath();
+    if (!path.empty())
+        return path;
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+}
+
+// A dialog's filter as the system's file dialog is to match it: Windows'
+// dialog matches without regard to case and knows no brackets.
+wxString DialogPatterns(const wxString& filter)
+{
+#ifdef __WXMSW__
+    return filter;
+#else
+    return CaseInsensitivePatterns(filter);
+#endif
 }
 
 // "*.srt" for "*.SRT": each ASCII letter becomes a bracket of both cases.
@@ -127,22 +175,23 @@ wxString CaseInsensitivePatterns(const wxString& filter)
 bool TImportDialog::Execute(wxWindow* parent)
 {
     const wxFileName last(FileNameText(FileName));
-#ifdef __WXMSW__
-    // Windows' dialog matches without regard to case and knows no brackets.
-    const wxString& patterns = Filter;
-#else
-    const wxString patterns = CaseInsensitivePatterns(Filter);
-#endif
-    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), patterns, wxFD_OPEN);
+    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), DialogPatterns(Filter), wxFD_OPEN);
     dialog.SetFilterIndex(FilterIndex);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    // The directory and the name, not GetPath(): those two are what every
-    // way of answering the dialog fills in.
-    const wxFileName chosen(dialog.GetDirectory(), dialog.GetFilename());
-    FileName = FileNameBytes(chosen.GetFullPath());
+    FileName = FileNameBytes(ChosenPath(dialog));
     FilterIndex = dialog.GetFilterIndex();
     return true;
+}
+
+std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed)
+{
+    const wxFileName start(FileNameText(proposed));
+    wxFileDialog dialog(parent, "Save as", start.GetPath(), start.GetFullName(), DialogPatterns(filter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return {};
+    return FileNameBytes(ChosenPath(dialog));
 }
 
 TForm1::TForm1()
@@ -151,23 +200,26 @@ TForm1::TForm1()
 {
     SetFont(WindowFont());
 #ifdef __WXMSW__
-    SetIcon(wxIcon("aaaa"));  // the .exe's icon resource
+    // Every size of the .exe's icon resource, so that the title bar takes
+    // the 16-pixel drawing rather than the 32-pixel one scaled down.
+    SetIcons(wxIconBundle("aaaa", nullptr));
 #else
-    // The installed icon, found by its name in the icon theme; a program
-    // run from its build folder has none and keeps the system's (asking
-    // for the bundle of a missing icon would assert).
-    if (wxArtProvider::GetIcon(AppIconName, wxART_FRAME_ICON).IsOk())
-        SetIcons(wxArtProvider::GetIconBundle(AppIconName, wxART_FRAME_ICON));
+    if (const wxIconBundle icons = AppIcons(); !icons.IsEmpty())
+        SetIcons(icons);
 #endif
     Panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(ClientWidth, StatusTop));
     Panel->SetFont(WindowFont());
 
-    // Created in the tab order: Import, the grid, Save, Exit, About.
+    // Created in the tab order: Import, the grid, Save, Exit, Save as, About.
     ButtonImport = MakeButton(Panel, "&Import", 8);
     StringGridTable = new wxGrid(Panel, wxID_ANY, wxPoint(0, GridTop), wxSize(ClientWidth, StatusTop - GridTop));
     StringGridTable->SetFont(WindowFont());
     ButtonSave = MakeButton(Panel, "&Save", 74);
     ButtonExit = MakeButton(Panel, "&Exit", 141);
+    // Save as stands right of Exit, which keeps its place, as wide as its
+    // caption needs in the system's font.
+    ButtonSaveAs = MakeButton(Panel, "Save &as...", SaveAsLeft);
+    ButtonSaveAs->SetSize(std::max(60, ButtonSaveAs->GetBestSize().GetWidth()), 23);
     ButtonAbout = MakeButton(Panel, "&About", 562);
     ButtonImport->SetDefault();
     ButtonImport->SetFocus();
@@ -182,15 +234,17 @@ TForm1::TForm1()
     StatusBar1->SetStatusWidths(2, widths);
 
     SetClientSize(ClientWidth, StatusTop);
-    // However small the user makes the window, the row of Import, Save and
-    // Exit and, below the client area, the whole status bar stay on it.
-    SetMinClientSize(wxSize(ButtonExit->GetRect().GetRight() + 1 + 8, GridTop));
+    // However small the user makes the window, the row of Import, Save,
+    // Exit and Save as and, below the client area, the whole status bar
+    // stay on it.
+    SetMinClientSize(wxSize(ButtonSaveAs->GetRect().GetRight() + 1 + 8, GridTop));
     CentreOnScreen();
 
     ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);
     ButtonExit->Bind(wxEVT_BUTTON, &TForm1::ButtonExitClick, this);
     ButtonSave->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveClick, this);
     ButtonAbout->Bind(wxEVT_BUTTON, &TForm1::ButtonAboutClick, this);
+    ButtonSaveAs->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveAsClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &TForm1::FormClose, this);
     Bind(wxEVT_CHAR_HOOK, &TForm1::CharHook, this);
     Panel->Bind(wxEVT_SIZE, &TForm1::PanelSize, this);
@@ -259,6 +313,7 @@ void TForm1::ButtonExitClick(wxCommandEvent&)
 void TForm1::FormCreate()
 {
     ButtonSave->Disable();
+    ButtonSaveAs->Disable();
     SetUpGrid(*StringGridTable);
     ShowNotice(this);
 }
@@ -284,15 +339,24 @@ void TForm1::ButtonAboutClick(wxCommandEvent&)
     RunCommand([this] { ShowAbout(this); });
 }
 
+void TForm1::ButtonSaveAsClick(wxCommandEvent&)
+{
+    RunCommand([] { RunSaveAsCommand(); });
+}
+
 // Esc presses Exit anywhere in the window; Enter presses Import unless a
 // button has the focus, in which case that button takes it (the grid would
-// otherwise use Enter to move its cursor).
+// otherwise use Enter to move its cursor); Ctrl+Shift+S presses Save as
+// while it is enabled.
 void TForm1::CharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     wxButton* pressed = nullptr;
     if (key == WXK_ESCAPE && !event.HasAnyModifiers())
         pressed = ButtonExit;
+    else if ((key == 'S' || key == 's') && event.GetModifiers() == (wxMOD_CONTROL | wxMOD_SHIFT) &&
+             ButtonSaveAs->IsEnabled())
+        pressed = ButtonSaveAs;
     else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
              !dynamic_cast<wxButton*>(FindFocus()))
         pressed = ButtonImport;

@@ -1,4 +1,4 @@
-// The main window: four buttons, the subtitle grid and a status bar with a
+// The main window: five buttons, the subtitle grid and a status bar with a
 // one-line message panel. Its buttons only call the commands; the work is
 // done by the import and save commands (commands/ImportCommand.h).
 #pragma once
@@ -33,6 +33,12 @@ public:
     bool Execute(wxWindow* parent);
 };
 
+// The save-file dialog of "Save as", run modally over `parent`: `filter` as
+// for the open-file dialog, starting in the folder of `proposed` with its
+// name filled in, asking before an existing file is replaced. Returns the
+// full name chosen, as the file system spells it, or "" when cancelled.
+std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed);
+
 // "*.SRT;*.TXT" patterns of a "description|patterns|..." filter made to
 // match regardless of letter case ("*.[sS][rR][tT]"), as they do on the
 // systems the subtitle files come from: the GTK file chooser compares
@@ -52,6 +58,7 @@ public:
     wxButton* ButtonSave = nullptr;
     wxStatusBar* StatusBar1 = nullptr;
     wxButton* ButtonAbout = nullptr;
+    wxButton* ButtonSaveAs = nullptr;  // enabled exactly when ButtonSave is
 
     void ButtonImportClick(wxCommandEvent& event);
     void ButtonExitClick(wxCommandEvent& event);
@@ -59,6 +66,7 @@ public:
     void ButtonSaveClick(wxCommandEvent& event);
     void FormClose(wxCloseEvent& event);
     void ButtonAboutClick(wxCommandEvent& event);
+    void ButtonSaveAsClick(wxCommandEvent& event);
 
     // Shows the window centred on the screen. A file named on the command
     // line is imported as soon as the event loop runs, so that its boxes

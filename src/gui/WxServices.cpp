@@ -54,6 +54,11 @@ void TWxServices::SetFileName(const std::string& fileName)
         Form1->DialogImport.FileName = fileName;
 }
 
+std::string TWxServices::RunSaveDialog(const std::string& filter, const std::string& proposed)
+{
+    return Form1 ? RunSaveFileDialog(Form1.get(), DisplayText(filter), proposed) : std::string();
+}
+
 bool TWxServices::ShowFpsDialog()
 {
     if (!Form2)
@@ -64,8 +69,10 @@ bool TWxServices::ShowFpsDialog()
 
 void TWxServices::EnableSave(bool enabled)
 {
-    if (Form1)
-        Form1->ButtonSave->Enable(enabled);
+    if (!Form1)
+        return;
+    Form1->ButtonSave->Enable(enabled);
+    Form1->ButtonSaveAs->Enable(enabled);
 }
 
 void TWxServices::GridSetRowCount(int rows)

@@ -31,6 +31,7 @@ public:
     bool RunOpenDialog(const std::string& filter) override;
     std::string FileName() override;
     void SetFileName(const std::string& fileName) override;
+    std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
     bool ShowFpsDialog() override;
     void EnableSave(bool enabled) override;
     void GridSetRowCount(int rows) override;

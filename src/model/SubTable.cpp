@@ -8,6 +8,7 @@ TSubLines SubLines;
 int SubLineCount = 0;
 double Fps = 0;
 std::string FpsNote;
+std::string SubFileName;
 
 TSubLine& TSubLines::operator[](int index)
 {
@@ -33,6 +34,7 @@ void ResetSubLines()
         entry.Text.shrink_to_fit();
     }
     SubLineCount = 1;
+    SubFileName.clear();
 }
 
 }  // namespace subtrak

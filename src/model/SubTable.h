@@ -34,10 +34,15 @@ extern TSubLines SubLines;
 extern int SubLineCount;     // entries 1..SubLineCount are in use (0..2500)
 extern double Fps;           // frame rate of the current import; kept between imports
 extern std::string FpsNote;  // tail of the success message: "." or " (25.000 fps)."
+// The file the table was imported from, as the import was given its name;
+// empty while the table holds no import (at start and after a reset). Save
+// writes next to this file and nowhere else.
+extern std::string SubFileName;
 
 // Blanks every entry (-1, -1, empty) and leaves one blank entry in use:
 // SubLineCount becomes 1, so the grid shows one empty row until an import
-// has filled the table. Fps and FpsNote are left alone.
+// has filled the table. SubFileName is cleared: the blank table comes from
+// no file. Fps and FpsNote are left alone.
 void ResetSubLines();
 
 }  // namespace subtrak

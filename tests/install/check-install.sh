@@ -34,7 +34,10 @@ expected=(
   share/doc/subtrak/docs/robustness.md
   share/doc/subtrak/docs/windows.md
   share/icons/hicolor/128x128/apps/$app_id.png
+  share/icons/hicolor/16x16/apps/$app_id.png
+  share/icons/hicolor/24x24/apps/$app_id.png
   share/icons/hicolor/256x256/apps/$app_id.png
+  share/icons/hicolor/32x32/apps/$app_id.png
   share/icons/hicolor/48x48/apps/$app_id.png
   share/icons/hicolor/64x64/apps/$app_id.png
   share/icons/hicolor/scalable/apps/$app_id.svg
@@ -77,7 +80,7 @@ for page in subtrak subtrak-convert; do
   done
 done
 
-for size in 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
   file -b "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" | grep -q "PNG image data, $size x $size" ||
     fail "the ${size} px icon is not a ${size}x${size} PNG"
 done

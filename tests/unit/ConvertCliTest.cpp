@@ -274,6 +274,24 @@ TEST_F(ConvertCli, FailedWriteExitsWithOne)
     EXPECT_EQ(run.Err, Success25 + "I/O Error: Something has gone wrong!\n");
 }
 
+// A rate typed with a decimal comma, as in a comma locale, is the rate
+// typed with a point: the same frames, the same messages.
+TEST_F(ConvertCli, DecimalCommaRateIsTheRateWithAPoint)
+{
+    const std::string input = Write("film.srt", GoodSrt);
+    const TRun point = Run({"--stdout", "--fps", "23.976", input});
+    ASSERT_EQ(point.Status, 0) << point.Err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--stdout", "--fps", "23,976", input}, {"--stdout", "--fps=23,976", input}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const TRun comma = Run(args);
+        EXPECT_EQ(comma.Status, 0);
+        EXPECT_EQ(comma.Out, point.Out);
+        EXPECT_EQ(comma.Err, point.Err);
+    }
+    EXPECT_NE(point.Err.find("(23.976 fps)"), std::string::npos) << point.Err;
+}
+
 TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
 {
     const std::string input = Write("film.srt", GoodSrt);
@@ -283,7 +301,8 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
         {"--fps", "abc", input},                     // not a number
         {"--fps", "0", input},                       // not above 0
         {"--fps", "-25", input},
-        {"--fps", "25,000", input},                  // decimal comma
+        {"--fps", "25,0,0", input},                  // two commas
+        {"--fps", "1,000.5", input},                 // a comma beside a point
         {"--fps", "1e999", input},                   // infinite
         {"--fps", "25"},                             // no file
         {"--fps", "25", "-o", PathOf("x"), input, input},  // -o with two files

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -134,7 +136,7 @@ TEST_F(ImportCommand, DeclinedImportKeepsTheResetTable)
 TEST_F(ImportCommand, FrameRateDialogComesBackUntilTheRateIsPositive)
 {
     Ui.FileChoices = {Dir.Write("film.srt", SubRipFile)};
-    Ui.FpsTexts = {"abc", "0", "-25", "", "25,000", "29.97"};
+    Ui.FpsTexts = {"abc", "0", "-25", "", "2,9,97", "29.97"};
     EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
     EXPECT_EQ(Ui.FpsDialogShown, 6);
     EXPECT_EQ(Fps, 29.97);
@@ -250,6 +252,107 @@ TEST_F(ImportCommand, SaveWritesNextToTheImportedFileAndDisablesSave)
     EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + output);
     EXPECT_EQ(Ui.Boxes.back().Caption, "Successful");
     EXPECT_FALSE(Ui.SaveEnabled);
+}
+
+// The table keeps its file: after an import, a file chosen next that is not
+// imported (not recognised, or not there to be read) leaves the table, the
+// grid and Save as they were, and Save writes next to the file the table
+// came from, never next to the file chosen last. An older file of the other
+// name is not touched.
+TEST_F(ImportCommand, SaveAfterAFileNotImportedWritesNextToTheTablesFile)
+{
+    struct TCase {
+        const char* Name;
+        const char* Second;  // the second file's text; nullptr: no such file
+    };
+    const TCase cases[] = {
+        {"not recognised", "a film.srt\nwhose first block is damaged\n"},
+        {"not readable", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TTempDir dir;
+        const std::string interview = dir.Write("interview.vtt", "WEBVTT\n\n00:01.000 --> 00:03.000\nHello\n");
+        std::filesystem::create_directory(dir.Path() / "films");
+        const std::string film = (dir.Path() / "films" / "film.srt").string();
+        const std::string oldOutput = dir.Write("films/film.mDVD", "{1}{2}the film's own\r\n");
+        if (c.Second)
+            dir.Write("films/film.srt", c.Second);
+        Ui.FileChoices = {interview, film};
+        Ui.FpsTexts = {"25"};
+        Ui.Boxes.clear();
+
+        ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+        EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+        EXPECT_EQ(Ui.Boxes.back().Caption, "Recognition");
+        EXPECT_TRUE(Ui.SaveEnabled);
+        EXPECT_EQ(Ui.FileName(), film) << "the open-file dialog starts from the file just chosen";
+        EXPECT_EQ(SubFileName, interview);
+
+        ASSERT_TRUE(RunSaveCommand());
+        const std::string output = (dir.Path() / "interview.mDVD").string();
+        EXPECT_EQ(ReadFile(output), "{25}{75}Hello\r\n");
+        EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + output);
+        EXPECT_EQ(ReadFile(oldOutput), "{1}{2}the film's own\r\n");
+        EXPECT_FALSE(Ui.SaveEnabled);
+    }
+}
+
+// A table that holds no import (none yet, or one reset by a later
+// recognition) comes from no file: neither save writes anything anywhere.
+TEST_F(ImportCommand, NothingIsSavedFromATableThatHoldsNoImport)
+{
+    EXPECT_FALSE(RunSaveCommand());
+    EXPECT_FALSE(RunSaveAsCommand());
+
+    Ui.FileChoices = {Dir.Write("film.srt", SubRipFile), Dir.Write("film.txt", "00:00:01:Hello\n00:00:02:Bye\n")};
+    Ui.FpsTexts = {"25"};
+    Ui.Answers = {true, false};
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Declined);
+    EXPECT_EQ(SubFileName, "");
+    Ui.SaveChoices = {(Dir.Path() / "chosen.sub").string()};
+    EXPECT_FALSE(RunSaveCommand());
+    EXPECT_FALSE(RunSaveAsCommand());
+    EXPECT_TRUE(Ui.SaveDialogs.empty());
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "film.mDVD"));
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "chosen.sub"));
+    EXPECT_EQ(Ui.Boxes.back().Caption, "Confirmation");
+}
+
+// Save as proposes the name Save would write, in the table's folder, and
+// writes Save's bytes to the name chosen, with the same box; cancelled it
+// writes nothing and leaves Save enabled, and a failed write says so.
+TEST_F(ImportCommand, SaveAsWritesSavesBytesUnderTheNameChosen)
+{
+    const std::string input = Dir.Write("film.en.srt", SubRipFile);
+    Ui.FileChoices = {input};
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    const std::size_t boxes = Ui.Boxes.size();
+
+    EXPECT_FALSE(RunSaveAsCommand());  // cancelled
+    ASSERT_EQ(Ui.SaveDialogs.size(), 1u);
+    EXPECT_EQ(Ui.SaveDialogs[0].Proposed, (Dir.Path() / "film.en.mDVD").string());
+    EXPECT_EQ(Ui.SaveDialogs[0].Filter, "MicroDVD (*.sub;*.txt;*.mDVD)|*.sub;*.txt;*.mDVD|Všechny soubory (*.*)|*.*");
+    EXPECT_EQ(Ui.Boxes.size(), boxes);
+    EXPECT_TRUE(Ui.SaveEnabled);
+
+    Ui.SaveChoices = {(Dir.Path() / "no-such-folder" / "film.sub").string()};
+    EXPECT_FALSE(RunSaveAsCommand());
+    EXPECT_EQ(Ui.Boxes.back().Caption, "I/O Error");
+    EXPECT_TRUE(Ui.SaveEnabled);
+
+    std::filesystem::create_directory(Dir.Path() / "other");
+    const std::string chosen = Dir.Write("other/film.sub", "old\r\n");  // replaced, as the dialog asked
+    Ui.SaveChoices = {chosen};
+    ASSERT_TRUE(RunSaveAsCommand());
+    EXPECT_EQ(ReadFile(chosen), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
+    EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + chosen);
+    EXPECT_EQ(Ui.Boxes.back().Caption, "Successful");
+    EXPECT_EQ(Ui.Boxes.back().Kind, TBoxKind::Information);
+    EXPECT_FALSE(Ui.SaveEnabled);
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "film.en.mDVD"));
 }
 
 }  // namespace

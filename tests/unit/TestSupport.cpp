@@ -48,12 +48,22 @@ bool TScriptedServices::RunOpenDialog(const std::string& filter)
     return true;
 }
 
+std::string TScriptedServices::RunSaveDialog(const std::string& filter, const std::string& proposed)
+{
+    SaveDialogs.push_back({filter, proposed});
+    if (SaveChoices.empty())
+        return {};
+    std::string chosen = SaveChoices.front();
+    SaveChoices.pop_front();
+    return chosen;
+}
+
 bool TScriptedServices::ShowFpsDialog()
 {
     ++FpsDialogShown;
     if (FpsTexts.empty())
         throw std::logic_error("the frame-rate dialog was shown more often than scripted");
-    const TParsedReal parsed = ParseReal(FpsTexts.front());
+    const TParsedReal parsed = ParseFrameRate(FpsTexts.front());
     FpsTexts.pop_front();
     Fps = parsed.ErrorPosition == 0 ? parsed.Value : -1;
     return true;

@@ -29,12 +29,18 @@ public:
     std::deque<bool> Answers;            // questions; Yes when the script is empty
     std::deque<std::string> FileChoices; // file dialog; cancelled when empty
     std::deque<std::string> FpsTexts;    // frame-rate dialog: the text OK reads
+    std::deque<std::string> SaveChoices; // save-file dialog; cancelled when empty
 
     // Record.
     std::vector<TBox> Boxes;
     std::vector<std::string> StatusTexts;  // every SetStatusText, in order
     std::string Status;                    // the panel's current text
     std::vector<std::string> Filters;
+    struct TSaveDialog {
+        std::string Filter;
+        std::string Proposed;
+    };
+    std::vector<TSaveDialog> SaveDialogs;
     int FpsDialogShown = 0;
     bool SaveEnabled = false;
     int RowCount = 0;
@@ -46,6 +52,7 @@ public:
     bool RunOpenDialog(const std::string& filter) override;
     std::string FileName() override { return LastFile; }
     void SetFileName(const std::string& fileName) override { LastFile = fileName; }
+    std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
     bool ShowFpsDialog() override;
     void EnableSave(bool enabled) override { SaveEnabled = enabled; }
     void GridSetRowCount(int rows) override;

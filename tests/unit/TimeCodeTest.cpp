@@ -67,6 +67,39 @@ TEST(ParseReal, ReadsTheOneNumberSyntaxAndNamesWhereItFails)
     }
 }
 
+// A typed frame rate: what ParseReal reads keeps its value; of what it
+// fails on, only a single decimal comma is read, as a point.
+TEST(ParseFrameRate, TakesADecimalCommaWhereParseRealFails)
+{
+    struct TCase {
+        std::string_view Text;
+        double Value;  // checked only when ErrorPosition is 0
+        int ErrorPosition;
+    };
+    const TCase cases[] = {
+        {"23.976", 23.976, 0},
+        {"23,976", 23.976, 0},  // a comma locale's 23.976
+        {"25,000", 25, 0},
+        {" 29,97", 29.97, 0},
+        {"25,", 25, 0},
+        {",5", 0.5, 0},
+        {"2,5e1", 25, 0},
+        {"1,000.5", 0, 2},      // a point beside it: not a decimal comma
+        {"2,9,97", 0, 2},       // two commas
+        {"25,0x", 0, 3},        // not a number with a point either: ParseReal's own position
+        {"abc", 0, 1},
+        {"", 0, 1},
+        {",", 0, 0},            // zero, as "." alone: no rate, the dialog asks again
+    };
+    for (const TCase& c : cases) {
+        const TParsedReal parsed = ParseFrameRate(c.Text);
+        EXPECT_EQ(parsed.ErrorPosition, c.ErrorPosition) << '"' << c.Text << '"';
+        if (c.ErrorPosition == 0 && parsed.ErrorPosition == 0) {
+            EXPECT_EQ(parsed.Value, c.Value) << '"' << c.Text << '"';
+        }
+    }
+}
+
 TEST(ParseReal, RoundsCorrectlyToTheNearestDouble)
 {
     struct TCase {

@@ -128,7 +128,10 @@ TEST_F(FpsFormTest, ReadFpsTakesANumberOrGivesMinusOne)
     } cases[] = {
         {"abc", -1},
         {"", -1},
-        {"25,000", -1},  // a decimal comma is not a number
+        {"25,000", 25},  // a decimal comma, as typed in a comma locale
+        {"23,976", 23.976},
+        {"1,000.5", -1},  // a comma beside a point is no decimal comma
+        {"2,9,97", -1},
         {"0", 0},
         {"-25", -25},  // stored as it is; the import command asks again
         {"29.970", 29.97},
@@ -229,6 +232,28 @@ TEST_F(FpsFormModalTest, RateTypedIntoTheListIsTaken)
     });
     EXPECT_EQ(Form2->ComboBox1->GetValue(), "24.5");
     EXPECT_DOUBLE_EQ(Fps, 24.5);
+}
+
+// A rate typed with a decimal comma into the free entry is taken, rather
+// than the dialog coming back with its old value.
+TEST_F(FpsFormModalTest, RateTypedWithADecimalCommaIsTaken)
+{
+    RunModal({
+        [this] {
+            Input.MouseMove(ScreenCentre(Form2->CheckBox1));
+            Input.MouseClick();
+        },
+        [this] {
+            EXPECT_TRUE(Form2->Edit1->IsShown());
+            Input.MouseMove(ScreenCentre(Form2->Edit1));
+            Input.MouseClick();
+        },
+        [this] { Input.Char('a', wxMOD_CONTROL); },
+        [this] { Input.Text("23,976"); },
+        [this] { Input.Char(WXK_RETURN); },
+    });
+    EXPECT_EQ(Form2->Edit1->GetValue(), "23,976");
+    EXPECT_DOUBLE_EQ(Fps, 23.976);
 }
 
 TEST_F(FpsFormModalTest, ClosedOtherThanByOkLeavesTheRate)

@@ -2,6 +2,8 @@
 // runs them: the buttons, the open-file dialog, the boxes and the rate.
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/statusbr.h>
@@ -110,6 +112,7 @@ TEST_F(ImportTest, SubRipFileConvertedToMicroDvd)
     EXPECT_EQ(GridCellShown(grid, 1, 2), "75");
     EXPECT_EQ(GridCellShown(grid, 2, 2), "100");
     EXPECT_EQ(GridCellShown(grid, 3, 2), "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD");
+    EXPECT_TRUE(Form1->ButtonSaveAs->IsEnabled());
 
     TSeenBox saved;
     wxTEST_DIALOG(
@@ -122,6 +125,7 @@ TEST_F(ImportTest, SubRipFileConvertedToMicroDvd)
     EXPECT_EQ(saved.Message, "Saved as: " + output);
     EXPECT_EQ(saved.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
     EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+    EXPECT_FALSE(Form1->ButtonSaveAs->IsEnabled());
     EXPECT_EQ(ReadFile(output),
               "{25}{50}Hello|world\r\n"
               "{75}{100}P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n");
@@ -195,6 +199,70 @@ TEST_F(ImportTest, OpenFileDialogRemembersItsLastChoice)
     EXPECT_EQ(second.FilterIndex, 1);
     EXPECT_EQ(Services->FileName(), notes) << "a cancelled dialog keeps the last file";
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "");
+}
+
+// A file chosen after an import that is not recognised leaves the grid and
+// Save as they were, and Save writes next to the file the grid came from.
+TEST_F(ImportTest, SaveAfterAnUnrecognisedFileWritesTheTablesOwnFile)
+{
+    Form1->Show();
+    const TTempDir dir;
+    const std::string interview = dir.Write("interview.vtt", "WEBVTT\n\n00:01.000 --> 00:03.000\nHello\n");
+    const std::string film = dir.Write("film.srt", "a film.srt\nwhose first block is damaged\n");
+    const auto rate = wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); });
+    wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog(wxString::FromUTF8(interview)),
+                  TExpectBox("Confirmation", wxID_YES), rate);
+    wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog(wxString::FromUTF8(film)),
+                  TExpectBox("Recognition"));
+    EXPECT_EQ(GridCellShown(*Form1->StringGridTable, 3, 1), "Hello");
+    EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
+
+    TSeenBox saved;
+    wxTEST_DIALOG(Click(Form1->ButtonSave), TExpectBox("Successful", wxID_OK, &saved));
+    const std::string output = (dir.Path() / "interview.mDVD").string();
+    EXPECT_EQ(saved.Message, "Saved as: " + output);
+    EXPECT_EQ(ReadFile(output), "{25}{75}Hello\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "film.mDVD"));
+}
+
+// Ctrl+Shift+S presses Save as: the save dialog starts in the table's
+// folder with the MicroDVD name proposed and asks before replacing; the
+// file is written where the user answered, and both saves are disabled.
+TEST_F(ImportTest, SaveAsKeyAsksWhereAndWritesThere)
+{
+    Form1->Show();
+    Flush();
+    const TTempDir dir;
+    const std::string input = dir.Write("film.srt", SubRipFile);
+    wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog(wxString::FromUTF8(input)),
+                  TExpectBox("Confirmation", wxID_YES),
+                  wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
+    ASSERT_TRUE(Form1->ButtonSaveAs->IsEnabled());
+    std::filesystem::create_directory(dir.Path() / "player");
+    const std::string chosen = (dir.Path() / "player" / "film.sub").string();
+
+    wxUIActionSimulator keys;
+    TSeenFileDialog dialog;
+    TSeenBox saved;
+    wxTEST_DIALOG(
+        {
+            keys.MouseMove(ScreenCentre(Form1->StringGridTable));
+            keys.MouseClick();
+            Flush();
+            keys.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
+            WaitUntil([&] { return !Form1->ButtonSaveAs->IsEnabled(); });
+        },
+        TExpectFileDialog(wxString::FromUTF8(chosen), &dialog), TExpectBox("Successful", wxID_OK, &saved));
+    EXPECT_EQ(dialog.Style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_OPEN), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(dialog.Directory, wxString::FromUTF8(dir.Path().string()));
+    EXPECT_EQ(dialog.Filename, "film.mDVD");
+    EXPECT_EQ(dialog.Wildcard, CaseInsensitivePatterns(DisplayText(MicroDvdFilter)));
+    EXPECT_EQ(saved.Message, "Saved as: " + chosen);
+    EXPECT_EQ(ReadFile(chosen),
+              "{25}{50}Hello|world\r\n"
+              "{75}{100}P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n");
+    EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "film.mDVD"));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST_F(MainFormTest, StartsWithSaveDisabledAndTheGridsHeadersAndOneEmptyRow)
     EXPECT_EQ(Form1->GetTitle(), "Subtitle importer and converter");
     EXPECT_TRUE(Form1->ButtonImport->IsEnabled());
     EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+    EXPECT_FALSE(Form1->ButtonSaveAs->IsEnabled());
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(0), "Message:");
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "");
     ASSERT_EQ(Form1->StatusBar1->GetFieldsCount(), 2);
@@ -69,10 +70,14 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
         wxWindow* Control;
         wxRect Rect;
     };
+    // Save as is as wide as its caption needs, at least as wide as the others.
+    const int saveAsWidth = Form1->ButtonSaveAs->GetSize().GetWidth();
+    EXPECT_GE(saveAsWidth, 60);
+    EXPECT_GE(saveAsWidth, Form1->ButtonSaveAs->GetBestSize().GetWidth());
     const TPlace places[] = {
         {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, 632, 395)},
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
-        {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
+        {Form1->ButtonSaveAs, wxRect(207, 8, saveAsWidth, 23)}, {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
     };
     WaitUntil([&] {
         return panel->GetClientSize() == wxSize(632, 434) &&
@@ -92,7 +97,30 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     EXPECT_EQ(Form1->ButtonSave->GetLabel(), "&Save");
     EXPECT_EQ(Form1->ButtonExit->GetLabel(), "&Exit");
     EXPECT_EQ(Form1->ButtonAbout->GetLabel(), "&About");
+    EXPECT_EQ(Form1->ButtonSaveAs->GetLabel(), "Save &as...");
     EXPECT_EQ(Form1->GetDefaultItem(), Form1->ButtonImport);
+}
+
+// However narrow or wide the window is made, no two controls of the panel
+// overlap, and the row from Import to Save as stays whole on it.
+TEST_F(MainFormTest, NoControlsOverlapAtAnyWidth)
+{
+    Form1->Show();
+    wxWindow* panel = Form1->ButtonImport->GetParent();
+    const int narrowest = Form1->GetMinClientSize().GetWidth();
+    for (const int width : {narrowest, narrowest + 37, 500, 632, 1100}) {
+        SCOPED_TRACE(width);
+        Form1->SetClientSize(width, 434);
+        ASSERT_TRUE(WaitUntil([&] { return panel->GetClientSize().GetWidth() == width; }))
+            << "the panel is " << panel->GetClientSize().GetWidth() << " wide";
+        const wxWindowList& controls = panel->GetChildren();
+        for (auto a = controls.begin(); a != controls.end(); ++a)
+            for (auto b = std::next(a); b != controls.end(); ++b)
+                EXPECT_FALSE((*a)->GetRect().Intersects((*b)->GetRect()))
+                    << (*a)->GetLabel() << " " << (*a)->GetRect().GetLeft() << "+" << (*a)->GetRect().GetWidth()
+                    << " overlaps " << (*b)->GetLabel();
+        EXPECT_LE(Form1->ButtonSaveAs->GetRect().GetRight(), width - 1);
+    }
 }
 
 TEST_F(MainFormTest, GridFollowsTheWindowsSizeWhileTheButtonsStay)

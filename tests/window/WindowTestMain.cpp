@@ -35,6 +35,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "subtrak_window_tests: no DISPLAY; run under xvfb-run -a\n");
         return 2;
     }
+    // GTK's file chooser keeps its state (the location bar shown, the sort
+    // order, its size) in GSettings: the tests start from the same defaults
+    // every run and leave the user's settings alone.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     wxApp::SetInstance(new TTestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "subtrak_window_tests: the window system could not be started on DISPLAY=%s\n",
