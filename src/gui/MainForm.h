@@ -9,6 +9,8 @@
 
 class wxArrayString;
 class wxButton;
+class wxChoice;
+class wxStaticText;
 class wxGrid;
 class wxPanel;
 class wxStatusBar;
@@ -52,6 +54,10 @@ public:
     wxButton* ButtonSave = nullptr;
     wxStatusBar* StatusBar1 = nullptr;
     wxButton* ButtonAbout = nullptr;
+    // The encoding the file's texts are shown in: "Automatic (NAME)", NAME
+    // being the guess for the table shown, then every encoding offered.
+    wxStaticText* LabelEncoding = nullptr;
+    wxChoice* ComboBoxEncoding = nullptr;
 
     void ButtonImportClick(wxCommandEvent& event);
     void ButtonExitClick(wxCommandEvent& event);
@@ -59,6 +65,18 @@ public:
     void ButtonSaveClick(wxCommandEvent& event);
     void FormClose(wxCloseEvent& event);
     void ButtonAboutClick(wxCommandEvent& event);
+    // Shows the texts in the encoding chosen, at once: the grid, and the
+    // status text, which may quote the file.
+    void ComboBoxEncodingChange(wxCommandEvent& event);
+
+    // The grid is to show a new table (after a reset or an import): its
+    // texts' encoding is guessed anew and the choice goes back to
+    // "Automatic".
+    void TableShown();
+
+    // The message panel's text, kept as bytes so that another encoding can
+    // show it again.
+    void ShowStatusText(const std::string& text);
 
     // Shows the window centred on the screen. A file named on the command
     // line is imported as soon as the event loop runs, so that its boxes
@@ -85,6 +103,7 @@ private:
     void RunCommand(TCommand command);
 
     wxPanel* Panel = nullptr;
+    std::string StatusText;
     bool Closing = false;
     bool Busy = false;  // a command, and with it its modal boxes, is running
     bool DropPending = false;  // a drop was taken and its import is yet to run

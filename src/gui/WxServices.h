@@ -33,6 +33,7 @@ public:
     void SetFileName(const std::string& fileName) override;
     bool ShowFpsDialog() override;
     void EnableSave(bool enabled) override;
+    void GridNewTable() override;
     void GridSetRowCount(int rows) override;
     void GridSetCell(int col, int row, const std::string& text) override;
     void GridFitColumns() override;

@@ -1,7 +1,9 @@
 // The main window: start-up, layout, closing, the about box and the keys.
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -71,13 +73,17 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     const TPlace places[] = {
         {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, 632, 395)},
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
+        // The encoding's label and drop-down: their places are tested with them.
+        {Form1->LabelEncoding, wxRect()},               {Form1->ComboBoxEncoding, wxRect()},
         {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
     };
     const wxWindowList& order = panel->GetChildren();
     ASSERT_EQ(order.size(), std::size(places));
     auto child = order.begin();
     for (const TPlace& place : places) {
-        EXPECT_EQ(place.Control->GetRect(), place.Rect) << place.Control->GetLabel();
+        if (!place.Rect.IsEmpty()) {
+            EXPECT_EQ(place.Control->GetRect(), place.Rect) << place.Control->GetLabel();
+        }
         EXPECT_EQ(*child++, place.Control) << "tab order at " << place.Control->GetLabel();
         EXPECT_EQ(place.Control->GetFont().GetPointSize(), 8);
     }
@@ -92,7 +98,11 @@ TEST_F(MainFormTest, GridFollowsTheWindowsSizeWhileTheButtonsStay)
 {
     Form1->Show();
     Form1->SetClientSize(800, 600);
-    Flush();
+    // GTK lays the window out when the X server has answered: wait for it.
+    WaitUntil([&] {
+        const wxRect bar = Form1->StatusBar1->GetRect();
+        return bar.GetTop() == Form1->GetClientSize().GetHeight() && bar.GetWidth() == Form1->GetClientSize().GetWidth();
+    });
     const wxSize panel = Form1->ButtonImport->GetParent()->GetClientSize();
     EXPECT_EQ(Form1->StringGridTable->GetRect(), wxRect(0, 39, panel.GetWidth(), panel.GetHeight() - 39));
     EXPECT_GT(panel.GetWidth(), 632);
