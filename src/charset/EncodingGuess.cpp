@@ -1,7 +1,9 @@
 #include "charset/EncodingGuess.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <uchardet/uchardet.h>
 
@@ -50,21 +52,38 @@ struct TUchardetFree {
 };
 using TUchardet = std::unique_ptr<std::remove_pointer_t<uchardet_t>, TUchardetFree>;
 
-// uchardet's answer for the texts that are not valid UTF-8, each followed
-// by a line break so that the end of one text and the start of the next
-// make no false pair. The others are shown as UTF-8 in any case, and plain
-// ASCII says nothing of a code page. The texts are handed over where they
-// lie. "" when uchardet has no answer or could not run (it reports only a
-// lack of memory).
+// How much of the texts uchardet reads. It reads about 7 MB a second here
+// (every byte goes through a model of each language it knows), so the 150
+// KB of a full table would take 20 ms, ten times its import; a sample of
+// this size from all over the table takes about 1 ms and gives the same
+// answers as the whole table on every file of the corpus (so do 2 KB).
+constexpr std::size_t SampleBytes = 8 * 1024;
+
+// uchardet's answer for the texts that are not valid UTF-8: the others are
+// shown as UTF-8 in any case, and plain ASCII says nothing of a code page.
+// When they hold more than SampleBytes, every n-th of them is taken, so that
+// the sample comes from the whole table. Each is followed by a line break,
+// so that the end of one text and the start of the next make no false
+// pair, and handed over where it lies. "" when uchardet has no answer or
+// could not run (it reports only a lack of memory).
 std::string Ask(const TSubLines& table, int count)
 {
+    std::vector<const std::string*> texts;
+    std::size_t bytes = 0;
+    for (int i = 1; i <= count; ++i) {
+        const std::string& text = table[i].Text;
+        if (!IsValidUtf8(text)) {
+            texts.push_back(&text);
+            bytes += text.size() + 1;
+        }
+    }
+    const std::size_t step = (bytes + SampleBytes - 1) / SampleBytes;
+
     const TUchardet detector(uchardet_new());
     if (!detector)
         return {};
-    for (int i = 1; i <= count; ++i) {
-        const std::string& text = table[i].Text;
-        if (IsValidUtf8(text))
-            continue;
+    for (std::size_t i = 0; i < texts.size(); i += std::max<std::size_t>(step, 1)) {
+        const std::string& text = *texts[i];
         if (uchardet_handle_data(detector.get(), text.data(), text.size()) != 0 ||
             uchardet_handle_data(detector.get(), "\n", 1) != 0)
             return {};

@@ -100,7 +100,8 @@ constexpr std::size_t MaxCharBytes = 4;
 // wx's converter for an encoding: iconv on Linux, the system's code pages
 // on Windows, so that both show the same letters. Shift_JIS is taken in
 // Microsoft's form (CP932), as Windows writes it, and so is EUC-KR (CP949,
-// which adds the rest of the Hangul syllables); both keep "\\" and "~" as ASCII has them.
+// which adds the rest of the Hangul syllables); both keep ASCII's backslash
+// and tilde.
 std::unique_ptr<wxMBConv> MakeConverter(TEncoding encoding)
 {
     switch (encoding) {
@@ -314,9 +315,17 @@ public:
 
     bool InsertRows(size_t pos, size_t numRows) override
     {
-        const std::size_t at = std::min(pos, Rows()) * Cols;
-        Cells.insert(Cells.begin() + static_cast<std::ptrdiff_t>(at), numRows * Cols, TCellBytes{});
+        if (pos >= Rows())
+            return AppendRows(numRows);  // as wx's own table does
+        Cells.insert(Cells.begin() + static_cast<std::ptrdiff_t>(pos * Cols), numRows * Cols, TCellBytes{});
         return wxGridStringTable::InsertRows(pos, numRows);
+    }
+
+    void Clear() override
+    {
+        for (TCellBytes& cell : Cells)
+            cell = TCellBytes{};
+        wxGridStringTable::Clear();
     }
 
     bool AppendRows(size_t numRows) override
