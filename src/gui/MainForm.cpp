@@ -188,10 +188,13 @@ TForm1::TForm1()
     ComboBoxEncoding->Append(AutomaticItem(DetectedEncoding()));
     for (const TEncoding encoding : ChoosableEncodings)
         ComboBoxEncoding->Append(EncodingName(encoding));
-    ComboBoxEncoding->Append(AutomaticItem(TEncoding::EucKr));  // the widest item, measured then removed
-    const int encodingWidth = std::max(EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth());
-    ComboBoxEncoding->Delete(ComboBoxEncoding->GetCount() - 1);
     ComboBoxEncoding->SetSelection(0);
+    // Wide enough for the longest text a guess can give. GTK's drop-down
+    // needs more room around its text than wx's best size allows for (seen
+    // here: 185 pixels cut "Automatic (Windows-1251)" short), so the room
+    // for the arrow and the margins is given generously.
+    const int longest = ComboBoxEncoding->GetTextExtent(AutomaticItem(TEncoding::EucKr)).GetWidth();
+    const int encodingWidth = std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60});
     const int encodingLeft = ButtonAboutLeft - 8 - encodingWidth;
     ComboBoxEncoding->SetSize(encodingLeft, 8, encodingWidth, 23);
     const wxSize labelSize = LabelEncoding->GetBestSize();
