@@ -84,6 +84,19 @@ TEST(EncodingGuess, AsciiTextsBesideEightBitTextsLeaveTheGuessToThem)
     EXPECT_EQ(UchardetAnswer(SubLines, SubLineCount), "WINDOWS-1251");
 }
 
+// uchardet knows more code pages than the window offers: those answers are
+// shown as 8-bit text always was, in Windows-1250.
+TEST(EncodingGuess, AnswersTheDisplayDoesNotOfferAreWindows1250)
+{
+    // "Привет, как дела? Я не знаю, что сказать. Где ты был вчера вечером?"
+    // in the DOS code page 866.
+    Fill({"\x8F\xE0\xA8\xA2\xA5\xE2, \xAA\xA0\xAA \xA4\xA5\xAB\xA0? \x9F \xAD\xA5 \xA7\xAD\xA0\xEE, "
+          "\xE7\xE2\xAE \xE1\xAA\xA0\xA7\xA0\xE2\xEC. \x83\xA4\xA5 \xE2\xEB \xA1\xEB\xAB "
+          "\xA2\xE7\xA5\xE0\xA0 \xA2\xA5\xE7\xA5\xE0\xAE\xAC?"});
+    EXPECT_EQ(UchardetAnswer(SubLines, SubLineCount), "IBM866");
+    EXPECT_EQ(GuessEncoding(SubLines, SubLineCount), TEncoding::Windows1250);
+}
+
 TEST(EncodingGuess, NamesForTheWindowAndForScripts)
 {
     const std::map<TEncoding, std::pair<std::string, std::string>> names = {
