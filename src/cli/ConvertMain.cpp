@@ -39,7 +39,8 @@ enum TExitStatus : int {
 };
 
 constexpr const char* UsageText =
-    "Usage: subtrak-convert [--fps RATE] [--detect | --encoding-guess | --table | --stdout | -o OUT] FILE...\n"
+    "Usage: subtrak-convert [--fps RATE]\n"
+    "         [--detect | --encoding-guess | --table | --stdout | -o OUT] FILE...\n"
     "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
     "written next to it under its name with the extension \".mDVD\".\n"
     "\n"
@@ -51,8 +52,8 @@ constexpr const char* UsageText =
     "              nothing: print \"FILE: FORMAT, ENCODING\", ENCODING being what\n"
     "              the window program shows the texts in (utf-8, windows-1250 ...\n"
     "              windows-1257, iso-8859-2, iso-8859-5, koi8-r, shift_jis,\n"
-    "              gb18030, big5, euc-kr); a file not recognised or not imported\n"
-    "              prints its messages instead\n"
+    "              gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
+    "              or \"FORMAT, import failed\" (messages to standard error)\n"
     "  --table     print the imported table instead of writing a file\n"
     "  --stdout    write the MicroDVD text to standard output instead of a file\n"
     "  -o OUT      write the MicroDVD file to OUT (one FILE only)\n"
