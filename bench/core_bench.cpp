@@ -15,6 +15,11 @@
 // twice: by blocks up to the damage, then again by its time lines. Its
 // import should take less than twice the undamaged file's.
 //
+// The guess of the texts' encoding that the window program adds to every
+// import (uchardet over all the table's texts) is timed on the SubRip
+// table, alone and together with the import it follows. Goal: at most 10 %
+// of the import's time.
+//
 // Every benchmark reports bytes per second: of the input file, or of the
 // MicroDVD text for the writer.
 #include <benchmark/benchmark.h>
@@ -29,6 +34,7 @@
 #include <vector>
 
 #include "Inputs.h"
+#include "charset/EncodingGuess.h"
 #include "commands/Formats.h"
 #include "export/MicroDvdWriter.h"
 #include "importers/Importers.h"
@@ -194,6 +200,34 @@ void BM_WriteMicroDvd(benchmark::State& state)
     SetBytes(state, MicroDvdText().size());
 }
 
+// The guess on the table of the SubRip import (Czech in Windows-1250: every
+// text goes to uchardet), and the import followed by it, as the window
+// program runs them.
+void BM_GuessEncoding_subrip(benchmark::State& state)
+{
+    FillTable();
+    for (auto _ : state) {
+        const TEncoding encoding = GuessEncoding(SubLines, SubLineCount);
+        if (encoding != TEncoding::Windows1250)
+            state.SkipWithError("not guessed as Windows-1250");
+        benchmark::DoNotOptimize(encoding);
+    }
+    SetBytes(state, Inputs().Named("subrip").Bytes);
+}
+
+void BM_ImportAndGuess_subrip(benchmark::State& state)
+{
+    const TInputFile& file = Inputs().Named("subrip");
+    Fps = InputFps;
+    for (auto _ : state) {
+        ResetSubLines();
+        if (!ImportSubRip(file.Path) || SubLineCount != file.Subtitles)
+            state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(GuessEncoding(SubLines, SubLineCount));
+    }
+    SetBytes(state, file.Bytes);
+}
+
 // The line reader over the whole 20 MB file, from the file and from memory
 // (the splitting alone).
 void ReadLines(benchmark::State& state, const std::string& name)
@@ -273,6 +307,9 @@ const bool Registered = [] {
     }
     benchmark::RegisterBenchmark("BM_MicroDvdText", BM_MicroDvdText)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_WriteMicroDvd", BM_WriteMicroDvd)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_GuessEncoding/subrip", BM_GuessEncoding_subrip)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ImportAndGuess/subrip", BM_ImportAndGuess_subrip)
+        ->Unit(benchmark::kMicrosecond);
     const std::string large = "large";
     for (const std::string name : {large, std::string("large-utf16")}) {
         benchmark::RegisterBenchmark(("BM_ReadFile/" + name).c_str(), ReadFile, name)->Unit(benchmark::kMillisecond);

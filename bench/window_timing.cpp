@@ -14,6 +14,13 @@
 // measured in the grid's font. Timed alone and together with the repaint
 // that follows it.
 //
+// Another encoding: the same 2500 rows shown again after a choice in the
+// "Encoding" drop-down, from the choice to the grid repainted, columns
+// fitted anew; in single-byte code pages (Windows-1251 and Windows-1252 in
+// turns) and in a multi-byte one (Shift_JIS, where most of these bytes do
+// not decode and each text is decoded character by character). Goal: under
+// 100 ms.
+//
 // Long texts: the import of a whole file as the program runs it, each in a
 // fresh process started for it, from the import command's start (the file
 // given, the confirmation answered Yes, the rate 25) until the grid is
@@ -44,6 +51,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -270,6 +278,21 @@ bool ImportTable(std::vector<TSubLine>& table)
     return imported;
 }
 
+// The user's choice of `item` in the "Encoding" drop-down, until the grid
+// is repainted; in ms.
+double ChooseEncoding(const TWindows& windows, const wxString& item)
+{
+    wxChoice& choice = *windows.Form1->ComboBoxEncoding;
+    const long long start = MonotonicNs();
+    choice.SetSelection(choice.FindString(item));
+    wxCommandEvent event(wxEVT_CHOICE, choice.GetId());
+    event.SetInt(choice.GetSelection());
+    event.SetEventObject(&choice);
+    choice.HandleWindowEvent(event);
+    windows.Form1->Update();
+    return static_cast<double>(MonotonicNs() - start) / 1e6;
+}
+
 int MeasureShowSubLines(int argc, char** argv)
 {
     if (!StartWindowSystem(argc, argv))
@@ -281,6 +304,8 @@ int MeasureShowSubLines(int argc, char** argv)
     }
     std::vector<double> show;  // the first, right after start-up, apart
     std::vector<double> showAndPaint;
+    std::vector<double> singleByte;
+    std::vector<double> multiByte;
     {
         TWindows windows;
         windows.ShowMainWindow();
@@ -302,6 +327,10 @@ int MeasureShowSubLines(int argc, char** argv)
             show.push_back(static_cast<double>(shown - start) / 1e6);
             showAndPaint.push_back(static_cast<double>(painted - start) / 1e6);
         }
+        for (int run = 0; run < ShowRuns; ++run) {
+            singleByte.push_back(ChooseEncoding(windows, run % 2 ? "Windows-1252" : "Windows-1251"));
+            multiByte.push_back(ChooseEncoding(windows, run % 2 ? "Shift_JIS" : "Big5"));
+        }
     }
     std::printf("%-58s %7.1f ms\n", "ShowSubLines, 2500 entries, the first time:", show.front());
     std::printf("%-58s %7.1f ms\n", "ShowSubLines, 2500 entries, and its repaint, the first time:",
@@ -310,6 +339,8 @@ int MeasureShowSubLines(int argc, char** argv)
     showAndPaint.erase(showAndPaint.begin());
     PrintFigure("ShowSubLines, 2500 entries, again:", show);
     PrintFigure("ShowSubLines, 2500 entries, and its repaint, again:", showAndPaint);
+    PrintFigure("2500 rows in another single-byte encoding, repainted:", singleByte);
+    PrintFigure("2500 rows in Shift_JIS or Big5, repainted:", multiByte);
     StopWindowSystem();
     return 0;
 }

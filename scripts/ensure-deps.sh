@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libwxgtk3.2-dev
+  # The guess of the texts' encoding for display.
+  libuchardet-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev

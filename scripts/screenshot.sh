@@ -3,11 +3,13 @@
 # window program, starts it with tests/install/film.srt on a virtual desktop,
 # answers the notice, the confirmation and the frame-rate dialog (25 fps) and
 # keeps the main window, with its frame, as OUT (default docs/main-window.png).
+# FILE, when given, is imported in place of film.srt.
 #
-#   bash scripts/screenshot.sh [OUT]
+#   bash scripts/screenshot.sh [OUT [FILE]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/main-window.png}")
+input=$(realpath -m "${2:-tests/install/film.srt}")
 source scripts/desktop-session.sh
 
 bash scripts/ensure-deps.sh
@@ -23,9 +25,9 @@ finish() {
 }
 trap finish EXIT
 
-cp tests/install/film.srt "$work/"
+cp "$input" "$work/"
 start_desktop 1024x768x24
-./build/subtrak "$work/film.srt" >"$work/subtrak.log" 2>&1 &
+./build/subtrak "$work/$(basename "$input")" >"$work/subtrak.log" 2>&1 &
 app=$!
 window=$(wait_window '^Notice$')
 press_in "$window" Return

@@ -25,6 +25,8 @@ jobs=$(nproc)
 
 log() { printf '== %s\n' "$*"; }
 fail() { printf 'windows.sh: %s\n' "$*" >&2; exit 1; }
+# shellcheck source=windows/uchardet.sh
+source "$root/scripts/windows/uchardet.sh"
 
 # ---------------------------------------------------------------------------
 # 1. Packages
@@ -424,6 +426,7 @@ drive_window_program() {
   cmp -s "$work/gui/unicode/Žluťoučký kůň.mDVD" "$work/gui-linux/film-23.976.mDVD" ||
     gui_fail "Žluťoučký kůň.mDVD is missing or differs from the Linux build's"
 
+  show_cyrillic_file
   press "Subtitle importer and converter" Escape
   press "Invocation" Return
   local deadline=$((SECONDS + 30))
@@ -458,6 +461,7 @@ fi
 started_all=$SECONDS
 ensure_packages
 ensure_wx
+ensure_uchardet
 if [[ ${1:-} == --wx-only ]]; then
   exit 0
 fi

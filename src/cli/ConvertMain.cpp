@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/EncodingGuess.h"
 #include "commands/Formats.h"
 #include "commands/ImportCommand.h"
 #include "cli/ConsolePlatform.h"
@@ -38,7 +39,8 @@ enum TExitStatus : int {
 };
 
 constexpr const char* UsageText =
-    "Usage: subtrak-convert [--fps RATE] [--detect | --table | --stdout | -o OUT] FILE...\n"
+    "Usage: subtrak-convert [--fps RATE]\n"
+    "         [--detect | --encoding-guess | --table | --stdout | -o OUT] FILE...\n"
     "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
     "written next to it under its name with the extension \".mDVD\".\n"
     "\n"
@@ -46,6 +48,13 @@ constexpr const char* UsageText =
     "              23,976); needed for every format with times (AQTitle gives\n"
     "              frames and needs none)\n"
     "  --detect    only recognise: print \"FILE: FORMAT\" or \"FILE: not recognized\"\n"
+    "  --encoding-guess\n"
+    "              import (at 25 fps unless --fps says otherwise) and write\n"
+    "              nothing: print \"FILE: FORMAT, ENCODING\", ENCODING being what\n"
+    "              the window program shows the texts in (utf-8, windows-1250 ...\n"
+    "              windows-1257, iso-8859-2, iso-8859-5, koi8-r, shift_jis,\n"
+    "              gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
+    "              or \"FORMAT, import failed\" (messages to standard error)\n"
     "  --table     print the imported table instead of writing a file\n"
     "  --stdout    write the MicroDVD text to standard output instead of a file\n"
     "  -o OUT      write the MicroDVD file to OUT (one FILE only)\n"
@@ -62,6 +71,7 @@ enum class TMode {
     Stdout,
     Table,
     Detect,
+    EncodingGuess,
 };
 
 struct TOptions {
@@ -100,7 +110,7 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
     bool modeGiven = false;
     const auto setMode = [&](TMode mode) {
         if (modeGiven && options.Mode != mode) {
-            UsageError("--detect, --table, --stdout and -o cannot be combined");
+            UsageError("--detect, --encoding-guess, --table, --stdout and -o cannot be combined");
             return false;
         }
         modeGiven = true;
@@ -141,6 +151,9 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
             }
         } else if (arg == "--detect") {
             if (!setMode(TMode::Detect))
+                return false;
+        } else if (arg == "--encoding-guess") {
+            if (!setMode(TMode::EncodingGuess))
                 return false;
         } else if (arg == "--table") {
             if (!setMode(TMode::Table))
@@ -212,6 +225,29 @@ void PrintTable(const TFormatInfo& format, bool imported)
     Write(stdout, out);
 }
 
+// "FILE: FORMAT, ENCODING" after an import, the encoding the window program
+// would show the texts in; what stood in the way otherwise ("FILE: not
+// recognized", "FILE: SubRip, import failed"), the messages having gone to
+// standard error as for any import.
+int PrintEncodingGuess(const std::string& fileName, const TFormatInfo* format, TImportOutcome outcome)
+{
+    std::string line = fileName + ": ";
+    int status = ExitSuccess;
+    if (!format) {
+        line += "not recognized";
+        status = ExitUsage;
+    } else if (outcome == TImportOutcome::Imported) {
+        line += std::string(format->Name) + ", " + EncodingIanaName(GuessEncoding(SubLines, SubLineCount));
+    } else if (outcome == TImportOutcome::NotNecessary) {
+        line += std::string(format->Name) + ", not imported (import for this format is not necessary)";
+    } else {
+        line += std::string(format->Name) + ", import failed";
+        status = ExitFailed;
+    }
+    Write(stdout, line + "\n");
+    return status;
+}
+
 // Writes the imported table where the mode sends it; reports a failure.
 bool WriteResult(const TOptions& options)
 {
@@ -230,6 +266,7 @@ bool WriteResult(const TOptions& options)
     }
     case TMode::Table:
     case TMode::Detect:
+    case TMode::EncodingGuess:
         break;
     }
     return true;
@@ -241,6 +278,8 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
     console.FlushStatus();
 
     const TFormatInfo* format = FindFormat(result.Format);
+    if (options.Mode == TMode::EncodingGuess)
+        return PrintEncodingGuess(fileName, format, result.Outcome);
     switch (result.Outcome) {
     case TImportOutcome::NotNecessary:
         return ExitSuccess;
@@ -259,6 +298,7 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
             PrintTable(*format, true);
             return ExitSuccess;
         }
+
         return WriteResult(options) ? ExitSuccess : ExitFailed;
     case TImportOutcome::Cancelled:
     case TImportOutcome::Declined:
@@ -284,6 +324,9 @@ int Run(int argc, char** argv)
         return ExitSuccess;
     }
 
+    // A guess needs the texts, not their frames: any rate will do.
+    if (options.Mode == TMode::EncodingGuess && !options.Rate)
+        options.Rate = 25;
     TConsoleServices console(options.Rate);
     int status = ExitSuccess;
     for (const std::string& fileName : options.Files) {

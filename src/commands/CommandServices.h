@@ -42,6 +42,10 @@ public:
     // dragged them. A program without a grid says so, and its cells are not
     // even worked out.
     virtual bool HasGrid() const { return true; }
+    // The grid is about to show a table anew, after a reset or an import: a
+    // window that decodes the texts for display looks at them here, all at
+    // once, before any cell is written.
+    virtual void GridNewTable() {}
     virtual void GridSetRowCount(int rows) = 0;
     virtual void GridSetCell(int col, int row, const std::string& text) = 0;
     virtual void GridFitColumns() = 0;

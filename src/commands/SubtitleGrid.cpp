@@ -32,6 +32,7 @@ void ShowSubLines()
     TCommandServices& ui = CommandServices();
     if (ui.HasGrid()) {
         const int rowCount = SubLineCount + 1;
+        ui.GridNewTable();
         ui.GridSetRowCount(rowCount);
         NumberRows(rowCount);
         for (int row = 1; row < rowCount; ++row)

@@ -5,11 +5,14 @@
 // which wx cell stands for which cell of the grid.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <wx/font.h>
 #include <wx/string.h>
+
+#include "charset/EncodingGuess.h"
 
 class wxGrid;
 
@@ -27,11 +30,27 @@ wxFont WindowFont();
 // whole text.
 inline constexpr std::size_t MaxShownChars = 1000;
 
-// Valid UTF-8 is shown as UTF-8 (plain ASCII included); anything else is
-// taken as Windows-1250, the code page of older Czech subtitle files. A byte
-// that Windows-1250 leaves undefined shows as U+FFFD. A text of more than
-// `maxChars` characters shows its first `maxChars`, whole characters, and
-// "…"; only that much of it is decoded.
+// The encoding the file's texts are shown in: the one the guess found for
+// the table shown (GuessEncoding), unless the user has chosen one. A new
+// table brings a new guess and drops the choice.
+void SetDetectedEncoding(TEncoding detected);
+void ChooseEncoding(std::optional<TEncoding> chosen);  // nullopt: automatic
+TEncoding DetectedEncoding();
+std::optional<TEncoding> ChosenEncoding();
+
+// `bytes` decoded in `encoding`. Bytes that do not decode show as U+FFFD,
+// each on its own, so that a damaged byte takes nothing else with it; so
+// do control characters of the C1 range, which show as nothing. A text of
+// more than `maxChars` characters shows its first `maxChars`, whole
+// characters, and "…"; only that much of it is decoded.
+wxString DecodeText(std::string_view bytes, TEncoding encoding, std::size_t maxChars = MaxShownChars);
+
+// A text of the window's: a status text, a message box's line or caption,
+// which may quote the file's lines. The program's own texts are UTF-8, so a
+// text that is valid UTF-8 (plain ASCII included) is shown as UTF-8; any
+// other is a quote of the file and shown as its texts are: in the chosen
+// encoding, or else in the one guessed for the table (Windows-1250, the
+// code page of older Czech files, until a table has been guessed).
 wxString DisplayText(std::string_view bytes, std::size_t maxChars = MaxShownChars);
 
 // A message box text: lines separated by one CR become separate lines, each
@@ -51,13 +70,19 @@ wxString FileNameText(const std::string& bytes);
 // index when the user drags it elsewhere, so a value written to a column
 // always lands under that column's own header.
 
+// A cell keeps the bytes it was given (as much of them as can be shown) and
+// is decoded whenever it is drawn or read: in the chosen encoding when there
+// is one, else as UTF-8 when the whole text is valid UTF-8 and otherwise in
+// the guessed encoding. A new encoding therefore needs no refill, only
+// RedrawGrid.
+
 // Builds the start-up layout: headers, one empty row without a number,
 // columns 30, 55, 55 and 484 pixels wide, header row 18 and rows 16 high,
 // row selection, sizing and moving of columns by their headers, no editing.
 void SetUpGrid(wxGrid& grid);
 
 void SetGridRowCount(wxGrid& grid, int rows);  // header row included
-void SetGridCell(wxGrid& grid, int col, int row, const std::string& text);  // cut like DisplayText
+void SetGridCell(wxGrid& grid, int col, int row, const std::string& text);  // cut like DecodeText
 std::string GridCellShown(const wxGrid& grid, int col, int row);  // as UTF-8
 
 // Every column, header and number column included, becomes as wide as its
@@ -65,5 +90,9 @@ std::string GridCellShown(const wxGrid& grid, int col, int row);  // as UTF-8
 // least 20 pixels.
 void FitGridColumns(wxGrid& grid);
 int GridColumnWidth(const wxGrid& grid, int col);
+
+// Shows every cell again in the encoding now in use and fits the columns
+// to the texts as they show now.
+void RedrawGrid(wxGrid& grid);
 
 }  // namespace subtrak

@@ -5,18 +5,21 @@
 #include <wx/arrstr.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/iconbndl.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 
 #include "gui/Display.h"
 #include "commands/ImportCommand.h"
 #include "gui/Maker.h"
 #include "gui/WxServices.h"
+#include "model/SubTable.h"
 
 namespace subtrak {
 
@@ -27,6 +30,13 @@ constexpr int GridTop = 39;
 constexpr int StatusTop = 434;  // where the status bar starts: the panel's height
 constexpr int StatusPanelMargins = 12;  // a status panel's border and text margins
 constexpr int SaveAsLeft = 207;  // right of Exit (141 + 60), as far from it as Import is from Save
+constexpr int ButtonAboutLeft = 562;
+constexpr int EncodingWidth = 150;  // at least; wider where the font needs it
+
+wxString AutomaticItem(TEncoding detected)
+{
+    return wxString::Format("Automatic (%s)", EncodingName(detected));
+}
 
 std::string AboutText()
 {
@@ -220,7 +230,29 @@ TForm1::TForm1()
     // caption needs in the system's font.
     ButtonSaveAs = MakeButton(Panel, "Save &as...", SaveAsLeft);
     ButtonSaveAs->SetSize(std::max(60, ButtonSaveAs->GetBestSize().GetWidth()), 23);
-    ButtonAbout = MakeButton(Panel, "&About", 562);
+    // The encoding's label and drop-down stand in the row of the buttons,
+    // right before About.
+    SetDetectedEncoding(TEncoding::Windows1250);  // no table yet: as for an empty one
+    LabelEncoding = new wxStaticText(Panel, wxID_ANY, "Encoding");
+    LabelEncoding->SetFont(WindowFont());
+    ComboBoxEncoding = new wxChoice(Panel, wxID_ANY);
+    ComboBoxEncoding->SetFont(WindowFont());
+    ComboBoxEncoding->Append(AutomaticItem(DetectedEncoding()));
+    for (const TEncoding encoding : ChoosableEncodings)
+        ComboBoxEncoding->Append(EncodingName(encoding));
+    ComboBoxEncoding->SetSelection(0);
+    // Wide enough for the longest text a guess can give. GTK's drop-down
+    // needs more room around its text than wx's best size allows for (seen
+    // here: 185 pixels cut "Automatic (Windows-1251)" short), so the room
+    // for the arrow and the margins is given generously.
+    const int longest = ComboBoxEncoding->GetTextExtent(AutomaticItem(TEncoding::EucKr)).GetWidth();
+    const int encodingWidth = std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60});
+    const int encodingLeft = ButtonAboutLeft - 8 - encodingWidth;
+    ComboBoxEncoding->SetSize(encodingLeft, 8, encodingWidth, 23);
+    const wxSize labelSize = LabelEncoding->GetBestSize();
+    LabelEncoding->SetSize(encodingLeft - 6 - labelSize.GetWidth(), 8 + (23 - labelSize.GetHeight()) / 2,
+                           labelSize.GetWidth(), labelSize.GetHeight());
+    ButtonAbout = MakeButton(Panel, "&About", ButtonAboutLeft);
     ButtonImport->SetDefault();
     ButtonImport->SetFocus();
 
@@ -245,6 +277,7 @@ TForm1::TForm1()
     ButtonSave->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveClick, this);
     ButtonAbout->Bind(wxEVT_BUTTON, &TForm1::ButtonAboutClick, this);
     ButtonSaveAs->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveAsClick, this);
+    ComboBoxEncoding->Bind(wxEVT_CHOICE, &TForm1::ComboBoxEncodingChange, this);
     Bind(wxEVT_CLOSE_WINDOW, &TForm1::FormClose, this);
     Bind(wxEVT_CHAR_HOOK, &TForm1::CharHook, this);
     Panel->Bind(wxEVT_SIZE, &TForm1::PanelSize, this);
@@ -293,9 +326,8 @@ bool TForm1::FilesDropped(const wxArrayString& files)
         DropPending = false;
         if (!ImportGivenFile(first) || count == 1)
             return;
-        const wxString note = wxString::Format("Only the first of the %zu dropped files was taken.", count);
-        const wxString status = StatusBar1->GetStatusText(1);
-        StatusBar1->SetStatusText(status.empty() ? note : status + " " + note, 1);
+        const std::string note = "Only the first of the " + std::to_string(count) + " dropped files was taken.";
+        ShowStatusText(StatusText.empty() ? note : StatusText + " " + note);
     });
     return true;
 }
@@ -342,6 +374,30 @@ void TForm1::ButtonAboutClick(wxCommandEvent&)
 void TForm1::ButtonSaveAsClick(wxCommandEvent&)
 {
     RunCommand([] { RunSaveAsCommand(); });
+}
+
+void TForm1::ComboBoxEncodingChange(wxCommandEvent&)
+{
+    const int item = ComboBoxEncoding->GetSelection();
+    if (item <= 0)
+        ChooseEncoding(std::nullopt);
+    else if (static_cast<std::size_t>(item) <= std::size(ChoosableEncodings))
+        ChooseEncoding(ChoosableEncodings[item - 1]);
+    RedrawGrid(*StringGridTable);
+    ShowStatusText(StatusText);
+}
+
+void TForm1::TableShown()
+{
+    SetDetectedEncoding(GuessEncoding(SubLines, SubLineCount));
+    ComboBoxEncoding->SetString(0, AutomaticItem(DetectedEncoding()));
+    ComboBoxEncoding->SetSelection(0);
+}
+
+void TForm1::ShowStatusText(const std::string& text)
+{
+    StatusText = text;
+    StatusBar1->SetStatusText(DisplayText(text), 1);
 }
 
 // Esc presses Exit anywhere in the window; Enter presses Import unless a

@@ -9,6 +9,8 @@
 
 class wxArrayString;
 class wxButton;
+class wxChoice;
+class wxStaticText;
 class wxGrid;
 class wxPanel;
 class wxStatusBar;
@@ -59,6 +61,10 @@ public:
     wxStatusBar* StatusBar1 = nullptr;
     wxButton* ButtonAbout = nullptr;
     wxButton* ButtonSaveAs = nullptr;  // enabled exactly when ButtonSave is
+    // The encoding the file's texts are shown in: "Automatic (NAME)", NAME
+    // being the guess for the table shown, then every encoding offered.
+    wxStaticText* LabelEncoding = nullptr;
+    wxChoice* ComboBoxEncoding = nullptr;
 
     void ButtonImportClick(wxCommandEvent& event);
     void ButtonExitClick(wxCommandEvent& event);
@@ -67,6 +73,18 @@ public:
     void FormClose(wxCloseEvent& event);
     void ButtonAboutClick(wxCommandEvent& event);
     void ButtonSaveAsClick(wxCommandEvent& event);
+    // Shows the texts in the encoding chosen, at once: the grid, and the
+    // status text, which may quote the file.
+    void ComboBoxEncodingChange(wxCommandEvent& event);
+
+    // The grid is to show a new table (after a reset or an import): its
+    // texts' encoding is guessed anew and the choice goes back to
+    // "Automatic".
+    void TableShown();
+
+    // The message panel's text, kept as bytes so that another encoding can
+    // show it again.
+    void ShowStatusText(const std::string& text);
 
     // Shows the window centred on the screen. A file named on the command
     // line is imported as soon as the event loop runs, so that its boxes
@@ -93,6 +111,7 @@ private:
     void RunCommand(TCommand command);
 
     wxPanel* Panel = nullptr;
+    std::string StatusText;
     bool Closing = false;
     bool Busy = false;  // a command, and with it its modal boxes, is running
     bool DropPending = false;  // a drop was taken and its import is yet to run

@@ -27,7 +27,7 @@ TWxServices::TWxServices(TForm1& form1, TForm2& form2) : Form1(&form1), Form2(&f
 void TWxServices::SetStatusText(const std::string& text)
 {
     if (Form1)
-        Form1->StatusBar1->SetStatusText(DisplayText(text), 1);
+        Form1->ShowStatusText(text);
 }
 
 bool TWxServices::ShowBox(const std::string& text, const std::string& caption, TBoxKind kind)
@@ -73,6 +73,12 @@ void TWxServices::EnableSave(bool enabled)
         return;
     Form1->ButtonSave->Enable(enabled);
     Form1->ButtonSaveAs->Enable(enabled);
+}
+
+void TWxServices::GridNewTable()
+{
+    if (Form1)
+        Form1->TableShown();
 }
 
 void TWxServices::GridSetRowCount(int rows)

@@ -34,6 +34,7 @@ public:
     std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
     bool ShowFpsDialog() override;
     void EnableSave(bool enabled) override;
+    void GridNewTable() override;
     void GridSetRowCount(int rows) override;
     void GridSetCell(int col, int row, const std::string& text) override;
     void GridFitColumns() override;

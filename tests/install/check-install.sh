@@ -30,6 +30,7 @@ expected=(
   share/doc/subtrak/changelog
   share/doc/subtrak/copyright
   share/doc/subtrak/docs/main-window.png
+  share/doc/subtrak/docs/encodings.md
   share/doc/subtrak/docs/performance.md
   share/doc/subtrak/docs/robustness.md
   share/doc/subtrak/docs/windows.md

@@ -33,7 +33,7 @@ field() { dpkg-deb -f "$package" "$1"; }
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)'"
 [[ $(field Description | wc -l) -ge 3 ]] || fail "Description has no extended description"
 [[ $(field Recommends) == *adwaita-icon-theme* ]] || fail "Recommends '$(field Recommends)'"
-for library in libc6 libstdc++6 libwxgtk3.2; do
+for library in libc6 libstdc++6 libwxgtk3.2 libuchardet0; do
   [[ $(field Depends) == *"$library"* ]] || fail "Depends lacks $library: $(field Depends)"
 done
 

@@ -259,6 +259,62 @@ TEST_F(ConvertCli, SeveralFilesGoOnPastAFailure)
     EXPECT_FALSE(std::filesystem::exists(PathOf("bad.mDVD")));
 }
 
+// One line per file on standard output: the format and the encoding the
+// window program shows the texts in, or what stood in the way. Nothing is
+// written, and no rate is needed.
+TEST_F(ConvertCli, EncodingGuessNamesFormatAndEncodingAndWritesNothing)
+{
+    const std::string cyrillic = Write(
+        "ru.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xCF\xF0\xE8\xE2\xE5\xF2, \xEA\xE0\xEA \xE4\xE5\xEB\xE0?\r\n\r\n"
+                  "2\r\n00:00:03,000 --> 00:00:04,000\r\n\xDF \xED\xE5 \xE7\xED\xE0\xFE, \xF7\xF2\xEE "
+                  "\xF1\xEA\xE0\xE7\xE0\xF2\xFC.\r\n");
+    const std::string utf8 = Write("cz.srt", "1\n00:00:01,000 --> 00:00:02,000\nP\xC5\x99\xC3\xADli\xC5\xA1\n");
+    const std::string ascii = Write("a.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello\n");
+    const std::string sub = Write("b.sub", MicroDvd);
+    const std::string bad = Write("bad.srt", BadSrt);
+    const std::string prose = Write("notes.txt", Prose);
+    const TRun run = Run({"--encoding-guess", cyrillic, utf8, ascii, sub, bad, prose});
+
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, cyrillic + ": SubRip, windows-1251\n" + utf8 + ": SubRip, utf-8\n" + ascii +
+                           ": SubRip, windows-1250\n" + sub +
+                           ": mDVD, not imported (import for this format is not necessary)\n" + bad +
+                           ": SubRip, import failed\n" + prose + ": not recognized\n");
+    EXPECT_NE(run.Err.find(BadMessages), std::string::npos) << run.Err;
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"ru.srt", "cz.srt", "a.srt", "b.sub", "bad.srt", "notes.txt"}));
+
+    const TRun good = Run({"--encoding-guess", "--fps", "30", ascii});
+    EXPECT_EQ(good.Status, 0);
+    EXPECT_EQ(good.Out, ascii + ": SubRip, windows-1250\n");
+}
+
+// The corpus's files with letters beyond ASCII, as scripts see them.
+TEST_F(ConvertCli, EncodingGuessOnTheCorpus)
+{
+    const std::string corpus = testing::CorpusDir();
+    if (corpus.empty())
+        GTEST_SKIP() << "the shared corpus is absent";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"subrip/alexpoint_jpod_cp1251_mixed_eol.srt", "SubRip, windows-1251"},
+        {"subrip/alexpoint_arabic_cp1256.srt", "SubRip, windows-1256"},
+        {"subrip/alexpoint_hungarian_cp1250.srt", "SubRip, windows-1250"},
+        {"subrip/pysrt_windows1252.srt", "SubRip, windows-1252"},
+        {"sami/korean_zero_cp949.smi", "Sami, euc-kr"},
+        {"sami/korean_railgun_cp949.smi", "Sami, import failed"},
+        {"ssa/alexpoint_hellboy2.ssa", "Sub Station Alpha, utf-8"},
+        {"microdvd/alexpoint_polish_cp1250", "mDVD, not imported (import for this format is not necessary)"},
+    };
+    std::vector<std::string> args = {"--encoding-guess"};
+    std::string expected;
+    for (const auto& [file, line] : cases) {
+        args.push_back(corpus + "/" + file);
+        expected += corpus + "/" + file + ": " + line + "\n";
+    }
+    const TRun run = Run(args);
+    EXPECT_EQ(run.Out, expected);
+    EXPECT_EQ(run.Status, 1);  // the failed import
+}
+
 TEST_F(ConvertCli, UnrecognisedFileOutweighsAFailedImport)
 {
     const TRun run = Run({"--stdout", "--fps", "25", Write("bad.srt", BadSrt), Write("notes.txt", Prose)});
@@ -307,6 +363,7 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
         {"--fps", "25"},                             // no file
         {"--fps", "25", "-o", PathOf("x"), input, input},  // -o with two files
         {"--fps", "25", "--table", "--stdout", input},     // two modes
+        {"--encoding-guess", "--detect", input},
         {"--fps", "25", "-o"},
     };
     for (const std::vector<std::string>& args : cases) {
@@ -326,6 +383,7 @@ TEST_F(ConvertCli, HelpAndVersion)
     EXPECT_EQ(help.Status, 0);
     EXPECT_TRUE(help.Out.starts_with("Usage: subtrak-convert [--fps RATE]")) << help.Out;
     EXPECT_NE(help.Out.find("\n  --version "), std::string::npos) << help.Out;
+    EXPECT_NE(help.Out.find("\n  --encoding-guess\n"), std::string::npos) << help.Out;
     EXPECT_EQ(help.Err, "");
 
     // Whatever else stands on the line, as with --help.

@@ -21,6 +21,7 @@ const char* const Headers[GridColumns] = {"#", "From", "To", "Subtitle text"};
 
 TEST(DisplayText, ValidUtf8AsUtf8AnythingElseAsWindows1250)
 {
+    SetDetectedEncoding(TEncoding::Windows1250);  // as at start and after a reset
     const struct {
         const char* Bytes;
         const char* ShownUtf8;
@@ -39,8 +40,105 @@ TEST(DisplayText, ValidUtf8AsUtf8AnythingElseAsWindows1250)
         EXPECT_EQ(std::string(DisplayText(c.Bytes).utf8_str()), c.ShownUtf8) << c.Bytes;
 }
 
+// Texts that are not UTF-8 quote the file: they follow the encoding shown,
+// while the program's own texts (valid UTF-8) stay as they are.
+TEST(DisplayText, QuotesOfTheFileFollowTheEncodingShown)
+{
+    const char* const quote = "Invalid time format: \"\xCF\xF0\xE8\xE2\xE5\xF2\"";  // "Привет" in Windows-1251
+    SetDetectedEncoding(TEncoding::Windows1251);
+    EXPECT_EQ(std::string(DisplayText(quote).utf8_str()),
+              "Invalid time format: \"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\"");
+    EXPECT_EQ(std::string(DisplayText(CzechUtf8).utf8_str()), CzechUtf8);
+    ChooseEncoding(TEncoding::Koi8R);
+    EXPECT_EQ(std::string(DisplayText("\xF0\xD2\xC9\xD7\xC5\xD4").utf8_str()),
+              "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    EXPECT_EQ(std::string(BoxText("one\r\xF0\xD2\xC9\xD7\xC5\xD4").utf8_str()),
+              "one\n\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    SetDetectedEncoding(TEncoding::Windows1250);
+    EXPECT_FALSE(ChosenEncoding().has_value()) << "a new guess drops the choice";
+}
+
+// One text in each encoding the window offers (and ISO-8859-5, which a guess
+// may name), through wx's converters.
+TEST(DecodeText, EveryEncodingShowsItsLetters)
+{
+    const struct {
+        TEncoding Encoding;
+        const char* Bytes;
+        const char* ShownUtf8;
+    } cases[] = {
+        {TEncoding::Utf8, "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD", "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD"},  // Příliš žluťoučký
+        {TEncoding::Windows1250, "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD", "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD"},  // Příliš žluťoučký
+        {TEncoding::Windows1251, "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80"},  // Привет, мир
+        {TEncoding::Windows1252, "Caf\xE9 \xE0 \x80", "Caf\xC3\xA9 \xC3\xA0 \xE2\x82\xAC"},  // Café à €
+        {TEncoding::Windows1253, "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1", "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1"},  // Καλημέρα
+        {TEncoding::Windows1254, "\xDEi\xFEli a\xF0" "a\xE7", "\xC5\x9Ei\xC5\x9Fli a\xC4\x9F" "a\xC3\xA7"},  // Şişli ağaç
+        {TEncoding::Windows1255, "\xF9\xEC\xE5\xED", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},  // שלום
+        {TEncoding::Windows1256, "\xD3\xE1\xC7\xE3", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"},  // سلام
+        {TEncoding::Windows1257, "\xC0\xFEuolas \xEBjo", "\xC4\x84\xC5\xBEuolas \xC4\x97jo"},  // Ąžuolas ėjo
+        {TEncoding::Iso8859_2, "\xA9\xBB" "astn\xFD", "\xC5\xA0\xC5\xA5" "astn\xC3\xBD"},  // Šťastný
+        {TEncoding::Koi8R, "\xF0\xD2\xC9\xD7\xC5\xD4", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // Привет
+        // As Windows writes Shift_JIS: a backslash stays a backslash.
+        {TEncoding::ShiftJis, "\x93\xFA\x96{\x8C\xEA\x82\xCC\x8E\x9A\x96\x8B\\", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\xAD\x97\xE5\xB9\x95\\"},  // 日本語の字幕\ .
+        // A four-byte character too.
+        {TEncoding::Gb18030, "\xD6\xD0\xCE\xC4\xD7\xD6\xC4\xBB\x81\x30\x84\x36", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE5\xB9\x95\xC2\xA5"},  // 中文字幕¥
+        {TEncoding::Big5, "\xA4\xA4\xA4\xE5\xA6r\xB9\xF5", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE5\xB9\x95"},  // 中文字幕
+        // And a syllable only CP949 has.
+        {TEncoding::EucKr, "\xC7\xD1\xB1\xB9\xBE\xEE \xC0\xDA\xB8\xB7 \x8C\x63", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEC\x9E\x90\xEB\xA7\x89 \xEB\x98\xA0"},  // 한국어 자막 똠
+        {TEncoding::Iso8859_5, "\xBF\xE0\xD8\xD2\xD5\xE2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // Привет
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(DecodeText(c.Bytes, c.Encoding).utf8_str()), c.ShownUtf8) << EncodingName(c.Encoding);
+}
+
+// A byte that does not decode shows as U+FFFD, alone: the characters around
+// it keep their letters, and nothing vanishes.
+TEST(DecodeText, BytesThatDoNotDecodeShowAsReplacementCharacters)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        TEncoding Encoding;
+        std::string Bytes;
+        std::string ShownUtf8;
+    } cases[] = {
+        // "При" + a stray byte + "вет" in UTF-8.
+        {TEncoding::Utf8, "\xD0\x9F\xD1\x80\xD0\xB8\xFF\xD0\xB2\xD0\xB5\xD1\x82",
+         "\xD0\x9F\xD1\x80\xD0\xB8" + r + "\xD0\xB2\xD0\xB5\xD1\x82"},
+        {TEncoding::Utf8, "\xD0", r},  // cut off
+        {TEncoding::ShiftJis, "\x82\xA0\xFF\x82\xA0", "\xE3\x81\x82" + r + "\xE3\x81\x82"},
+        {TEncoding::Big5, "\xA4\xA4\xA4", "\xE4\xB8\xAD" + r},
+        {TEncoding::EucKr, "a\xFFz", "a" + r + "z"},
+        {TEncoding::Windows1251, "a\x98z", "a" + r + "z"},        // left undefined
+        {TEncoding::Iso8859_2, "a\x85z", "a" + r + "z"},          // a C1 control: shows as nothing
+        {TEncoding::Windows1250, "a\x81z", "a" + r + "z"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(DecodeText(c.Bytes, c.Encoding).utf8_str()), c.ShownUtf8) << EncodingName(c.Encoding);
+}
+
+TEST(DecodeText, LongTextsOfMultiByteEncodingsAreCutAtWholeCharacters)
+{
+    const std::string a = "\x82\xA0";  // あ in Shift_JIS
+    const std::string shownA = "\xE3\x81\x82";
+    const auto times = [](const std::string& piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += piece;
+        return text;
+    };
+    EXPECT_EQ(std::string(DecodeText(times(a, 1000), TEncoding::ShiftJis).utf8_str()), times(shownA, 1000));
+    EXPECT_EQ(std::string(DecodeText(times(a, 1001), TEncoding::ShiftJis).utf8_str()),
+              times(shownA, 1000) + "\xE2\x80\xA6");
+    EXPECT_EQ(std::string(DecodeText(times(a, 1'000'000), TEncoding::ShiftJis).utf8_str()),
+              times(shownA, 1000) + "\xE2\x80\xA6");
+    // Damaged: every byte its own character.
+    EXPECT_EQ(std::string(DecodeText(std::string(5000, '\xFF'), TEncoding::Big5).utf8_str()),
+              times("\xEF\xBF\xBD", 1000) + "\xE2\x80\xA6");
+}
+
 TEST(DisplayText, BoxLinesSeparatedByCrShowAsLines)
 {
+    SetDetectedEncoding(TEncoding::Windows1250);
     EXPECT_EQ(BoxText("one\rtwo\r\rfour"), "one\ntwo\n\nfour");
     EXPECT_EQ(BoxText("one\r\ntwo\nthree"), "one\ntwo\nthree");
     EXPECT_EQ(BoxText("tab\tstays"), "tab\tstays");
@@ -211,7 +309,10 @@ TEST_F(GridTest, LongTextsShowTheirFirstThousandCharacters)
         {std::string(1001, 'x'), std::string(1000, 'x') + ellipsis},                  // one too many
         {times(r, 1500), times(r, 1000) + ellipsis},                                  // two bytes each
         {std::string(999, 'a') + smile + "b", std::string(999, 'a') + smile + ellipsis},  // four at the edge
-        {std::string(1500, '\xF8'), times(r, 1000) + ellipsis},                       // Windows-1250
+        // Windows-1250, as the table's texts are guessed to be: 58 whole
+        // phrases of 17 characters, then the first 14 of the next.
+        {times(std::string(CzechCp1250) + " ", 100),
+         times(std::string(CzechUtf8) + " ", 58) + "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8D" + ellipsis},
         {std::string(3'000'000, 'w'), std::string(1000, 'w') + ellipsis},
     };
     std::vector<TSubLine> entries;

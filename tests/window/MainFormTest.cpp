@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -77,19 +79,24 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     const TPlace places[] = {
         {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, 632, 395)},
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
-        {Form1->ButtonSaveAs, wxRect(207, 8, saveAsWidth, 23)}, {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
+        {Form1->ButtonSaveAs, wxRect(207, 8, saveAsWidth, 23)},
+        // The encoding's label and drop-down: their places are tested with them.
+        {Form1->LabelEncoding, wxRect()},               {Form1->ComboBoxEncoding, wxRect()},
+        {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
     };
     WaitUntil([&] {
         return panel->GetClientSize() == wxSize(632, 434) &&
                std::all_of(std::begin(places), std::end(places),
-                           [](const TPlace& place) { return place.Control->GetRect() == place.Rect; });
+                           [](const TPlace& place) { return place.Rect.IsEmpty() || place.Control->GetRect() == place.Rect; });
     });
     EXPECT_EQ(panel->GetClientSize(), wxSize(632, 434));
     const wxWindowList& order = panel->GetChildren();
     ASSERT_EQ(order.size(), std::size(places));
     auto child = order.begin();
     for (const TPlace& place : places) {
-        EXPECT_EQ(place.Control->GetRect(), place.Rect) << place.Control->GetLabel();
+        if (!place.Rect.IsEmpty()) {
+            EXPECT_EQ(place.Control->GetRect(), place.Rect) << place.Control->GetLabel();
+        }
         EXPECT_EQ(*child++, place.Control) << "tab order at " << place.Control->GetLabel();
         EXPECT_EQ(place.Control->GetFont().GetPointSize(), 8);
     }

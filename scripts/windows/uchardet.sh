@@ -1,0 +1,79 @@
+# uchardet for Windows: built with mingw-w64 from Debian's own source package
+# (CMake, a static library, no command-line tool), once per machine and
+# toolchain, into a prefix beside wxMSW in the cache. Sourced by
+# scripts/windows.sh, whose helpers it uses: log, fail, ensure_deb_src,
+# apt_update_once, toolchain_version and the variables host, cache and jobs.
+#
+# ensure_uchardet: builds it unless cached, then exports
+# SUBTRAK_UCHARDET_PREFIX, where cmake/mingw-w64-x86_64.cmake finds it.
+
+uchardet_version=0.0.7
+
+ensure_uchardet() {
+  local prefix=$cache/uchardet-$uchardet_version-mingw-$(toolchain_version)
+  export SUBTRAK_UCHARDET_PREFIX=$prefix
+  if [[ -f $prefix/lib/libuchardet.a ]]; then
+    log "uchardet: cached in $prefix"
+    return 0
+  fi
+  mkdir -p "$cache"
+  # One build at a time per machine: a second run waits for the first.
+  exec 7>"$cache/.uchardet-build.lock"
+  flock 7
+  if [[ -f $prefix/lib/libuchardet.a ]]; then
+    exec 7>&-
+    return 0
+  fi
+  log "uchardet: building $uchardet_version into $prefix"
+  local started=$SECONDS scratch source
+  scratch=$(mktemp -d "$cache/uchardet-build.XXXXXX")
+  ensure_deb_src
+  apt_update_once
+  (cd "$scratch" && apt-get source -qq uchardet >/dev/null 2>&1) || fail "apt-get source uchardet failed"
+  source=$(find "$scratch" -maxdepth 1 -type d -name "uchardet-$uchardet_version*" | head -n 1)
+  [[ -n $source ]] || fail "the source package is not uchardet $uchardet_version: $(ls "$scratch")"
+  (
+    cd "$scratch"
+    nice -n 10 cmake -S "$source" -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+      -DCMAKE_C_COMPILER="$host-gcc-posix" -DCMAKE_CXX_COMPILER="$host-g++-posix" \
+      -DCMAKE_INSTALL_PREFIX="$prefix.partial" -DCMAKE_INSTALL_LIBDIR=lib \
+      -DBUILD_SHARED_LIBS=OFF -DBUILD_BINARY=OFF >configure.log 2>&1 ||
+      { tail -n 40 configure.log; exit 1; }
+    nice -n 10 cmake --build build -j "$jobs" >build.log 2>&1 || { tail -n 60 build.log; exit 1; }
+    cmake --install build >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
+  ) || fail "building uchardet failed (logs in $scratch)"
+  [[ -f $prefix.partial/lib/libuchardet.a && -f $prefix.partial/include/uchardet/uchardet.h ]] ||
+    fail "the uchardet build installed no static library and header (in $prefix.partial)"
+  rm -rf "$prefix"
+  mv "$prefix.partial" "$prefix"
+  rm -rf "$scratch"
+  exec 7>&-
+  log "uchardet: built in $((SECONDS - started)) s"
+}
+
+# show_cyrillic_file: in the window run of scripts/windows.sh, with
+# subtrak.exe up and its main window free: imports and saves a SubRip file in
+# Windows-1251, checks the saved bytes against the Linux build's and keeps
+# the main window, whose grid must show Cyrillic (checked by eye), as
+# docs/windows-cp1251.png. Uses that run's helpers and its $work.
+show_cyrillic_file() {
+  # "Привет, как дела?", "Я не знаю, что сказать.", "Где ты был вчера
+  # вечером?" and a line of ASCII.
+  printf '%s\r\n' 1 '00:00:01,000 --> 00:00:02,000' $'\xcf\xf0\xe8\xe2\xe5\xf2, \xea\xe0\xea \xe4\xe5\xeb\xe0?' '' \
+    2 '00:00:03,000 --> 00:00:04,000' $'\xdf \xed\xe5 \xe7\xed\xe0\xfe, \xf7\xf2\xee \xf1\xea\xe0\xe7\xe0\xf2\xfc.' '' \
+    3 '00:00:05,000 --> 00:00:06,000' $'\xc3\xe4\xe5 \xf2\xfb \xe1\xfb\xeb \xe2\xf7\xe5\xf0\xe0|\xe2\xe5\xf7\xe5\xf0\xee\xec?' '' \
+    4 '00:00:07,000 --> 00:00:08,000' 'OK.' >"$work/gui/russian.srt"
+  cp "$work/gui/russian.srt" "$work/gui-linux/russian.srt"
+  "$root/build/subtrak-convert" --fps 25 "$work/gui-linux/russian.srt" 2>/dev/null
+  [[ $("$root/build/subtrak-convert" --encoding-guess "$work/gui-linux/russian.srt" 2>/dev/null) == *", windows-1251" ]] ||
+    fail "the Linux build does not guess Windows-1251 for russian.srt"
+  import_and_save . russian.srt
+  cmp -s "$work/gui/russian.mDVD" "$work/gui-linux/russian.mDVD" || gui_fail "russian.mDVD differs from the Linux build's"
+  sleep 1
+  local main
+  main=$(wait_window "Subtitle importer and converter" 10) || gui_fail "the main window is gone"
+  timeout 20 import -frame -window "$main" -strip -define png:exclude-chunks=date,time docs/windows-cp1251.png ||
+    gui_fail "no screenshot"
+  log "imported and saved russian.srt (Windows-1251); docs/windows-cp1251.png"
+}

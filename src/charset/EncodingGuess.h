@@ -1,0 +1,67 @@
+// Which encoding a table's texts are written in, for the display. The table
+// keeps the file's bytes and the output writes them unchanged; only what the
+// window draws is decoded, and this names the code page to decode it in.
+// uchardet does the guessing; nothing else in the program sees it.
+#pragma once
+
+#include <string>
+
+namespace subtrak {
+
+class TSubLines;
+
+// The encodings the display decodes, in the order the window offers them.
+// ISO-8859-5 is not offered, but a guess may name it: its Cyrillic letters
+// stand at other places than those of Windows-1251 and KOI8-R.
+enum class TEncoding {
+    Utf8,
+    Windows1250,
+    Windows1251,
+    Windows1252,
+    Windows1253,
+    Windows1254,
+    Windows1255,
+    Windows1256,
+    Windows1257,
+    Iso8859_2,
+    Koi8R,
+    ShiftJis,
+    Gb18030,
+    Big5,
+    EucKr,
+    Iso8859_5,
+};
+
+// The encodings a user may choose, in the window's order (ISO-8859-5 left
+// out, see above).
+inline constexpr TEncoding ChoosableEncodings[] = {
+    TEncoding::Utf8,        TEncoding::Windows1250, TEncoding::Windows1251, TEncoding::Windows1252,
+    TEncoding::Windows1253, TEncoding::Windows1254, TEncoding::Windows1255, TEncoding::Windows1256,
+    TEncoding::Windows1257, TEncoding::Iso8859_2,   TEncoding::Koi8R,       TEncoding::ShiftJis,
+    TEncoding::Gb18030,     TEncoding::Big5,        TEncoding::EucKr,
+};
+
+// "Windows-1251", "EUC-KR/CP949": the name the window shows.
+const char* EncodingName(TEncoding encoding);
+
+// "windows-1251", "euc-kr": the IANA name in lower case, for scripts.
+const char* EncodingIanaName(TEncoding encoding);
+
+// The encoding of entries 1..count of `table`, decided for all the texts
+// together (a single short text says little about its code page):
+// - all texts valid UTF-8 (plain ASCII included): UTF-8, without asking;
+// - texts that are UTF-8 but for a few damaged bytes: UTF-8 as well, the
+//   damaged bytes being shown as such;
+// - otherwise uchardet's answer for the texts that are not valid UTF-8,
+//   where it names an encoding it tells apart reliably (TrustedAnswers in
+//   the source); ISO-8859-2 is taken as Windows-1250 and ISO-8859-1 as
+//   Windows-1252, their Windows forms;
+// - anything else (ASCII, no answer, an encoding the display does not
+//   decode): Windows-1250, the code page of older Czech and Slovak files.
+TEncoding GuessEncoding(const TSubLines& table, int count);
+
+// What uchardet alone answers for the texts of entries 1..count that are
+// not valid UTF-8 ("WINDOWS-1251", "" for no answer), for measuring it.
+std::string UchardetAnswer(const TSubLines& table, int count);
+
+}  // namespace subtrak
