@@ -245,11 +245,16 @@ TForm1::TForm1()
     // needs more room around its text than wx's best size allows for (seen
     // here: 185 pixels cut "Automatic (Windows-1251)" short), so the room
     // for the arrow and the margins is given generously.
+    // It never reaches over Save as, though: where the font leaves too little
+    // room between the two, the drop-down's closed text is shortened by GTK
+    // rather than covering a button.
     const int longest = ComboBoxEncoding->GetTextExtent(AutomaticItem(TEncoding::EucKr)).GetWidth();
-    const int encodingWidth = std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60});
+    const wxSize labelSize = LabelEncoding->GetBestSize();
+    const int room = ButtonAboutLeft - 8 - (ButtonSaveAs->GetRect().GetRight() + 1 + 8 + labelSize.GetWidth() + 6);
+    const int encodingWidth =
+        std::min(std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60}), room);
     const int encodingLeft = ButtonAboutLeft - 8 - encodingWidth;
     ComboBoxEncoding->SetSize(encodingLeft, 8, encodingWidth, 23);
-    const wxSize labelSize = LabelEncoding->GetBestSize();
     LabelEncoding->SetSize(encodingLeft - 6 - labelSize.GetWidth(), 8 + (23 - labelSize.GetHeight()) / 2,
                            labelSize.GetWidth(), labelSize.GetHeight());
     ButtonAbout = MakeButton(Panel, "&About", ButtonAboutLeft);

@@ -141,11 +141,15 @@ const TCorpusCase CorpusCases[] = {
     {"subrip/alexpoint_dot_separator.srt", TEncoding::Windows1252},  // ISO-8859-1: £, à, á
     {"subrip/alexpoint_hungarian_cp1250.srt", TEncoding::Windows1250},  // ISO-8859-2
     {"subrip/alexpoint_jpod_cp1251_mixed_eol.srt", TEncoding::Windows1251},
+    // English whose one 8-bit byte is a middle dot, the same "·" in
+    // Windows-1250; it imports since its first block is read by its time line.
+    {"subrip/alexpoint_no_first_number", TEncoding::Windows1252},
     {"subrip/captioning_hungarian_crlf.srt", TEncoding::Windows1250},  // ISO-8859-2
     // Windows-1252 English whose only 8-bit bytes are 36 apostrophes, 5
     // ellipses and one "ç": uchardet answers MAC-CENTRALEUROPE, which is
     // not trusted; Windows-1250 shows the same apostrophes and ellipses.
     {"subrip/gnomesubs_mayer_bettle_cp1252.srt", TEncoding::Windows1250},
+    {"subrip/pysrt_capability_tester.srt", TEncoding::Utf8},
     {"subrip/pysrt_windows1252.srt", TEncoding::Windows1252},  // ISO-8859-1
     {"subviewer/alexpoint_battlestar.sub", TEncoding::Windows1252},
     {"subviewer/alexpoint_maverick_fr", TEncoding::Windows1252},  // ISO-8859-1

@@ -144,10 +144,11 @@ TEST_F(EncodingChoiceTest, StandsInTheButtonRowOverlappingNothingAtAnyWidth)
 {
     Form1->Show();
     wxWindow* panel = Form1->ButtonImport->GetParent();
-    for (const int width : {632, 300, 450, 1000}) {
+    const int narrowest = Form1->GetMinClientSize().GetWidth();
+    for (const int width : {632, narrowest, 450, 1000}) {
         SCOPED_TRACE(width);
         Form1->SetClientSize(width, 434);
-        ASSERT_TRUE(WaitUntil([&] { return panel->GetClientSize().GetWidth() == std::max(width, 209); }));
+        ASSERT_TRUE(WaitUntil([&] { return panel->GetClientSize().GetWidth() == width; }));
         const wxRect label = Form1->LabelEncoding->GetRect();
         const wxRect choice = Choice().GetRect();
         EXPECT_EQ(choice.GetTop(), 8);
@@ -156,8 +157,8 @@ TEST_F(EncodingChoiceTest, StandsInTheButtonRowOverlappingNothingAtAnyWidth)
         EXPECT_LT(label.GetRight(), choice.GetLeft());
         EXPECT_GE(label.GetTop(), 8);
         EXPECT_LE(label.GetBottom(), 8 + 23);
-        // Room for another button after Exit.
-        EXPECT_GE(label.GetLeft(), Form1->ButtonExit->GetRect().GetRight() + 1 + 6 + 75);
+        // After Save as, with a gap.
+        EXPECT_GE(label.GetLeft(), Form1->ButtonSaveAs->GetRect().GetRight() + 1 + 8);
         for (wxWindow* other : panel->GetChildren()) {
             for (wxWindow* mine : {static_cast<wxWindow*>(Form1->LabelEncoding), static_cast<wxWindow*>(&Choice())}) {
                 if (other != mine)
