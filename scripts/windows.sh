@@ -12,7 +12,10 @@
 #      byte, drives the window program under Wine on a virtual display
 #      (display.sh) through an import and a save, and keeps a screenshot as
 #      docs/windows.png;
-#   5. pack.sh: packs subtrak-VERSION-win64.zip.
+#   5. pack.sh: packs subtrak-VERSION-win64.zip, the portable form, and
+#      makes the installer subtrak-VERSION-win64-setup.exe with NSIS;
+#   6. installer-tests.sh: installs, checks, starts, upgrades and uninstalls
+#      it under Wine in a fresh prefix, per machine and per user.
 # Usage: scripts/windows.sh [--wx-only | --cached]
 #   --wx-only  stop once the libraries are built (stages 1 and 2)
 #   --cached   build nothing: exit 0 when the libraries are cached already
@@ -29,6 +32,7 @@ source scripts/windows/build.sh
 source scripts/windows/display.sh
 source scripts/windows/wine-tests.sh
 source scripts/windows/pack.sh
+source scripts/windows/installer-tests.sh
 trap cleanup EXIT
 
 if [[ ${1:-} == --cached ]]; then
@@ -49,4 +53,6 @@ run_unit_tests
 compare_conversions
 drive_window_program
 make_zip
+make_installer
+test_installer
 log "windows.sh took $((SECONDS - started_all)) s"

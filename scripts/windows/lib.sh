@@ -12,8 +12,10 @@ fail() { printf 'windows.sh: %s\n' "$*" >&2; exit 1; }
 
 # Wine: headless, quiet, and never waited on without a limit.
 export WINEDEBUG=-all WINEARCH=win64
-# No prompts to install Mono or Gecko, which nobody would answer.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No prompts to install Mono or Gecko, which nobody would answer, and no
+# menu entries or file types written into the desktop of the machine that
+# runs Wine.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Names outside ASCII pass between Linux and Wine as UTF-8.
 export LC_ALL=C.UTF-8
 

@@ -6,7 +6,7 @@ packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 wine
   xvfb xauth xdotool xclip openbox imagemagick librsvg2-bin
-  cmake ninja-build dpkg-dev zip
+  cmake ninja-build dpkg-dev zip nsis groff-base
 )
 
 # A deb-src entry for the suites the machine already uses, in a file of its
