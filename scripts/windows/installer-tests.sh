@@ -200,6 +200,9 @@ check_open_with() {
   mkdir -p "$work/open-with"
   cp tests/fixtures/golden/subrip.srt "$file"
   start_display
+  # A Wine session begun without the display (the runs above) would not
+  # show the program's windows on it: this one begins afresh.
+  timeout 60 wineserver -w || true
   gui_log=$work/open-with.log
   wine_run 120 "$program" "$(windows_path "$file")" >"$gui_log" 2>&1 &
   local pid=$!
