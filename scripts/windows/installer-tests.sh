@@ -158,7 +158,7 @@ check_install() {
   done
   # No extension's default (the program that opens it) is taken.
   extension_defaults | cmp -s - <(grep "^$root_key" "$work/defaults-before") || {
-    extension_defaults | diff <(grep "^$root_key" "$work/defaults-before") - >&2
+    extension_defaults | diff <(grep "^$root_key" "$work/defaults-before") - >&2 || true
     installer_fail "the default program of an extension changed"
   }
 

@@ -32,7 +32,7 @@ run_unit_tests() {
   grep -E '^\[ *(PASSED|FAILED) *\]' "$work/unit.log" || true
   awk '/^\[ RUN/ { test = $4 } /: Skipped$/ { getline reason; print "skipped: " test ": " reason }' "$work/unit.log"
   if ((status != 0)); then
-    grep -B2 -A12 'Failure$' "$work/unit.log" | head -n 80
+    grep -B2 -A12 'Failure$' "$work/unit.log" | head -n 80 || true
     fail "unit tests under Wine failed (status $status)"
   fi
 }
@@ -80,7 +80,7 @@ compare_conversions() {
     local what
     for what in status out err; do
       cmp -s "$work/linux.$mode.$what" "$work/windows.$mode.$what" || {
-        diff <(head -c 4000 "$work/linux.$mode.$what") <(head -c 4000 "$work/windows.$mode.$what") | head -n 20
+        diff <(head -c 4000 "$work/linux.$mode.$what") <(head -c 4000 "$work/windows.$mode.$what") | head -n 20 || true
         fail "--$mode: the $what differs between Linux and Windows"
       }
     done
