@@ -27,20 +27,20 @@ text_for_windows() {
 }
 
 make_installer() {
-  local version setup files=build-win/installer page
+  local version setup staged=build-win/installer page
   version=$(cat build-win/version.txt)
   setup=build-win/subtrak-$version-win64-setup.exe
-  rm -rf "$files" "$setup"
-  mkdir -p "$files"
-  cp build-win/subtrak.exe build-win/subtrak-convert.exe "$files/"
-  text_for_windows README.md "$files/README.txt"
-  text_for_windows LICENSE "$files/LICENSE.txt"
+  rm -rf "$staged" "$setup"
+  mkdir -p "$staged"
+  cp build-win/subtrak.exe build-win/subtrak-convert.exe "$staged/"
+  text_for_windows README.md "$staged/README.txt"
+  text_for_windows LICENSE "$staged/LICENSE.txt"
   # The manual pages (configured by CMake) as plain text: no escapes, no
   # overstruck bold, no hyphenation.
   for page in subtrak subtrak-convert; do
-    groff -rHY=0 -man -Tascii -P-cbou "build-win/man/$page.1" | text_for_windows - "$files/$page-manual.txt"
+    groff -rHY=0 -man -Tascii -P-cbou "build-win/man/$page.1" | text_for_windows - "$staged/$page-manual.txt"
   done
-  makensis -V2 -DFILES="$root/$files" -DOUTFILE="$root/$setup" build-win/subtrak.nsi >"$files.log" 2>&1 ||
-    { tail -n 40 "$files.log"; fail "makensis failed"; }
+  makensis -V2 -DFILES="$root/$staged" -DOUTFILE="$root/$setup" build-win/subtrak.nsi >"$staged.log" 2>&1 ||
+    { tail -n 40 "$staged.log"; fail "makensis failed"; }
   log "installer: $setup ($(du -h "$setup" | cut -f1))"
 }
