@@ -21,11 +21,8 @@ if(wxWidgets_CONFIG_EXECUTABLE)
   get_filename_component(SUBTRAK_WX_PREFIX "${SUBTRAK_WX_PREFIX}" DIRECTORY)
   list(APPEND CMAKE_FIND_ROOT_PATH ${SUBTRAK_WX_PREFIX})
 endif()
-# So does uchardet, which scripts/windows.sh builds and names in the
-# environment (kept in the cache for later runs of cmake).
-if(DEFINED ENV{SUBTRAK_UCHARDET_PREFIX})
-  set(SUBTRAK_UCHARDET_PREFIX "$ENV{SUBTRAK_UCHARDET_PREFIX}" CACHE PATH "uchardet built for Windows" FORCE)
-endif()
+# So does uchardet, which scripts/windows.sh builds and names with
+# -DSUBTRAK_UCHARDET_PREFIX=<prefix>.
 if(SUBTRAK_UCHARDET_PREFIX)
   list(APPEND CMAKE_FIND_ROOT_PATH ${SUBTRAK_UCHARDET_PREFIX})
 endif()

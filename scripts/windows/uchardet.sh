@@ -1,17 +1,19 @@
 # uchardet for Windows: built with mingw-w64 from Debian's own source package
 # (CMake, a static library, no command-line tool), once per machine and
 # toolchain, into a prefix beside wxMSW in the cache. Sourced by
-# scripts/windows.sh, whose helpers it uses: log, fail, ensure_deb_src,
-# apt_update_once, toolchain_version and the variables host, cache and jobs.
+# scripts/windows/thirdparty.sh; uses lib.sh's and packages.sh's helpers (log,
+# fail, ensure_deb_src, apt_update_once), wxmsw.sh's toolchain_version and
+# the variables host, cache and jobs.
 #
-# ensure_uchardet: builds it unless cached, then exports
-# SUBTRAK_UCHARDET_PREFIX, where cmake/mingw-w64-x86_64.cmake finds it.
+# ensure_uchardet: builds it unless cached, then gives the Windows build's
+# CMake its prefix (SUBTRAK_UCHARDET_PREFIX), where
+# cmake/mingw-w64-x86_64.cmake looks for it.
 
 uchardet_version=0.0.7
 
 ensure_uchardet() {
   local prefix=$cache/uchardet-$uchardet_version-mingw-$(toolchain_version)
-  export SUBTRAK_UCHARDET_PREFIX=$prefix
+  windows_cmake_options+=(-DSUBTRAK_UCHARDET_PREFIX="$prefix")
   if [[ -f $prefix/lib/libuchardet.a ]]; then
     log "uchardet: cached in $prefix"
     return 0
@@ -52,7 +54,7 @@ ensure_uchardet() {
   log "uchardet: built in $((SECONDS - started)) s"
 }
 
-# show_cyrillic_file: in the window run of scripts/windows.sh, with
+# show_cyrillic_file: in the window run of scripts/windows/wine-tests.sh, with
 # subtrak.exe up and its main window free: imports and saves a SubRip file in
 # Windows-1251, checks the saved bytes against the Linux build's and keeps
 # the main window, whose grid must show Cyrillic (checked by eye), as

@@ -19,6 +19,10 @@
 #include "gui/WxServices.h"
 #include "model/FileAccess.h"
 
+#ifdef __WXMSW__
+#include <shobjidl.h>
+#endif
+
 namespace subtrak {
 
 namespace {
@@ -167,6 +171,11 @@ int main(int argc, char** argv)
     // start (no display) must not be asked to show a box saying so. wx owns
     // and deletes the log target.
     delete wxLog::SetActiveTarget(new wxLogStderr());
+#ifdef __WXMSW__
+    // Before any window: the taskbar then groups the windows under the
+    // Start-menu shortcut, which the installer gives the same ID.
+    SetCurrentProcessExplicitAppUserModelID(L"" SUBTRAK_APP_USER_MODEL_ID);
+#endif
     wxApp::SetInstance(new subtrak::TSubtrakApp(line.File.empty() ? line.File : subtrak::FullPath(line.File)));
     // wx and GTK see the program's name alone: the one argument is ours.
     int wxArgc = 1;

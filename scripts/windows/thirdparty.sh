@@ -1,0 +1,25 @@
+# Stage 2, third-party libraries: each is built for Windows from Debian's
+# own source package, once per machine, into the cache, by a file of its
+# own here that defines ensure_NAME (build unless cached, then add the CMake
+# options that find it to windows_cmake_options) and NAME_cached (whether
+# the cache holds it, without building). A new library is one more file
+# sourced below and one call in each function.
+
+# shellcheck source-path=SCRIPTDIR/../..
+source scripts/windows/wxmsw.sh
+source scripts/windows/uchardet.sh
+
+# The options the third-party libraries give the Windows build's CMake.
+windows_cmake_options=()
+
+ensure_thirdparty() {
+  ensure_wx
+  ensure_uchardet
+}
+
+# Succeeds when the libraries that take long are cached for the installed
+# compiler, so that a run takes minutes rather than the better part of an
+# hour. Only wxMSW does; uchardet builds in a few minutes within the run.
+thirdparty_cached() {
+  wx_cached
+}

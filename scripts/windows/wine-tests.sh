@@ -1,0 +1,196 @@
+# Stage 4, tests under Wine: the unit tests, every fixture and corpus file
+# converted by both builds and compared byte for byte, and the window
+# program driven on a virtual display through an import and a save, which
+# leaves a screenshot as docs/windows.png.
+
+# The prefix lives in the cache, so that its first start (some 40 s)
+# happens once per machine.
+ensure_wine_prefix() {
+  export WINEPREFIX=$cache/prefix-$(wine --version | tr -cs 'A-Za-z0-9.' '-' | sed 's/-$//')
+  mkdir -p "$cache"
+  exec 8>"$cache/.wine-prefix.lock"
+  flock 8
+  if [[ ! -f $WINEPREFIX/.subtrak-ready ]]; then
+    log "Wine: making the prefix $WINEPREFIX (once per machine)"
+    local started=$SECONDS
+    rm -rf "$WINEPREFIX"
+    # Without a display: nothing may open a window here.
+    DISPLAY= wine_run 300 wineboot --init >/dev/null 2>&1 || fail "wineboot failed or took over 300 s"
+    timeout 60 wineserver -w || true
+    touch "$WINEPREFIX/.subtrak-ready"
+    log "Wine: prefix made in $((SECONDS - started)) s"
+  fi
+  exec 8>&-
+}
+
+run_unit_tests() {
+  log "Unit tests under Wine"
+  local status=0
+  (cd build-win && DISPLAY= wine_run 900 ./subtrak_tests.exe) >"$work/unit.log" 2>&1 || status=$?
+  sed -i 's/\r$//' "$work/unit.log"
+  # The summary, and each skipped test with its reason.
+  grep -E '^\[ *(PASSED|FAILED) *\]' "$work/unit.log" || true
+  awk '/^\[ RUN/ { test = $4 } /: Skipped$/ { getline reason; print "skipped: " test ": " reason }' "$work/unit.log"
+  if ((status != 0)); then
+    grep -B2 -A12 'Failure$' "$work/unit.log" | head -n 80 || true
+    fail "unit tests under Wine failed (status $status)"
+  fi
+}
+
+# Every fixture and corpus file through both builds' subtrak-convert: the
+# written .mDVD files, --table, --stdout, the messages and the exit status
+# must be the same bytes. Both run in copies of the inputs, given the same
+# relative names.
+compare_conversions() {
+  log "subtrak-convert: Windows against Linux on every fixture and corpus file"
+  local sources=() source
+  for source in tests/fixtures ../shared/corpus; do
+    [[ -d $source ]] && sources+=("$source")
+  done
+  if ((${#sources[@]} == 0)); then
+    log "no fixtures and no corpus here: nothing to compare"
+    return 0
+  fi
+  local side
+  for side in linux windows; do
+    mkdir -p "$work/$side"
+    for source in "${sources[@]}"; do
+      mkdir -p "$work/$side/$(basename "$source")"
+      cp -R "$source/." "$work/$side/$(basename "$source")/"
+    done
+  done
+  local files=()
+  mapfile -t files < <(cd "$work/linux" && find . -type f ! -name '*.mDVD' | sed 's|^\./||' | LC_ALL=C sort)
+  log "${#files[@]} files"
+
+  local mode status
+  for mode in convert table stdout; do
+    local options=(--fps 25)
+    [[ $mode == convert ]] || options+=("--$mode")
+    status=0
+    (cd "$work/linux" && "$root/build/subtrak-convert" "${options[@]}" "${files[@]}") \
+      >"$work/linux.$mode.out" 2>"$work/linux.$mode.err" || status=$?
+    echo "$status" >"$work/linux.$mode.status"
+    status=0
+    (cd "$work/windows" && wine_run 600 "$root/build-win/subtrak-convert.exe" "${options[@]}" "${files[@]}") \
+      >"$work/windows.$mode.out" 2>"$work/windows.$mode.err" || status=$?
+    echo "$status" >"$work/windows.$mode.status"
+    # Messages are text, with Windows' line ends there.
+    sed -i 's/\r$//' "$work/windows.$mode.err"
+    local what
+    for what in status out err; do
+      cmp -s "$work/linux.$mode.$what" "$work/windows.$mode.$what" || {
+        diff <(head -c 4000 "$work/linux.$mode.$what") <(head -c 4000 "$work/windows.$mode.$what") | head -n 20 || true
+        fail "--$mode: the $what differs between Linux and Windows"
+      }
+    done
+  done
+  local written=0 file
+  while IFS= read -r file; do
+    cmp -s "$work/linux/$file" "$work/windows/$file" || fail "$file differs between Linux and Windows"
+    written=$((written + 1))
+  done < <(cd "$work/linux" && find . -type f -name '*.mDVD' | sed 's|^\./||')
+  local windows_written
+  windows_written=$(cd "$work/windows" && find . -type f -name '*.mDVD' | wc -l)
+  ((written == windows_written)) || fail "Linux wrote $written .mDVD files, Windows $windows_written"
+  log "the same bytes: $written written files, --table, --stdout, messages, status $(cat "$work/linux.convert.status")"
+}
+
+# ---------------------------------------------------------------------------
+# The window program under Wine on a virtual display, driven as a person
+# would: the notice, Import, the file name typed, Yes, the rate, Save.
+
+# import_and_save FOLDER NAME [RATE]: one import of $work/gui/FOLDER/NAME
+# and its save. An ASCII name is typed; xdotool's other characters do not
+# reach Wine, so any other name is pasted from the X clipboard instead. The
+# frame-rate dialog's preset 25.000 is taken, or RATE typed as a free value.
+import_and_save() {
+  local path="Z:${work//\//\\}\\gui" name=$2 rate=${3:-} id
+  [[ $1 == . ]] || path+="\\$1"
+  path+="\\$name"
+  click "Subtitle importer and converter" 38 19  # Import
+  id=$(wait_window "Open" 60) || gui_fail "no Open dialog"
+  timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  sleep 0.5
+  # The name field holds the last file's name: typed over.
+  timeout 10 xdotool key ctrl+a
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$path"; then
+    timeout 60 xdotool type --delay 30 "$path" || gui_fail "typing the name failed"
+  else
+    printf "%s" "$path" | timeout 60 xclip -selection clipboard -loops 5 2>/dev/null &
+    local clip=$!
+    sleep 0.5
+    timeout 10 xdotool key ctrl+v
+    sleep 0.5
+    kill "$clip" 2>/dev/null || true
+  fi
+  timeout 10 xdotool key Return
+  press "Confirmation" Return
+  if [[ -n $rate ]]; then
+    # Off "Use only standard rates", on to the free entry, the rate over
+    # its text.
+    press "Enter correct FPS" alt+u
+    sleep 0.3
+    timeout 10 xdotool key Tab ctrl+a
+    timeout 30 xdotool type --delay 30 "$rate"
+  fi
+  press "Enter correct FPS" Return
+  # "&Save" is enabled once the import succeeded.
+  sleep 1
+  click "Subtitle importer and converter" 104 19  # Save
+  press "Successful" Return
+}
+
+drive_window_program() {
+  log "subtrak.exe under Wine on a virtual display"
+  mkdir -p "$work/gui" "$work/gui-linux"
+  # A SubRip file with Czech in UTF-8 and, in the last subtitle, in
+  # Windows-1250: the grid must show both right (checked by eye in the
+  # screenshot).
+  printf '%s\r\n' 1 '00:00:01,000 --> 00:00:03,500' 'Příliš žluťoučký kůň' 'úpěl ďábelské ódy.' '' \
+    2 '00:00:04,000 --> 00:00:06,000' '<i>Kurzíva</i> a {\an8}nahoře' '' \
+    3 '00:01:00,040 --> 00:01:02,960' 'Konec.' '' \
+    4 '00:01:03,000 --> 00:01:04,000' $'K\xf9\xf2 \x9aediv\xfd (Windows-1250)' >"$work/gui/film.srt"
+  mkdir -p "$work/gui/unicode"
+  cp "$work/gui/film.srt" "$work/gui/unicode/Žluťoučký kůň.srt"
+  # An output that exists already: the save replaces it.
+  printf 'old\r\n' >"$work/gui/film.mDVD"
+  cp "$work/gui/film.srt" "$work/gui-linux/film.srt"
+  "$root/build/subtrak-convert" --fps 25 "$work/gui-linux/film.srt" 2>/dev/null
+  "$root/build/subtrak-convert" --fps 23.976 -o "$work/gui-linux/film-23.976.mDVD" "$work/gui-linux/film.srt" 2>/dev/null
+
+  start_display
+  gui_log=$work/gui.log
+  (cd "$work/gui" && wine_run 300 "$root/build-win/subtrak.exe") >"$work/gui.log" 2>&1 &
+  local program=$!
+  background_pids+=("$program")
+
+  # Wine's first window of a session takes a while.
+  press "Notice" Return
+  import_and_save . film.srt
+  cmp -s "$work/gui/film.mDVD" "$work/gui-linux/film.mDVD" || gui_fail "film.mDVD differs from the Linux build's"
+  mkdir -p docs
+  sleep 1
+  local main
+  main=$(wait_window "Subtitle importer and converter" 10) || gui_fail "the main window is gone"
+  # The main window with its frame, the grid filled; no time stamps, so
+  # that an unchanged picture makes no change to commit.
+  timeout 20 import -frame -window "$main" -strip -define png:exclude-chunks=date,time "$work/screen.png" ||
+    gui_fail "no screenshot"
+
+  import_and_save unicode "Žluťoučký kůň.srt" 23.976
+  cmp -s "$work/gui/unicode/Žluťoučký kůň.mDVD" "$work/gui-linux/film-23.976.mDVD" ||
+    gui_fail "Žluťoučký kůň.mDVD is missing or differs from the Linux build's"
+
+  show_cyrillic_file
+  press "Subtitle importer and converter" Escape
+  press "Invocation" Return
+  local deadline=$((SECONDS + 30))
+  while kill -0 "$program" 2>/dev/null; do
+    ((SECONDS < deadline)) || gui_fail "subtrak.exe did not end after Exit"
+    sleep 0.3
+  done
+  wait "$program" || fail "subtrak.exe ended with status $?"
+  cp "$work/screen.png" docs/windows.png
+  log "imported and saved film.srt and Žluťoučký kůň.srt; the same bytes as the Linux build; docs/windows.png"
+}
