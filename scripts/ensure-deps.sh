@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
+  # FFmpeg's demuxers are built from Debian's source package (below).
+  make xz-utils
   libwxgtk3.2-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
@@ -34,3 +36,6 @@ if ((${#missing[@]} > 0)); then
   apt-get -o DPkg::Lock::Timeout=900 update -qq
   apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# FFmpeg's demuxing libraries, static and minimal, built once per machine.
+bash "$(dirname "$0")/ffmpeg.sh" linux

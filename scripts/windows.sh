@@ -35,35 +35,9 @@ packages=(
   cmake ninja-build dpkg-dev zip
 )
 
-# A deb-src entry for the suites the machine already uses, in a file of its
-# own, when no source entry exists yet (both the one-line and the deb822
-# formats are looked at).
-ensure_deb_src() {
-  if grep -Eqs '^[[:space:]]*deb-src[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list ||
-     grep -Eqs '^[[:space:]]*Types:.*deb-src' /etc/apt/sources.list.d/*.sources; then
-    return 0
-  fi
-  local codename
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  [[ -n $codename ]] || fail "cannot tell the Debian suite from /etc/os-release"
-  log "Adding a deb-src entry for $codename"
-  cat >/etc/apt/sources.list.d/subtrak-deb-src.sources <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  apt_updated=0
-}
-
-apt_updated=0
-apt_update_once() {
-  if ((apt_updated == 0)); then
-    apt-get -o DPkg::Lock::Timeout=900 update -qq
-    apt_updated=1
-  fi
-}
+# ensure_deb_src and apt_update_once, shared with scripts/ffmpeg.sh.
+# shellcheck source=lib/deb-src.sh
+source scripts/lib/deb-src.sh
 
 ensure_packages() {
   local missing=() package
@@ -112,7 +86,7 @@ ensure_wx() {
   log "wxMSW: building $wx_version into $wx_prefix (about 15 minutes on 2 cores)"
   local started=$SECONDS scratch
   scratch=$(mktemp -d "$cache/wx-build.XXXXXX")
-  ensure_deb_src
+  ensure_deb_src || fail "no deb-src entry"
   apt_update_once
   (cd "$scratch" && apt-get source -qq wxwidgets3.2 >/dev/null 2>&1) ||
     fail "apt-get source wxwidgets3.2 failed"
@@ -145,6 +119,7 @@ build_windows() {
   cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
+    -DSUBTRAK_FFMPEG_PREFIX="$(bash scripts/ffmpeg.sh --prefix "$host")" \
     -DSUBTRAK_GTEST_SOURCE=/usr/src/googletest >/dev/null
   nice -n 10 cmake --build build-win -j "$jobs" --target subtrak subtrak-convert subtrak_tests
 }
@@ -458,6 +433,7 @@ fi
 started_all=$SECONDS
 ensure_packages
 ensure_wx
+bash scripts/ffmpeg.sh "$host"  # FFmpeg's demuxers for Windows, cached beside wxMSW
 if [[ ${1:-} == --wx-only ]]; then
   exit 0
 fi
