@@ -32,7 +32,7 @@ foreach(library avformat avcodec avutil)
   # The system libraries FFmpeg's configuration found it needs, from its
   # pkg-config file.
   file(STRINGS ${SUBTRAK_FFMPEG_PREFIX}/lib/pkgconfig/lib${library}.pc libs REGEX "^Libs(\\.private)?:")
-  string(REGEX MATCHALL "(-l[^ ]+|-pthread)" flags "${libs}")
+  string(REGEX MATCHALL "(-l[^ ;]+|-pthread)" flags "${libs}")
   foreach(flag ${flags})
     if(NOT flag MATCHES "^-lav")
       list(APPEND subtrak_ffmpeg_system_libraries ${flag})

@@ -32,6 +32,8 @@ public:
     std::string FileName() override;
     void SetFileName(const std::string& fileName) override;
     bool ShowFpsDialog() override;
+    bool WantsFilmRate() const override { return true; }
+    void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
     void EnableSave(bool enabled) override;
     void GridSetRowCount(int rows) override;
     void GridSetCell(int col, int row, const std::string& text) override;
