@@ -29,6 +29,7 @@ public:
     std::deque<bool> Answers;            // questions; Yes when the script is empty
     std::deque<std::string> FileChoices; // file dialog; cancelled when empty
     std::deque<std::string> FpsTexts;    // frame-rate dialog: the text OK reads
+    bool WantsFilms = false;             // the film beside the subtitles is looked for
 
     // Record.
     std::vector<TBox> Boxes;
@@ -36,6 +37,8 @@ public:
     std::string Status;                    // the panel's current text
     std::vector<std::string> Filters;
     int FpsDialogShown = 0;
+    std::vector<TFilmReading> FilmOffers;  // what the dialog was offered, in order
+    int FpsDialogsBeforeFirstOffer = -1;
     bool SaveEnabled = false;
     int RowCount = 0;
     std::vector<std::vector<std::string>> Cells;  // [row][col]
@@ -47,6 +50,8 @@ public:
     std::string FileName() override { return LastFile; }
     void SetFileName(const std::string& fileName) override { LastFile = fileName; }
     bool ShowFpsDialog() override;
+    bool WantsFilmRate() const override { return WantsFilms; }
+    void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
     void EnableSave(bool enabled) override { SaveEnabled = enabled; }
     void GridSetRowCount(int rows) override;
     void GridSetCell(int col, int row, const std::string& text) override;
