@@ -194,11 +194,15 @@ void TForm2::MakeRoomForTexts()
     // A longer film line is shortened rather than widening the dialog more.
     constexpr int MaxFilmLineWidth = 520;
 
+    // GTK may answer a control's best size for its former font until it has
+    // drawn it again: the font's own height is a floor besides.
     const wxSize check = CheckBox1->GetBestSize();
-    const int checkHeight = std::max(17, check.GetHeight());
-    CheckBox1->SetSize(Margin, 10, std::max(253, check.GetWidth()), checkHeight);
+    const int checkHeight = std::max({17, check.GetHeight(), CheckBox1->GetCharHeight() + 4});
+    const int checkText = CheckBox1->GetTextExtent(CheckBox1->GetLabelText()).GetWidth();
+    const int checkWidth = std::max({253, check.GetWidth(), checkText + 30});
+    CheckBox1->SetSize(Margin, 10, checkWidth, checkHeight);
 
-    const int entryTop = std::max(35, 10 + checkHeight + Gap);
+    const int entryTop = std::max(35, 10 + checkHeight + Margin);
     const int rateWidth = ComboBox1->GetTextExtent("00.000").GetWidth();
     const int entryWidth = std::max(57, ComboBox1->GetSizeFromTextSize(rateWidth).GetWidth());
     const int entryHeight = std::max(21, ComboBox1->GetCharHeight() + 8);
@@ -207,8 +211,8 @@ void TForm2::MakeRoomForTexts()
 
     const wxSize label = Label1->GetBestSize();
     const int labelLeft = std::max(67, Margin + entryWidth + Margin);
-    const int labelWidth = std::max(193, label.GetWidth());
-    const int labelHeight = std::max(13, label.GetHeight());
+    const int labelWidth = std::max({193, label.GetWidth(), Label1->GetTextExtent(Label1->GetLabel()).GetWidth()});
+    const int labelHeight = std::max({13, label.GetHeight(), Label1->GetCharHeight()});
     const int labelTop = entryTop + std::max(3, (entryHeight - labelHeight) / 2);
     Label1->SetSize(labelLeft, labelTop, labelWidth, labelHeight);
 
