@@ -144,6 +144,10 @@ void TForm2::ShowFilm(const TFilmReading& film)
     if (film.Rate)
         ChooseRate(OfferedRate(film.Rate->Value));
     MakeRoomForTexts();
+    // A longer line widens the dialog; before it shows, it is centred
+    // again. While it shows ("Film..."), it stays where the user sees it.
+    if (!IsShown())
+        CentreOnScreen();
 }
 
 // A rate of the list is chosen there; any other goes into the free entry,
