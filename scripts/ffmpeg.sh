@@ -34,6 +34,9 @@ host=${1:-}
 options=(
   --disable-everything
   --enable-demuxer=matroska,mov,avi,asf,mpegps,mpegts,flv,ogg
+  # An MPEG program stream (.vob, .mpg) tells the rate of its MPEG-1/2 video
+  # only in the video's own sequence header, which this parser reads.
+  --enable-parser=mpegvideo
   --enable-protocol=file
   --disable-network --disable-autodetect --disable-programs --disable-doc --disable-x86asm
   --disable-avdevice --disable-avfilter --disable-swscale --disable-swresample --disable-postproc

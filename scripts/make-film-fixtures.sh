@@ -5,6 +5,7 @@
 # black picture in MPEG-4 part 2, a few kB:
 #   r23976, r25, r29970, r50    .mkv .mp4 .avi   at 24000/1001, 25, 30000/1001, 50
 #   r25.ts                                       MPEG transport stream, 25
+#   r25.vob                                      MPEG program stream (DVD), MPEG-2 video, 25
 #   variable .mkv .mp4 .avi   frames 40 ms apart for half a second, then 20 ms:
 #                             what each container keeps of a variable rate
 #   audio.mkv                 only a sound track
@@ -46,6 +47,7 @@ for rate in 24000/1001 25 30000/1001 50; do
   done
 done
 ffmpeg "${quiet[@]}" -f lavfi -i "$(picture 25)" "${video[@]}" -f mpegts "$out/r25.ts"
+ffmpeg "${quiet[@]}" -f lavfi -i "$(picture 25)" "${same[@]}" -c:v mpeg2video -q:v 31 -f vob "$out/r25.vob"
 
 # Frames picked from a faster source keep their irregular times. Matroska
 # gets a 1000 fps source, so that its muxer writes no default frame

@@ -131,6 +131,9 @@ const TFilmCase FilmCases[] = {
     {"r25.mp4", 25, 1, false, ""},
     {"r25.avi", 25, 1, false, ""},
     {"r25.ts", 25, 1, false, ""},  // no rate in the header: read from the packets
+    // A program stream's packets do not fall on frames: the rate comes from
+    // the MPEG-2 video's own sequence header.
+    {"r25.vob", 25, 1, false, ""},
     {"r29970.mkv", 30000, 1001, false, ""},
     {"r29970.mp4", 30000, 1001, false, ""},
     {"r29970.avi", 30000, 1001, false, ""},
