@@ -25,3 +25,9 @@ foreach(program IN LISTS programs)
     message(FATAL_ERROR "strip ${program} failed")
   endif()
 endforeach()
+
+# FFmpeg's demuxers are linked in on purpose (data/debian/lintian-overrides
+# says why); lintian is told so.
+file(INSTALL ${CMAKE_CURRENT_LIST_DIR}/../data/debian/lintian-overrides
+     DESTINATION ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/share/lintian/overrides
+     RENAME subtrak FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
