@@ -82,11 +82,10 @@ fi
 log "FFmpeg ($host): building the demuxers into $prefix (a few minutes)"
 started=$SECONDS
 scratch=$(mktemp -d "$cache/ffmpeg-build.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
 ensure_deb_src || fail "no deb-src entry"
 apt_update_once
 (cd "$scratch" && apt-get source -qq ffmpeg >"$scratch/source.log" 2>&1) ||
-  { tail -n 20 "$scratch/source.log" >&2; fail "apt-get source ffmpeg failed"; }
+  { tail -n 20 "$scratch/source.log" >&2; fail "apt-get source ffmpeg failed (in $scratch)"; }
 source=$(find "$scratch" -mindepth 1 -maxdepth 1 -type d -name 'ffmpeg-[0-9]*' | head -n 1)
 [[ -n $source && -x $source/configure ]] || fail "no FFmpeg source in $(ls "$scratch")"
 version=$(cd "$source" && dpkg-parsechangelog -S Version)
@@ -98,7 +97,7 @@ rm -rf "$prefix.partial"
     { tail -n 40 configure.log; tail -n 40 ffbuild/config.log 2>/dev/null; exit 1; }
   nice -n 10 make -j "$jobs" >make.log 2>&1 || { tail -n 60 make.log; exit 1; }
   make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
-) || fail "building FFmpeg failed"
+) || fail "building FFmpeg failed (logs in $scratch/build)"
 # The pkg-config files carry the prefix; point them at the final place.
 sed -i "s|$prefix.partial|$prefix|g" "$prefix.partial"/lib/pkgconfig/*.pc
 {
@@ -109,5 +108,6 @@ sed -i "s|$prefix.partial|$prefix|g" "$prefix.partial"/lib/pkgconfig/*.pc
 } >"$prefix.partial/.subtrak-ffmpeg"
 rm -rf "$prefix"
 mv "$prefix.partial" "$prefix"
+rm -rf "$scratch"
 exec 9>&-
 log "FFmpeg ($host): $version built in $((SECONDS - started)) s"
