@@ -28,6 +28,7 @@ endforeach()
 
 # FFmpeg's demuxers are linked in on purpose (data/debian/lintian-overrides
 # says why); lintian is told so.
-file(INSTALL ${CMAKE_CURRENT_LIST_DIR}/../data/debian/lintian-overrides
-     DESTINATION ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/share/lintian/overrides
-     RENAME subtrak FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# file(COPY_FILE), not file(INSTALL): CPack's DESTDIR must not apply here.
+set(overrides ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/share/lintian/overrides)
+file(MAKE_DIRECTORY ${overrides})
+file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/../data/debian/lintian-overrides ${overrides}/subtrak)
