@@ -34,8 +34,11 @@ host=${1:-}
 options=(
   --disable-everything
   --enable-demuxer=matroska,mov,avi,asf,mpegps,mpegts,flv,ogg
-  # An MPEG program stream (.vob, .mpg) tells the rate of its MPEG-1/2 video
-  # only in the video's own sequence header, which this parser reads.
+  # An MPEG program stream (.vob, .mpg) names no codec for its video and
+  # tells its rate only in the video's own sequence header: FFmpeg tells
+  # MPEG-1/2 video by the raw stream's probe (only a probe here: the format
+  # whitelist never lets it open a file) and reads the header with the parser.
+  --enable-demuxer=mpegvideo
   --enable-parser=mpegvideo
   --enable-protocol=file
   --disable-network --disable-autodetect --disable-programs --disable-doc --disable-x86asm
