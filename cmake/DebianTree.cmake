@@ -25,3 +25,10 @@ foreach(program IN LISTS programs)
     message(FATAL_ERROR "strip ${program} failed")
   endif()
 endforeach()
+
+# FFmpeg's demuxers are linked in on purpose (data/debian/lintian-overrides
+# says why); lintian is told so.
+# file(COPY_FILE), not file(INSTALL): CPack's DESTDIR must not apply here.
+set(overrides ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/share/lintian/overrides)
+file(MAKE_DIRECTORY ${overrides})
+file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/../data/debian/lintian-overrides ${overrides}/subtrak)

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
+  # FFmpeg's demuxers are built from Debian's source package (below).
+  make xz-utils
   libwxgtk3.2-dev
   # The guess of the texts' encoding for display.
   libuchardet-dev
@@ -36,3 +38,6 @@ if ((${#missing[@]} > 0)); then
   apt-get -o DPkg::Lock::Timeout=900 update -qq
   apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# FFmpeg's demuxing libraries, static and minimal, built once per machine.
+bash "$(dirname "$0")/ffmpeg.sh" linux

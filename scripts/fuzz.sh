@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, in build-fuzz) and runs each for SECONDS,
 # side by side.
 #
-#   bash scripts/fuzz.sh [SECONDS] [TARGET...]     (default: 600 s, both targets)
+#   bash scripts/fuzz.sh [SECONDS] [TARGET...]     (default: 600 s, every target)
 #
 # New inputs collect in build-fuzz/corpus-TARGET (kept between runs, never
 # committed); the seeds are read from fuzz/seeds, tests/fixtures and the
@@ -18,7 +18,7 @@ root=$PWD
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(fuzz_import fuzz_text)
+((${#targets[@]} > 0)) || targets=(fuzz_import fuzz_text fuzz_film)
 
 if [[ ${SUBTRAK_SKIP_DEPS:-0} != 1 ]]; then
   bash scripts/ensure-deps.sh
@@ -41,8 +41,10 @@ cd build-fuzz
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "corpus-$target"
+  dict=$root/fuzz/subtitles.dict
+  [[ $target == fuzz_film ]] && dict=$root/fuzz/films.dict
   ./"$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
-    -dict="$root/fuzz/subtitles.dict" -print_final_stats=1 \
+    -dict="$dict" -print_final_stats=1 \
     "corpus-$target" "${seeds[@]}" >"$target.log" 2>&1 &
   pids+=($!)
 done

@@ -29,7 +29,7 @@ ensure_uchardet() {
   log "uchardet: building $uchardet_version into $prefix"
   local started=$SECONDS scratch source
   scratch=$(mktemp -d "$cache/uchardet-build.XXXXXX")
-  ensure_deb_src
+  ensure_deb_src || fail "no deb-src entry"
   apt_update_once
   (cd "$scratch" && apt-get source -qq uchardet >/dev/null 2>&1) || fail "apt-get source uchardet failed"
   source=$(find "$scratch" -maxdepth 1 -type d -name "uchardet-$uchardet_version*" | head -n 1)

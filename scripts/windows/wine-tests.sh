@@ -103,7 +103,8 @@ compare_conversions() {
 # import_and_save FOLDER NAME [RATE]: one import of $work/gui/FOLDER/NAME
 # and its save. An ASCII name is typed; xdotool's other characters do not
 # reach Wine, so any other name is pasted from the X clipboard instead. The
-# frame-rate dialog's preset 25.000 is taken, or RATE typed as a free value.
+# frame-rate dialog's choice is taken (the rate of the film beside the
+# subtitles), or RATE typed as a free value.
 import_and_save() {
   local path="Z:${work//\//\\}\\gui" name=$2 rate=${3:-} id
   [[ $1 == . ]] || path+="\\$1"
@@ -156,7 +157,10 @@ drive_window_program() {
   # An output that exists already: the save replaces it.
   printf 'old\r\n' >"$work/gui/film.mDVD"
   cp "$work/gui/film.srt" "$work/gui-linux/film.srt"
-  "$root/build/subtrak-convert" --fps 25 "$work/gui-linux/film.srt" 2>/dev/null
+  # The film beside the subtitles: its rate, 23.976, comes chosen in the dialog.
+  cp tests/fixtures/films/r23976.mkv "$work/gui/film.mkv"
+  cp tests/fixtures/films/r23976.mkv "$work/gui-linux/film.mkv"
+  "$root/build/subtrak-convert" --fps film "$work/gui-linux/film.srt" 2>/dev/null
   "$root/build/subtrak-convert" --fps 23.976 -o "$work/gui-linux/film-23.976.mDVD" "$work/gui-linux/film.srt" 2>/dev/null
 
   start_display
@@ -192,5 +196,5 @@ drive_window_program() {
   done
   wait "$program" || fail "subtrak.exe ended with status $?"
   cp "$work/screen.png" docs/windows.png
-  log "imported and saved film.srt and Žluťoučký kůň.srt; the same bytes as the Linux build; docs/windows.png"
+  log "imported and saved film.srt at its film's rate and Žluťoučký kůň.srt; the same bytes as the Linux build; docs/windows.png"
 }

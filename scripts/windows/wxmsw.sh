@@ -41,7 +41,7 @@ ensure_wx() {
   log "wxMSW: building $wx_version into $wx_prefix (about 15 minutes on 2 cores)"
   local started=$SECONDS scratch
   scratch=$(mktemp -d "$cache/wx-build.XXXXXX")
-  ensure_deb_src
+  ensure_deb_src || fail "no deb-src entry"
   apt_update_once
   (cd "$scratch" && apt-get source -qq wxwidgets3.2 >/dev/null 2>&1) ||
     fail "apt-get source wxwidgets3.2 failed"

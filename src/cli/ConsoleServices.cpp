@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "convert/TimeCode.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -18,7 +19,7 @@ void WriteLine(std::string line)
 
 }  // namespace
 
-TConsoleServices::TConsoleServices(std::optional<double> rate) : Rate(rate)
+TConsoleServices::TConsoleServices(std::optional<double> rate, TRateSource source) : Rate(rate), Source(source)
 {
     SetCommandServices(this);
 }
@@ -67,6 +68,15 @@ bool TConsoleServices::ShowBox(const std::string& text, const std::string& capti
 bool TConsoleServices::RunOpenDialog(const std::string&)
 {
     return false;
+}
+
+// As in the window program, the rate used is what the dialog's text says:
+// the offered rate, 23.976 for a film at 24000/1001.
+void TConsoleServices::OfferFilmRate(const std::string&, const TFilmReading& film)
+{
+    Rate.reset();
+    if (film.Rate)
+        Rate = ParseReal(OfferedRate(film.Rate->Value)).Value;
 }
 
 bool TConsoleServices::ShowFpsDialog()

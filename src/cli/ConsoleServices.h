@@ -2,7 +2,8 @@
 // with nobody at the screen. Every question is answered Yes, the file being
 // converted is given to the command in place of the file dialog (which
 // nobody could answer), the frame-rate dialog takes the rate
-// given on the command line, and the grid and the save button do nothing.
+// given on the command line or the rate of the film beside the file, and the
+// grid and the save button do nothing.
 // What the window program would show goes to standard error, one line per
 // message:
 //   a box          "<caption>: <text>" (its CR line separators as line breaks)
@@ -18,9 +19,14 @@ namespace subtrak {
 
 class TConsoleServices final : public TCommandServices {
 public:
-    // `rate`: the frame rate to answer the frame-rate dialog with; without
-    // one the dialog cannot be answered and the import stops.
-    explicit TConsoleServices(std::optional<double> rate);
+    // Where the answer to the frame-rate dialog comes from.
+    enum class TRateSource {
+        Given,  // `rate`; without one the dialog cannot be answered
+        Film,   // the rate offered for the film beside each file, if any
+    };
+
+    // Without a rate to answer the frame-rate dialog with, the import stops.
+    explicit TConsoleServices(std::optional<double> rate, TRateSource source = TRateSource::Given);
     ~TConsoleServices() override;
     TConsoleServices(const TConsoleServices&) = delete;
     TConsoleServices& operator=(const TConsoleServices&) = delete;
@@ -40,6 +46,8 @@ public:
     std::string FileName() override { return File; }
     void SetFileName(const std::string& fileName) override { File = fileName; }
     bool ShowFpsDialog() override;
+    bool WantsFilmRate() const override { return Source == TRateSource::Film; }
+    void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
     void EnableSave(bool) override {}
     bool HasGrid() const override { return false; }
     void GridSetRowCount(int) override {}
@@ -48,6 +56,7 @@ public:
 
 private:
     std::optional<double> Rate;
+    TRateSource Source;
     std::string File;
     std::string Status;
     bool StatusPrinted = true;

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "charset/EncodingGuess.h"
+#include "commands/Film.h"
 #include "commands/Formats.h"
 #include "commands/ImportCommand.h"
 #include "cli/ConsolePlatform.h"
 #include "cli/ConsoleServices.h"
 #include "convert/TimeCode.h"
 #include "export/MicroDvdWriter.h"
+#include "film/FilmReader.h"
 #include "model/FileAccess.h"
 #include "model/SubTable.h"
 #include "model/MessageServices.h"
@@ -39,31 +41,41 @@ enum TExitStatus : int {
 };
 
 constexpr const char* UsageText =
-    "Usage: subtrak-convert [--fps RATE]\n"
-    "         [--detect | --encoding-guess | --table | --stdout | -o OUT] FILE...\n"
+    "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO]\n"
+    "         [--detect | --encoding-guess | --film-rate | --table | --stdout | -o OUT]\n"
+    "         FILE...\n"
     "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
     "written next to it under its name with the extension \".mDVD\".\n"
     "\n"
-    "  --fps RATE  frame rate of the film, a number greater than 0 (23.976 or\n"
-    "              23,976); needed for every format with times (AQTitle gives\n"
-    "              frames and needs none)\n"
-    "  --detect    only recognise: print \"FILE: FORMAT\" or \"FILE: not recognized\"\n"
+    "  --fps RATE    frame rate of the film, a number greater than 0 (23.976 or\n"
+    "                23,976); needed for every format with times (AQTitle gives\n"
+    "                frames and needs none)\n"
+    "  --fps film    for each FILE the rate of its film: the video file beside it\n"
+    "                named like it (\"a.mkv\" for \"a.srt\" and for \"a.en.srt\")\n"
+    "  --film VIDEO  the rate of the video file VIDEO, for every FILE\n"
+    "  --detect      only recognise: print \"FILE: FORMAT\" or \"FILE: not recognized\"\n"
     "  --encoding-guess\n"
-    "              import (at 25 fps unless --fps says otherwise) and write\n"
-    "              nothing: print \"FILE: FORMAT, ENCODING\", ENCODING being what\n"
-    "              the window program shows the texts in (utf-8, windows-1250 ...\n"
-    "              windows-1257, iso-8859-2, iso-8859-5, koi8-r, shift_jis,\n"
-    "              gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
-    "              or \"FORMAT, import failed\" (messages to standard error)\n"
-    "  --table     print the imported table instead of writing a file\n"
-    "  --stdout    write the MicroDVD text to standard output instead of a file\n"
-    "  -o OUT      write the MicroDVD file to OUT (one FILE only)\n"
-    "  -h, --help  show this help\n"
-    "  --version   show the version\n"
+    "                import (at 25 fps unless a rate is given) and write nothing:\n"
+    "                print \"FILE: FORMAT, ENCODING\", ENCODING being what the window\n"
+    "                program shows the texts in (utf-8, windows-1250 ...\n"
+    "                windows-1257, iso-8859-2, iso-8859-5, koi8-r, shift_jis,\n"
+    "                gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
+    "                or \"FORMAT, import failed\" (messages to standard error)\n"
+    "  --film-rate   only find each FILE's film: print \"FILE: FILM RATE\",\n"
+    "                \"FILE: no film\" or \"FILE: FILM: REASON\"\n"
+    "  --table       print the imported table instead of writing a file\n"
+    "  --stdout      write the MicroDVD text to standard output instead of a file\n"
+    "  -o OUT        write the MicroDVD file to OUT (one FILE only)\n"
+    "  -h, --help    show this help\n"
+    "  --version     show the version\n"
     "\n"
-    "A MicroDVD FILE needs no import and is left alone. Messages go to standard\n"
-    "error. Exit status: 0 when every FILE was converted (or was MicroDVD), 1 when\n"
-    "an import or a write failed, 2 for a usage error or a FILE not recognised.\n";
+    "A film's rate is taken as the window program offers it: the standard rate\n"
+    "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
+    "decimals. A MicroDVD FILE needs no import and is left alone. Messages go to\n"
+    "standard error. Exit status: 0 when every FILE was converted (or was\n"
+    "MicroDVD); 1 when an import or a write failed, a FILE had no film under\n"
+    "--fps film, or --film-rate found no rate for a FILE; 2 for a usage error (a\n"
+    "VIDEO without a rate included) or a FILE not recognised.\n";
 
 enum class TMode {
     Convert,  // write FILE's ".mDVD" next to it
@@ -72,10 +84,13 @@ enum class TMode {
     Table,
     Detect,
     EncodingGuess,
+    FilmRate,  // print the film beside FILE and its rate
 };
 
 struct TOptions {
     std::optional<double> Rate;
+    bool RateFromFilm = false;      // --fps film
+    std::optional<std::string> Film;  // --film VIDEO
     TMode Mode = TMode::Convert;
     std::string Output;
     std::vector<std::string> Files;
@@ -110,7 +125,7 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
     bool modeGiven = false;
     const auto setMode = [&](TMode mode) {
         if (modeGiven && options.Mode != mode) {
-            UsageError("--detect, --encoding-guess, --table, --stdout and -o cannot be combined");
+            UsageError("--detect, --encoding-guess, --film-rate, --table, --stdout and -o cannot be combined");
             return false;
         }
         modeGiven = true;
@@ -133,27 +148,39 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
         } else if (arg == "--version") {
             options.Version = true;
             return true;
-        } else if (arg == "--fps" || arg.starts_with("--fps=")) {
+        } else if (arg == "--fps" || arg.starts_with("--fps=") || arg == "--film" || arg.starts_with("--film=")) {
+            const bool film = arg.starts_with("--film");
+            const std::string_view name = film ? "--film" : "--fps";
             std::string_view value;
-            if (arg == "--fps") {
+            if (arg == name) {
                 if (i + 1 >= argc) {
-                    UsageError("--fps needs a frame rate");
+                    UsageError(std::string(name) + (film ? " needs a video file" : " needs a frame rate"));
                     return false;
                 }
                 value = argv[++i];
             } else {
-                value = arg.substr(6);
+                value = arg.substr(name.size() + 1);
             }
-            options.Rate = ReadRate(value);
-            if (!options.Rate) {
-                UsageError("invalid frame rate '" + std::string(value) + "': a number greater than 0 is needed");
-                return false;
+            if (film) {
+                options.Film = std::string(value);
+            } else if (value == "film") {
+                options.RateFromFilm = true;
+                options.Rate.reset();
+            } else {
+                options.RateFromFilm = false;
+                options.Rate = ReadRate(value);
+                if (!options.Rate) {
+                    UsageError("invalid frame rate '" + std::string(value) + "': a number greater than 0 is needed");
+                    return false;
+                }
             }
         } else if (arg == "--detect") {
             if (!setMode(TMode::Detect))
                 return false;
         } else if (arg == "--encoding-guess") {
             if (!setMode(TMode::EncodingGuess))
+        } else if (arg == "--film-rate") {
+            if (!setMode(TMode::FilmRate))
                 return false;
         } else if (arg == "--table") {
             if (!setMode(TMode::Table))
@@ -182,6 +209,14 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
         UsageError("no FILE given");
         return false;
     }
+    if (options.Film && (options.Rate || options.RateFromFilm)) {
+        UsageError("--fps and --film cannot be combined");
+        return false;
+    }
+    if (options.Film && options.Mode == TMode::FilmRate) {
+        UsageError("--film-rate finds each FILE's own film: --film cannot be combined with it");
+        return false;
+    }
     if (options.Mode == TMode::Output && options.Files.size() > 1) {
         UsageError("-o takes exactly one FILE");
         return false;
@@ -199,6 +234,23 @@ int DetectFile(const std::string& fileName)
     line += '\n';
     Write(stdout, line);
     return format ? ExitSuccess : ExitUsage;
+}
+
+// "FILE: FILM RATE" when the film beside FILE gives a rate, "FILE: no film"
+// or "FILE: FILM: REASON" else.
+int PrintFilmRate(const std::string& fileName)
+{
+    const TFilmReading film = ReadFilmBeside(fileName);
+    std::string line = fileName + ": ";
+    if (film.FilmName.empty())
+        line += "no film";
+    else if (film.Rate)
+        line += film.FilmName + " " + OfferedRate(film.Rate->Value);
+    else
+        line += film.FilmName + ": " + film.Reason;
+    line += '\n';
+    Write(stdout, line);
+    return film.Rate ? ExitSuccess : ExitFailed;
 }
 
 // The table as it stands after an import, whether it succeeded or not:
@@ -267,6 +319,7 @@ bool WriteResult(const TOptions& options)
     case TMode::Table:
     case TMode::Detect:
     case TMode::EncodingGuess:
+    case TMode::FilmRate:
         break;
     }
     return true;
@@ -286,6 +339,10 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
     case TImportOutcome::Unrecognized:
         return ExitUsage;
     case TImportOutcome::NoFrameRate:
+        if (options.RateFromFilm) {
+            TConsoleServices::PrintError(fileName + ": no film found beside it; give --fps RATE or --film VIDEO");
+            return ExitFailed;
+        }
         TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": " + format->Name +
                                      " gives times: the frame rate is needed (--fps RATE)");
         return ExitUsage;
@@ -324,14 +381,32 @@ int Run(int argc, char** argv)
         return ExitSuccess;
     }
 
+    static TFfmpegFilmReader filmReader;
+    SetFilmReader(&filmReader);
+    if (options.Film) {
+        const TFilmReading film = FilmReader().ReadFilm(*options.Film);
+        if (!film.Rate) {
+            UsageError("--film " + *options.Film + ": " + film.Reason);
+            return ExitUsage;
+        }
+        // The rate the window program's dialog would offer and then read.
+        options.Rate = ParseReal(OfferedRate(film.Rate->Value)).Value;
+    }
+
     // A guess needs the texts, not their frames: any rate will do.
-    if (options.Mode == TMode::EncodingGuess && !options.Rate)
+    if (options.Mode == TMode::EncodingGuess && !options.Rate && !options.RateFromFilm)
         options.Rate = 25;
-    TConsoleServices console(options.Rate);
+    TConsoleServices console(options.Rate, options.RateFromFilm ? TConsoleServices::TRateSource::Film
+                                                                : TConsoleServices::TRateSource::Given);
     int status = ExitSuccess;
     for (const std::string& fileName : options.Files) {
-        const int fileStatus =
-            options.Mode == TMode::Detect ? DetectFile(fileName) : ConvertFile(options, console, fileName);
+        int fileStatus = ExitSuccess;
+        if (options.Mode == TMode::Detect)
+            fileStatus = DetectFile(fileName);
+        else if (options.Mode == TMode::FilmRate)
+            fileStatus = PrintFilmRate(fileName);
+        else
+            fileStatus = ConvertFile(options, console, fileName);
         if (fileStatus > status)
             status = fileStatus;
         // Messages of one file leave together, and before the next file's.

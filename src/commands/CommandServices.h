@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "commands/Film.h"
 #include "model/MessageServices.h"
 
 namespace subtrak {
@@ -34,6 +35,17 @@ public:
     // Returns false only where no rate can be asked for at all (a program
     // without a user and without a given rate); the import then stops.
     virtual bool ShowFpsDialog() = 0;
+
+    // Whether the film beside the subtitles is looked for before the
+    // frame-rate dialog first shows in an import; a program that asks nobody
+    // and was given its rate does without. What was found is then offered:
+    // the dialog chooses the film's rate and says where it comes from.
+    virtual bool WantsFilmRate() const { return false; }
+    virtual void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film)
+    {
+        (void)subtitleFile;
+        (void)film;
+    }
 
     virtual void EnableSave(bool enabled) = 0;
 

@@ -1,6 +1,7 @@
 #include "commands/ImportCommand.h"
 
 #include "commands/CommandServices.h"
+#include "commands/Film.h"
 #include "commands/Formats.h"
 #include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
@@ -59,6 +60,9 @@ TImportResult ImportChosenFile()
 
     FpsNote.assign(1, '.');
     if (format->AsksFrameRate) {
+        // The film is read before the dialog shows, once per import.
+        if (ui.WantsFilmRate())
+            ui.OfferFilmRate(fileName, ReadFilmBeside(fileName));
         // The dialog comes back until the rate is a positive number; it is
         // shown at least once even when an earlier import left one.
         do {

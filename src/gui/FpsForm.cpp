@@ -6,14 +6,40 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "gui/Display.h"
+#include "gui/MainForm.h"
 #include "convert/TimeCode.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
+
+namespace {
+
+// The open-file dialog's filter for "Film...": the film extensions, then
+// every file.
+wxString FilmFilter()
+{
+    wxString patterns;
+    for (std::string_view extension : FilmExtensions) {
+        if (!patterns.empty())
+            patterns += ';';
+        patterns += "*." + wxString::FromUTF8(extension.data(), extension.size());
+    }
+    const wxString filter = "Films (" + patterns + ")|" + patterns + "|All files (*.*)|*.*";
+#ifdef __WXMSW__
+    // Windows' dialog matches without regard to case.
+    return filter;
+#else
+    return CaseInsensitivePatterns(filter);
+#endif
+}
+
+}  // namespace
 
 TForm2::TForm2(wxWindow* parent)
     // A caption and nothing else: no close box, no system menu, no border
@@ -23,7 +49,7 @@ TForm2::TForm2(wxWindow* parent)
     SetFont(WindowFont());
 
     // Created in the tab order: OK first, then the check box, the list and
-    // the free entry.
+    // the free entry; "Film..." last.
     Button1 = new wxButton(this, wxID_OK, "OK", wxPoint(97, 65), wxSize(75, 25));
     CheckBox1 = new wxCheckBox(this, wxID_ANY, "&Use only standard rates", wxPoint(5, 10), wxSize(253, -1));
     const wxString rates[] = {"23.976", "24.000", "25.000", "29.970", "30.000"};
@@ -31,9 +57,15 @@ TForm2::TForm2(wxWindow* parent)
     Edit1 = new wxTextCtrl(this, wxID_ANY, "", wxPoint(5, 35), wxSize(57, 21));
     Label1 = new wxStaticText(this, wxID_ANY, "number of frames per second of moviefile", wxPoint(67, 38),
                               wxSize(193, 13));
+    ButtonFilm = new wxButton(this, wxID_ANY, "&Film...");
+    // A long film name is shortened in its middle, keeping the rate in sight;
+    // the whole line is in its tooltip.
+    LabelFilm = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                 wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
     for (wxWindow* control : {static_cast<wxWindow*>(Button1), static_cast<wxWindow*>(CheckBox1),
                               static_cast<wxWindow*>(ComboBox1), static_cast<wxWindow*>(Edit1),
-                              static_cast<wxWindow*>(Label1)})
+                              static_cast<wxWindow*>(Label1), static_cast<wxWindow*>(ButtonFilm),
+                              static_cast<wxWindow*>(LabelFilm)})
         control->SetFont(WindowFont());
     MakeRoomForTexts();
 
@@ -56,6 +88,7 @@ TForm2::TForm2(wxWindow* parent)
     // Both typing into the field and choosing from the list change its text.
     ComboBox1->Bind(wxEVT_TEXT, &TForm2::ComboBox1Change, this);
     ComboBox1->Bind(wxEVT_COMBOBOX, &TForm2::ComboBox1Change, this);
+    ButtonFilm->Bind(wxEVT_BUTTON, &TForm2::ButtonFilmClick, this);
 }
 
 int TForm2::ShowModal()
@@ -85,6 +118,51 @@ void TForm2::ComboBox1Change(wxCommandEvent&)
     Edit1->ChangeValue(ComboBox1->GetValue());
 }
 
+void TForm2::ButtonFilmClick(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, "Film", FilmFolder, "", FilmFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    // The directory and the name, not GetPath(): those two are what every
+    // way of answering the dialog fills in.
+    const wxFileName chosen(dialog.GetDirectory(), dialog.GetFilename());
+    FilmFolder = dialog.GetDirectory();
+    ShowFilm(FilmReader().ReadFilm(FileNameBytes(chosen.GetFullPath())));
+}
+
+void TForm2::OfferFilm(const std::string& subtitleFile, const TFilmReading& film)
+{
+    FilmFolder = wxFileName(FileNameText(subtitleFile)).GetPath();
+    ShowFilm(film);
+}
+
+void TForm2::ShowFilm(const TFilmReading& film)
+{
+    const wxString line = DisplayText(FilmLine(film));
+    LabelFilm->SetLabel(line);
+    LabelFilm->SetToolTip(line);
+    if (film.Rate)
+        ChooseRate(OfferedRate(film.Rate->Value));
+    MakeRoomForTexts();
+    // A longer line widens the dialog; before it shows, it is centred
+    // again. While it shows ("Film..."), it stays where the user sees it.
+    if (!IsShown())
+        CentreOnScreen();
+}
+
+// A rate of the list is chosen there; any other goes into the free entry,
+// through the list's text, which the entry starts from at every showing.
+void TForm2::ChooseRate(const std::string& rate)
+{
+    const int item = ComboBox1->FindString(rate);
+    CheckBox1->SetValue(item != wxNOT_FOUND);
+    if (item != wxNOT_FOUND)
+        ComboBox1->SetSelection(item);
+    else
+        ComboBox1->ChangeValue(rate);
+    ShowChosenEntry();
+}
+
 double TForm2::ReadFps() const
 {
     const std::string text(Edit1->GetValue().utf8_str());
@@ -108,23 +186,59 @@ void TForm2::ShowChosenEntry()
 // at 57 pixels leaves room for one digit, and its sans font is wider. The
 // controls keep their places where their texts fit; where they do not, the
 // list and the entry widen to show a whole rate, the label follows them,
-// and the dialog widens with OK kept in its middle.
+// and the dialog widens with OK kept in its middle. Under the list come the
+// film line and a row with "Film..." at the left and OK; each row starts
+// below the tallest control of the row above, so a larger font moves the
+// rows apart instead of over each other.
 void TForm2::MakeRoomForTexts()
 {
     constexpr int DesignWidth = 265;
-    constexpr int DesignHeight = 98;
+    constexpr int Margin = 5;
+    constexpr int Gap = 8;
+    // A longer film line is shortened rather than widening the dialog more.
+    constexpr int MaxFilmLineWidth = 520;
+
+    // GTK may answer a control's best size for its former font until it has
+    // drawn it again: the font's own height is a floor besides.
+    const wxSize check = CheckBox1->GetBestSize();
+    const int checkHeight = std::max({17, check.GetHeight(), CheckBox1->GetCharHeight() + 4});
+    const int checkText = CheckBox1->GetTextExtent(CheckBox1->GetLabelText()).GetWidth();
+    const int checkWidth = std::max({253, check.GetWidth(), checkText + 30});
+    CheckBox1->SetSize(Margin, 10, checkWidth, checkHeight);
+
+    const int entryTop = std::max(35, 10 + checkHeight + Margin);
     const int rateWidth = ComboBox1->GetTextExtent("00.000").GetWidth();
     const int entryWidth = std::max(57, ComboBox1->GetSizeFromTextSize(rateWidth).GetWidth());
-    ComboBox1->SetSize(entryWidth, 21);
-    Edit1->SetSize(entryWidth, 21);
+    const int entryHeight = std::max(21, ComboBox1->GetCharHeight() + 8);
+    ComboBox1->SetSize(Margin, entryTop, entryWidth, entryHeight);
+    Edit1->SetSize(Margin, entryTop, entryWidth, entryHeight);
 
-    const int labelLeft = std::max(67, 5 + entryWidth + 5);
-    const int labelWidth = std::max(193, Label1->GetBestSize().GetWidth());
-    Label1->SetSize(labelLeft, 38, labelWidth, std::max(13, Label1->GetBestSize().GetHeight()));
+    const wxSize label = Label1->GetBestSize();
+    const int labelLeft = std::max(67, Margin + entryWidth + Margin);
+    const int labelWidth = std::max({193, label.GetWidth(), Label1->GetTextExtent(Label1->GetLabel()).GetWidth()});
+    const int labelHeight = std::max({13, label.GetHeight(), Label1->GetCharHeight()});
+    const int labelTop = entryTop + std::max(3, (entryHeight - labelHeight) / 2);
+    Label1->SetSize(labelLeft, labelTop, labelWidth, labelHeight);
 
-    const int width = std::max(DesignWidth, labelLeft + labelWidth + 5);
-    Button1->Move(97 + (width - DesignWidth) / 2, 65);
-    SetClientSize(width, DesignHeight);
+    const int filmTop = std::max(entryTop + entryHeight, labelTop + labelHeight) + Gap;
+    const int filmHeight = std::max(13, LabelFilm->GetCharHeight() + 2);
+    const int filmWidth = std::min(MaxFilmLineWidth, LabelFilm->GetTextExtent(LabelFilm->GetLabel()).GetWidth() + 4);
+
+    const int buttonTop = filmTop + filmHeight + Gap;
+    const int buttonHeight = std::max(25, Button1->GetCharHeight() + 10);
+    const int okWidth = std::max(75, Button1->GetTextExtent("OK").GetWidth() + 24);
+    const int filmButtonWidth = std::max(75, ButtonFilm->GetTextExtent("Film...").GetWidth() + 24);
+
+    int width = std::max(DesignWidth, Margin + CheckBox1->GetSize().GetWidth() + Margin);
+    width = std::max(width, labelLeft + labelWidth + Margin);
+    width = std::max(width, Margin + filmWidth + Margin);
+    // OK in the middle, clear of "Film..." on its left.
+    width = std::max(width, 2 * (Margin + filmButtonWidth + Gap) + okWidth);
+
+    LabelFilm->SetSize(Margin, filmTop, width - 2 * Margin, filmHeight);
+    ButtonFilm->SetSize(Margin, buttonTop, filmButtonWidth, buttonHeight);
+    Button1->SetSize(97 + (width - DesignWidth) / 2 - (okWidth - 75) / 2, buttonTop, okWidth, buttonHeight);
+    SetClientSize(width, buttonTop + buttonHeight + Gap);
 }
 
 }  // namespace subtrak

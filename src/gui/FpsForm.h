@@ -1,9 +1,15 @@
 // The frame-rate dialog: asks for the frame rate of the film and writes it
 // into Fps. A list of the common rates, or a free entry once "Use only
-// standard rates" is unticked; OK is the only way to set the rate.
+// standard rates" is unticked; OK is the only way to set the rate. The rate
+// of the film beside the subtitles, or of one chosen with "Film...", comes
+// chosen, and a line under the entry says where it comes from.
 #pragma once
 
+#include <string>
+
 #include <wx/dialog.h>
+
+#include "commands/Film.h"
 
 class wxButton;
 class wxCheckBox;
@@ -30,19 +36,39 @@ public:
     wxStaticText* Label1 = nullptr;
     wxCheckBox* CheckBox1 = nullptr;
     wxComboBox* ComboBox1 = nullptr;
+    wxButton* ButtonFilm = nullptr;
+    wxStaticText* LabelFilm = nullptr;
 
     void Button1Click(wxCommandEvent& event);
     void FormShow();
     void CheckBox1Click(wxCommandEvent& event);
     void ComboBox1Change(wxCommandEvent& event);
 
+    // "Film...": a film chosen with the open-file dialog, taken as OfferFilm
+    // takes one; a file that gives no rate leaves the rate as it was.
+    void ButtonFilmClick(wxCommandEvent& event);
+
     // Edit1's text as a number by ParseFrameRate (ParseReal's rule, a
     // decimal comma taken too); -1 when it is not one.
     double ReadFps() const;
 
-private:
+    // What looking for the film beside `subtitleFile` found: the film line
+    // tells it, and a film's rate (OfferedRate) becomes the choice, in the
+    // list when it is a standard rate, else in the free entry with "Use only
+    // standard rates" unticked.
+    void OfferFilm(const std::string& subtitleFile, const TFilmReading& film);
+
+    // Places the controls for the texts and fonts they have now: where the
+    // layout's places are too small, controls move apart and the dialog
+    // grows, so that none overlaps another at any font size.
     void MakeRoomForTexts();
+
+private:
     void ShowChosenEntry();
+    void ShowFilm(const TFilmReading& film);
+    void ChooseRate(const std::string& rate);
+
+    wxString FilmFolder;  // where "Film..." starts: the folder of the subtitles
 };
 
 }  // namespace subtrak

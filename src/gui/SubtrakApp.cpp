@@ -14,6 +14,7 @@
 #include <wx/log.h>
 
 #include "Version.h"
+#include "film/FilmReader.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
 #include "gui/WxServices.h"
@@ -129,6 +130,7 @@ public:
         auto* form2 = new TForm2(form1);
         Services = std::make_unique<TWxServices>(*form1, *form2);
         SetCommandServices(Services.get());
+        SetFilmReader(&Films);
 
         SetTopWindow(form1);
         form1->ShowAtStart(FileName);
@@ -138,6 +140,7 @@ public:
     int OnExit() override
     {
         SetCommandServices(nullptr);
+        SetFilmReader(nullptr);
         Services.reset();
         return wxApp::OnExit();
     }
@@ -145,6 +148,7 @@ public:
 private:
     std::string FileName;
     std::unique_ptr<TWxServices> Services;
+    TFfmpegFilmReader Films;
 };
 
 }  // namespace

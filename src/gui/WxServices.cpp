@@ -67,6 +67,12 @@ bool TWxServices::ShowFpsDialog()
     return true;
 }
 
+void TWxServices::OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film)
+{
+    if (Form2)
+        Form2->OfferFilm(subtitleFile, film);
+}
+
 void TWxServices::EnableSave(bool enabled)
 {
     if (!Form1)

@@ -33,6 +33,8 @@ public:
     void SetFileName(const std::string& fileName) override;
     std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
     bool ShowFpsDialog() override;
+    bool WantsFilmRate() const override { return true; }
+    void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
     void EnableSave(bool enabled) override;
     void GridNewTable() override;
     void GridSetRowCount(int rows) override;

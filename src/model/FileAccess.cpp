@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,50 @@ std::size_t UnreadBytes(int fd)
         return 0;
     const __int64 at = ::_lseeki64(fd, 0, SEEK_CUR);
     return at >= 0 && status.st_size > at ? static_cast<std::size_t>(status.st_size - at) : 0;
+}
+
+std::int64_t SeekFile(int fd, std::int64_t offset, int whence)
+{
+    return ::_lseeki64(fd, offset, whence);
+}
+
+std::int64_t RegularFileSize(int fd)
+{
+    struct _stati64 status {};
+    if (fd < 0 || ::_fstati64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
+        return -1;
+    return status.st_size;
+}
+
+std::vector<std::string> ListRegularFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::wstring pattern;
+    if (!Widen(folder, pattern) || pattern.find(L'\0') != std::wstring::npos)
+        return names;
+    if (!pattern.empty() && !IsPathSeparator(folder.back()))
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                             nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+            continue;
+        const int size = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0,
+                                               nullptr, nullptr);
+        if (size <= 1)
+            continue;
+        std::string name(static_cast<std::size_t>(size), '\0');
+        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), size, nullptr,
+                              nullptr);
+        name.pop_back();  // the terminating NUL
+        names.push_back(std::move(name));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
 }
 
 bool TReplacingFile::Open(const std::string& fileName)
@@ -235,6 +280,40 @@ std::size_t UnreadBytes(int fd)
         return 0;
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     return at >= 0 && status.st_size > at ? static_cast<std::size_t>(status.st_size - at) : 0;
+}
+
+std::int64_t SeekFile(int fd, std::int64_t offset, int whence)
+{
+    return ::lseek(fd, static_cast<off_t>(offset), whence);
+}
+
+std::int64_t RegularFileSize(int fd)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
+std::vector<std::string> ListRegularFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // Where the listing does not tell, or the entry is a link, the
+            // file it stands for does.
+            struct stat status {};
+            regular = ::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        if (regular)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    return names;
 }
 
 bool TReplacingFile::Open(const std::string& fileName)

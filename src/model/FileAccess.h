@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,24 @@ bool CloseFile(int fd);
 // The bytes of an open file after its read position, as far as its size
 // tells; 0 when it does not (a FIFO, a device, no file at all).
 std::size_t UnreadBytes(int fd);
+
+// Moves the read position of an open file to `offset` bytes from its start
+// (SEEK_SET), from the position now (SEEK_CUR) or from its end (SEEK_END):
+// the new position, or -1 when the file cannot be positioned so.
+std::int64_t SeekFile(int fd, std::int64_t offset, int whence);
+
+// The size of an open regular file (links followed); -1 for anything else:
+// a folder, a FIFO, a device.
+std::int64_t RegularFileSize(int fd);
+
+// The names of the regular files (links followed) in `folder`, "" being the
+// current folder, in no particular order; nothing when it cannot be read.
+// Folders, devices and FIFOs are left out: a program that reads what it
+// finds must never block on opening one. Names are what the system calls
+// them: bytes on POSIX systems; on Windows the system's UTF-16 as UTF-8,
+// leaving out a name that is not valid UTF-16, which no one could open by a
+// UTF-8 name anyway.
+std::vector<std::string> ListRegularFiles(const std::string& folder);
 
 // The output of an atomic save. Open makes a temporary file in the folder of
 // the name; Commit closes it and renames it over the name, replacing a file

@@ -29,6 +29,7 @@ expected=(
   share/doc/subtrak/README.md
   share/doc/subtrak/changelog
   share/doc/subtrak/copyright
+  share/doc/subtrak/docs/film.md
   share/doc/subtrak/docs/main-window.png
   share/doc/subtrak/docs/encodings.md
   share/doc/subtrak/docs/performance.md

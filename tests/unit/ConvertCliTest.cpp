@@ -365,6 +365,9 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
         {"--fps", "25", "--table", "--stdout", input},     // two modes
         {"--encoding-guess", "--detect", input},
         {"--fps", "25", "-o"},
+        {"--fps", "25", "--film", input, input},     // two sources of the rate
+        {"--film-rate", "--film", input, input},     // --film-rate finds each file's own
+        {"--film"},
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -377,11 +380,92 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
     EXPECT_EQ(FileNames(), std::set<std::string>{"film.srt"});
 }
 
+// A folder of films and subtitles: each file takes the rate of its own film,
+// as the window program's dialog would offer it; a file without a film that
+// gives a rate fails on its own, and the others go on.
+class ConvertCliFilms : public ConvertCli {
+protected:
+    void SetUp() override
+    {
+        const std::string films = std::string(SUBTRAK_FIXTURES) + "/films/";
+        Write("a.en.srt", GoodSrt);
+        Write("a.mkv", ReadFile(films + "r23976.mkv"));
+        Write("b.srt", GoodSrt);
+        Write("b.avi", ReadFile(films + "r50.avi"));
+        Write("b.en.mp4", ReadFile(films + "r25.mp4"));  // the longer name wins
+        Write("b.en.srt", GoodSrt);
+        Write("c.srt", GoodSrt);  // no film
+        Write("d.srt", GoodSrt);
+        Write("d.mkv", ReadFile(films + "text.mkv"));
+        Write("e.aqt", "-->> 25\nframes\n\n-->> 50\n");  // gives frames: needs no film
+    }
+    std::vector<std::string> Inputs() const
+    {
+        std::vector<std::string> names;
+        for (const char* name : {"a.en.srt", "b.srt", "b.en.srt", "c.srt", "d.srt", "e.aqt"})
+            names.push_back(PathOf(name));
+        return names;
+    }
+    static std::vector<std::string> With(std::vector<std::string> options, const std::vector<std::string>& files)
+    {
+        options.insert(options.end(), files.begin(), files.end());
+        return options;
+    }
+};
+
+TEST_F(ConvertCliFilms, FpsFilmTakesEachFilesOwnFilm)
+{
+    const TRun run = Run(With({"--fps", "film"}, Inputs()));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    const auto saved = [&](const char* rate, const char* name) {
+        return "status: Import confirmed and successfully done (" + std::string(rate) +
+               " fps).\nSuccessful: Saved as: " + PathOf(name) + "\n";
+    };
+    EXPECT_EQ(run.Err, saved("23.976", "a.en.mDVD") + saved("50.000", "b.mDVD") + saved("25.000", "b.en.mDVD") +
+                           PathOf("c.srt") + ": no film found beside it; give --fps RATE or --film VIDEO\n" +
+                           PathOf("d.srt") + ": no film found beside it; give --fps RATE or --film VIDEO\n" +
+                           "status: Import confirmed and successfully done.\nSuccessful: Saved as: " +
+                           PathOf("e.mDVD") + "\n");
+    EXPECT_EQ(ReadFile(PathOf("a.en.mDVD")), "{24}{60}Hello|world\r\n{72}{96}Caf\xE9\r\n");
+    EXPECT_EQ(ReadFile(PathOf("b.mDVD")), "{50}{125}Hello|world\r\n{150}{200}Caf\xE9\r\n");
+    EXPECT_EQ(ReadFile(PathOf("b.en.mDVD")), GoodMicroDvd);
+    EXPECT_EQ(FileNames().count("c.mDVD") + FileNames().count("d.mDVD"), 0u);
+}
+
+TEST_F(ConvertCliFilms, FilmRatePrintsEachFilesFilm)
+{
+    const TRun run = Run(With({"--film-rate"}, Inputs()));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, PathOf("a.en.srt") + ": a.mkv 23.976\n" + PathOf("b.srt") + ": b.avi 50.000\n" +
+                           PathOf("b.en.srt") + ": b.en.mp4 25.000\n" + PathOf("c.srt") + ": no film\n" +
+                           PathOf("d.srt") + ": d.mkv: not a film\n" + PathOf("e.aqt") + ": no film\n");
+    EXPECT_EQ(run.Err, "");
+
+    const TRun found = Run({"--film-rate", PathOf("a.en.srt")});
+    EXPECT_EQ(found.Status, 0);
+}
+
+TEST_F(ConvertCliFilms, FilmGivesItsRateToEveryFile)
+{
+    const TRun run = Run({"--film", PathOf("b.en.mp4"), "--table", PathOf("a.en.srt"), PathOf("c.srt")});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, GoodTable + GoodTable);
+
+    const TRun notAFilm = Run({"--film", PathOf("d.mkv"), PathOf("a.en.srt")});
+    EXPECT_EQ(notAFilm.Status, 2);
+    EXPECT_EQ(notAFilm.Err, "subtrak-convert: --film " + PathOf("d.mkv") + ": not a film (see --help)\n");
+    const TRun missing = Run({"--film=" + PathOf("none.mkv"), PathOf("a.en.srt")});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_EQ(missing.Err, "subtrak-convert: --film " + PathOf("none.mkv") + ": cannot be opened (see --help)\n");
+    EXPECT_EQ(FileNames().count("a.en.mDVD"), 0u);
+}
+
 TEST_F(ConvertCli, HelpAndVersion)
 {
     const TRun help = Run({"--help"});
     EXPECT_EQ(help.Status, 0);
-    EXPECT_TRUE(help.Out.starts_with("Usage: subtrak-convert [--fps RATE]")) << help.Out;
+    EXPECT_TRUE(help.Out.starts_with("Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO]")) << help.Out;
     EXPECT_NE(help.Out.find("\n  --version "), std::string::npos) << help.Out;
     EXPECT_NE(help.Out.find("\n  --encoding-guess\n"), std::string::npos) << help.Out;
     EXPECT_EQ(help.Err, "");

@@ -69,6 +69,13 @@ bool TScriptedServices::ShowFpsDialog()
     return true;
 }
 
+void TScriptedServices::OfferFilmRate(const std::string&, const TFilmReading& film)
+{
+    if (FilmOffers.empty())
+        FpsDialogsBeforeFirstOffer = FpsDialogShown;
+    FilmOffers.push_back(film);
+}
+
 void TScriptedServices::GridSetRowCount(int rows)
 {
     RowCount = rows;

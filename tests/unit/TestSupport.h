@@ -30,6 +30,7 @@ public:
     std::deque<std::string> FileChoices; // file dialog; cancelled when empty
     std::deque<std::string> FpsTexts;    // frame-rate dialog: the text OK reads
     std::deque<std::string> SaveChoices; // save-file dialog; cancelled when empty
+    bool WantsFilms = false;             // the film beside the subtitles is looked for
 
     // Record.
     std::vector<TBox> Boxes;
@@ -42,6 +43,8 @@ public:
     };
     std::vector<TSaveDialog> SaveDialogs;
     int FpsDialogShown = 0;
+    std::vector<TFilmReading> FilmOffers;  // what the dialog was offered, in order
+    int FpsDialogsBeforeFirstOffer = -1;
     bool SaveEnabled = false;
     int RowCount = 0;
     std::vector<std::vector<std::string>> Cells;  // [row][col]
@@ -54,6 +57,8 @@ public:
     void SetFileName(const std::string& fileName) override { LastFile = fileName; }
     std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
     bool ShowFpsDialog() override;
+    bool WantsFilmRate() const override { return WantsFilms; }
+    void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
     void EnableSave(bool enabled) override { SaveEnabled = enabled; }
     void GridSetRowCount(int rows) override;
     void GridSetCell(int col, int row, const std::string& text) override;

@@ -7,7 +7,11 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <wx/filedlg.h>
+#include <wx/statusbr.h>
+
 #include "WindowTestSupport.h"
+#include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {
@@ -57,10 +61,13 @@ TEST_F(FpsFormTest, StartsWithTheStandardRatesAnd25Chosen)
     EXPECT_EQ(Form2->Label1->GetLabel(), "number of frames per second of moviefile");
     EXPECT_EQ(Form2->Button1->GetLabel(), "OK");
     EXPECT_EQ(Form2->GetDefaultItem(), Form2->Button1);
+    EXPECT_EQ(Form2->ButtonFilm->GetLabelText(), "Film...");
+    EXPECT_EQ(Form2->LabelFilm->GetLabel(), "");
 
-    // Tab order: OK, the check box, the list, the free entry.
+    // Tab order: OK, the check box, the list, the free entry, then "Film...".
     const wxWindowList& order = Form2->GetChildren();
-    const wxWindow* expected[] = {Form2->Button1, Form2->CheckBox1, Form2->ComboBox1, Form2->Edit1, Form2->Label1};
+    const wxWindow* expected[] = {Form2->Button1, Form2->CheckBox1, Form2->ComboBox1, Form2->Edit1,
+                                  Form2->Label1,  Form2->ButtonFilm, Form2->LabelFilm};
     ASSERT_EQ(order.size(), std::size(expected));
     auto child = order.begin();
     for (const wxWindow* control : expected)
@@ -69,6 +76,7 @@ TEST_F(FpsFormTest, StartsWithTheStandardRatesAnd25Chosen)
 
 // The controls stand where the layout puts them; where GTK's controls and
 // font need more room, the list and the label widen and the dialog with them.
+// The film line and the row of "Film..." and OK come below.
 TEST_F(FpsFormTest, ControlsKeepTheirPlacesAndShowTheirTexts)
 {
     // The places are the layout's once GTK has told every control its size.
@@ -78,13 +86,11 @@ TEST_F(FpsFormTest, ControlsKeepTheirPlacesAndShowTheirTexts)
                Form2->Label1->GetRect().GetTop() == 38;
     });
     const wxSize client = Form2->GetClientSize();
-    EXPECT_EQ(client.GetHeight(), 98);
     EXPECT_GE(client.GetWidth(), 265);
     EXPECT_EQ(Form2->CheckBox1->GetPosition(), wxPoint(5, 10));
     EXPECT_EQ(Form2->ComboBox1->GetPosition(), wxPoint(5, 35));
     EXPECT_EQ(Form2->Edit1->GetRect(), Form2->ComboBox1->GetRect());
     EXPECT_EQ(Form2->Button1->GetSize(), wxSize(75, 25));
-    EXPECT_EQ(Form2->Button1->GetPosition().y, 65);
     EXPECT_NEAR(Form2->Button1->GetPosition().x + 75 / 2, client.GetWidth() / 2, 3) << "OK stays in the middle";
 
     const int rateWidth = Form2->ComboBox1->GetTextExtent("00.000").GetWidth();
@@ -95,6 +101,60 @@ TEST_F(FpsFormTest, ControlsKeepTheirPlacesAndShowTheirTexts)
     EXPECT_GT(label.GetLeft(), Form2->ComboBox1->GetRect().GetRight());
     EXPECT_GE(label.GetWidth(), Form2->Label1->GetBestSize().GetWidth());
     EXPECT_LE(label.GetRight(), client.GetWidth());
+
+    const wxRect film = Form2->LabelFilm->GetRect();
+    EXPECT_EQ(film.GetLeft(), 5);
+    EXPECT_GT(film.GetTop(), Form2->ComboBox1->GetRect().GetBottom());
+    EXPECT_EQ(Form2->ButtonFilm->GetPosition().x, 5);
+    EXPECT_EQ(Form2->ButtonFilm->GetPosition().y, Form2->Button1->GetPosition().y);
+    EXPECT_GT(Form2->Button1->GetPosition().y, film.GetBottom());
+}
+
+// No control overlaps another, and each lies inside the dialog, at the
+// program's font and at larger ones (as high-DPI screens and large-print
+// settings give), with a long film line too. The list and the free entry
+// share their place by design: only one of them is shown.
+TEST_F(FpsFormTest, NothingOverlapsAtAnyFontSize)
+{
+    const std::vector<wxControl*> controls = {Form2->CheckBox1, Form2->ComboBox1, Form2->Label1,
+                                             Form2->LabelFilm, Form2->ButtonFilm, Form2->Button1};
+    TFilmReading film;
+    film.FilmName = "A.Film.With.A.Rather.Long.Name.2009.1080p.BluRay.x264-GROUP.mkv";
+    film.Rate = TFilmRate{24000, 1001, 24000.0 / 1001, true};
+    for (const bool longLine : {false, true}) {
+        for (const int points : {8, 11, 16, 24}) {
+            SCOPED_TRACE(::testing::Message() << points << " pt" << (longLine ? ", long film line" : ""));
+            wxFont font = Form2->GetFont();
+            font.SetPointSize(points);
+            for (wxWindow* control : {static_cast<wxWindow*>(Form2), static_cast<wxWindow*>(Form2->Edit1)})
+                control->SetFont(font);
+            for (wxWindow* control : controls)
+                control->SetFont(font);
+            if (longLine)
+                Form2->OfferFilm("/films/x.srt", film);
+            Form2->MakeRoomForTexts();
+
+            const wxSize client = Form2->GetClientSize();
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const wxRect rect = controls[i]->GetRect();
+                EXPECT_GE(rect.GetLeft(), 0) << i;
+                EXPECT_GE(rect.GetTop(), 0) << i;
+                EXPECT_LE(rect.GetRight(), client.GetWidth()) << i;
+                EXPECT_LE(rect.GetBottom(), client.GetHeight()) << i;
+                EXPECT_GE(rect.GetHeight(), controls[i]->GetCharHeight()) << i;
+                // Each text fits its width; a long film line is shortened in
+                // its middle instead, and whole in its tooltip.
+                if (controls[i] != Form2->LabelFilm) {
+                    EXPECT_GE(rect.GetWidth(), controls[i]->GetTextExtent(controls[i]->GetLabelText()).GetWidth())
+                        << i;
+                }
+                for (std::size_t j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE(rect.Intersects(controls[j]->GetRect())) << i << " overlaps " << j;
+            }
+            EXPECT_EQ(Form2->Edit1->GetRect(), Form2->ComboBox1->GetRect());
+        }
+    }
+    EXPECT_EQ(Form2->LabelFilm->GetToolTipText(), Form2->LabelFilm->GetLabel());
 }
 
 TEST_F(FpsFormTest, CheckBoxSwitchesBetweenListAndFreeEntry)
@@ -167,6 +227,115 @@ TEST_F(FpsFormTest, ListSurvivesBetweenShowingsWhileTheEntryIsOverwritten)
     EXPECT_EQ(entryAtShow, "24.000");
     EXPECT_FALSE(listShownAtShow);
     EXPECT_DOUBLE_EQ(Fps, 24);
+}
+
+// The dialog as an import shows it, with each kind of film beside the
+// subtitles (tests/fixtures/films): the film's rate chosen, in the list when
+// it is a standard rate, else in the free entry with the box unticked, and
+// the line saying where it comes from; a film that gives no rate leaves the
+// rate as it was.
+class FpsFormFilmTest : public TWindowsTest {
+protected:
+    struct TShown {
+        std::string Line;
+        bool Standard = false;
+        std::string Entry;  // the text OK reads
+        std::string List;
+    };
+
+    // Imports a SubRip file beside which `film` (a fixture, or none) stands
+    // as NAME.EXT; returns the dialog as it showed, and leaves Fps as OK set it.
+    TShown ImportBeside(const char* film, const char* ext = "mkv")
+    {
+        const TTempDir dir;
+        const std::string subtitles = dir.Write("Film.2009.en.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+        if (film)
+            dir.Write(std::string("Film.2009.") + ext, ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/" + film));
+        TShown shown;
+        wxTEST_DIALOG(RunImportCommandOn(subtitles), TExpectBox("Confirmation", wxID_YES),
+                      wxExpectModal<TForm2>([&](TForm2& dialog) {
+                          shown.Line = dialog.LabelFilm->GetLabel().utf8_string();
+                          shown.Standard = dialog.CheckBox1->GetValue() && dialog.ComboBox1->IsShown();
+                          shown.Entry = dialog.Edit1->GetValue().utf8_string();
+                          shown.List = dialog.ComboBox1->GetValue().utf8_string();
+                          Click(dialog.Button1);
+                      }));
+        return shown;
+    }
+};
+
+TEST_F(FpsFormFilmTest, EachKindOfFilmBesideTheSubtitles)
+{
+    const struct {
+        const char* Film;
+        const char* Ext;
+        const char* Line;
+        bool Standard;
+        const char* Entry;
+    } cases[] = {
+        {"r23976.mkv", "mkv", "Film: Film.2009.mkv, 23.976 frames per second", true, "23.976"},
+        {"r29970.mp4", "mp4", "Film: Film.2009.mp4, 29.970 frames per second", true, "29.970"},
+        {"r50.avi", "AVI", "Film: Film.2009.AVI, 50.000 frames per second", false, "50.000"},
+        {"variable.mp4", "mp4", "Film: Film.2009.mp4, 38.736 frames per second (variable)", false, "38.736"},
+        {"r25.ts", "ts", "Film: Film.2009.ts, 25.000 frames per second", true, "25.000"},
+        // No rate: the choice stays what the last film made it, 25.000.
+        {"text.mkv", "mkv", "Film: Film.2009.mkv: not a film", true, "25.000"},
+        {"audio.mkv", "mkv", "Film: Film.2009.mkv: no video stream", true, "25.000"},
+        {nullptr, "", "No film found beside the subtitles", true, "25.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TShown shown = ImportBeside(c.Film, c.Ext);
+        EXPECT_EQ(shown.Line, c.Line);
+        EXPECT_EQ(shown.Standard, c.Standard);
+        EXPECT_EQ(shown.Entry, c.Entry);
+        EXPECT_EQ(Fps, std::stod(c.Entry));
+        EXPECT_EQ(Form1->StatusBar1->GetStatusText(1),
+                  "Import confirmed and successfully done (" + std::string(c.Entry) + " fps).");
+        if (!c.Film || !c.Standard)
+            continue;
+        // The next import without a film opens as the last one left it.
+        const TShown next = ImportBeside(nullptr);
+        EXPECT_EQ(next.Entry, c.Entry);
+        EXPECT_EQ(next.Line, "No film found beside the subtitles");
+    }
+}
+
+// "Film..." reads the film chosen in an open-file dialog that starts in the
+// subtitles' folder and shows films whatever the case of their extension; a
+// file that gives no rate leaves the rate and shows why.
+TEST_F(FpsFormFilmTest, FilmButtonReadsTheFilmChosen)
+{
+    const TTempDir dir;
+    const std::string films = std::string(SUBTRAK_FIXTURES) + "/films/";
+    Form2->OfferFilm(testing::NameOf(dir.Path() / "x.srt"), TFilmReading{});
+    TSeenFileDialog seen;
+    wxTEST_DIALOG(Click(Form2->ButtonFilm),
+                  TExpectFileDialog(wxString::FromUTF8(films + "r29970.avi"), &seen));
+    EXPECT_EQ(seen.Directory, wxString::FromUTF8(dir.Path().string()));
+    EXPECT_TRUE(seen.Wildcard.Contains("*.[mM][kK][vV]")) << seen.Wildcard;
+    EXPECT_TRUE(seen.Wildcard.EndsWith("|*.*"));
+    EXPECT_TRUE(seen.Style & wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(Form2->LabelFilm->GetLabel(), "Film: r29970.avi, 29.970 frames per second");
+    EXPECT_TRUE(Form2->CheckBox1->GetValue());
+    EXPECT_EQ(Form2->Edit1->GetValue(), "29.970");
+
+    wxTEST_DIALOG(Click(Form2->ButtonFilm), TExpectFileDialog(wxString::FromUTF8(films + "text.mkv")));
+    EXPECT_EQ(Form2->LabelFilm->GetLabel(), "Film: text.mkv: not a film");
+    EXPECT_EQ(Form2->Edit1->GetValue(), "29.970");
+
+    TSeenFileDialog again;
+    wxTEST_DIALOG(Click(Form2->ButtonFilm), TExpectFileDialog("", &again));
+    EXPECT_EQ(again.Directory, wxString::FromUTF8(films.substr(0, films.size() - 1)));
+    EXPECT_EQ(Form2->LabelFilm->GetLabel(), "Film: text.mkv: not a film") << "a cancelled choice changes nothing";
+
+    wxTEST_DIALOG(Click(Form2->ButtonFilm), TExpectFileDialog(wxString::FromUTF8(films + "r50.mkv")));
+    EXPECT_FALSE(Form2->CheckBox1->GetValue());
+    EXPECT_TRUE(Form2->Edit1->IsShown());
+    EXPECT_EQ(Form2->Edit1->GetValue(), "50.000");
+    Fps = 0;
+    wxTEST_DIALOG(Services->ShowFpsDialog(), wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
+    EXPECT_DOUBLE_EQ(Fps, 50);
 }
 
 // The real dialog, driven by simulated keys and clicks.

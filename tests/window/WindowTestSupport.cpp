@@ -218,11 +218,13 @@ void TWindowsTest::SetUp()
     Form2 = new TForm2(Form1);
     Services = std::make_unique<TWxServices>(*Form1, *Form2);
     SetCommandServices(Services.get());
+    SetFilmReader(&Films);
 }
 
 void TWindowsTest::TearDown()
 {
     SetCommandServices(nullptr);
+    SetFilmReader(nullptr);
     if (Form1Alive)
         Form1->Destroy();
     Flush();

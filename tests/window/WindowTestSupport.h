@@ -15,6 +15,7 @@
 #include <wx/weakref.h>
 
 #include "TestFiles.h"
+#include "film/FilmReader.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
 #include "gui/WxServices.h"
@@ -115,7 +116,7 @@ wxPoint ScreenCentre(const wxWindow* window);
 // A fresh start of the window program for each test: the table and the
 // rate as at start, the main window created (its notice answered and
 // recorded), the frame-rate dialog created hidden and the command services
-// installed.
+// installed, films read with FFmpeg as in the program.
 class TWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -126,6 +127,7 @@ protected:
     wxWeakRef<TForm1> Form1Alive;
     TSeenBox Notice;
     std::unique_ptr<TWxServices> Services;
+    TFfmpegFilmReader Films;
 };
 
 using testing::ReadFile;

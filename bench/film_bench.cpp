@@ -1,0 +1,151 @@
+// Reading a film's frame rate, and what it adds to an import.
+//
+// The films are the one-second fixtures at 24000/1001 (tests/fixtures/films),
+// each made 4 GB by a hole after its last byte: a sparse file that costs no
+// disk, whose size is what a demuxer sees, so that a reading which walked
+// or searched the file would show here. Each is checked to give 24000/1001
+// before it is timed. The goal is at most 50 ms a reading.
+//
+// The import is the SubRip file of 2500 subtitles (bench/Inputs.h) through
+// the import command as the window program runs it, the rate answered 25:
+//   NoLookup    no film looked for (the console given --fps), the floor
+//   NoFilm      the folder listed, no film in it
+//   FilmBeside  the 4 GB mkv beside the subtitles, read
+// The goal: FilmBeside within 1.2 times NoFilm.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Inputs.h"
+#include "commands/CommandServices.h"
+#include "commands/Film.h"
+#include "commands/ImportCommand.h"
+#include "film/FilmReader.h"
+#include "model/SubTable.h"
+
+namespace {
+
+using namespace subtrak;
+using namespace subtrak::bench;
+
+constexpr std::uintmax_t FilmBytes = std::uintmax_t{4} << 30;
+
+// The window program's side of an import, without windows: Yes to the
+// question, 25 to the rate, no grid.
+class TBenchServices final : public TCommandServices {
+public:
+    bool Films = false;
+    int Offers = 0;
+
+    void SetStatusText(const std::string&) override {}
+    bool ShowBox(const std::string&, const std::string&, TBoxKind) override { return true; }
+    bool RunOpenDialog(const std::string&) override { return false; }
+    std::string FileName() override { return File; }
+    void SetFileName(const std::string& fileName) override { File = fileName; }
+    bool ShowFpsDialog() override
+    {
+        Fps = InputFps;
+        return true;
+    }
+    bool WantsFilmRate() const override { return Films; }
+    void OfferFilmRate(const std::string&, const TFilmReading& film) override { Offers += film.Rate ? 1 : 0; }
+    void EnableSave(bool) override {}
+    bool HasGrid() const override { return false; }
+    void GridSetRowCount(int) override {}
+    void GridSetCell(int, int, const std::string&) override {}
+    void GridFitColumns() override {}
+
+private:
+    std::string File;
+};
+
+void Fail(const std::string& problem)
+{
+    std::fprintf(stderr, "film_bench: %s\n", problem.c_str());
+    std::exit(1);
+}
+
+struct TFilms {
+    std::string Folder = MakeTempFolder();
+    std::string WithFilm = Folder + "/with";
+    std::string WithoutFilm = Folder + "/without";
+    TFfmpegFilmReader Reader;
+    TBenchServices Services;
+
+    TFilms()
+    {
+        SetFilmReader(&Reader);
+        SetCommandServices(&Services);
+        std::filesystem::create_directory(WithFilm);
+        std::filesystem::create_directory(WithoutFilm);
+        for (const char* extension : {"mkv", "mp4", "avi"}) {
+            const std::string film = Film(extension);
+            std::filesystem::copy_file(std::string(SUBTRAK_FIXTURES) + "/films/r23976." + extension, film);
+            std::filesystem::resize_file(film, FilmBytes);
+            const TFilmReading reading = Reader.ReadFilm(film);
+            if (!reading.Rate || reading.Rate->Numerator != 24000 || reading.Rate->Denominator != 1001)
+                Fail(film + ": not read as 24000/1001: " + reading.Reason);
+        }
+        const std::string subtitles = MakeInput(sfSubRip, InputSubtitles);
+        for (const std::string& folder : {WithFilm, WithoutFilm}) {
+            std::FILE* file = std::fopen((folder + "/film.en.srt").c_str(), "wb");
+            if (!file || std::fwrite(subtitles.data(), 1, subtitles.size(), file) != subtitles.size() ||
+                std::fclose(file) != 0)
+                Fail("cannot write " + folder + "/film.en.srt");
+        }
+    }
+    ~TFilms()
+    {
+        SetCommandServices(nullptr);
+        SetFilmReader(nullptr);
+        RemoveFolder(Folder);
+    }
+    TFilms(const TFilms&) = delete;
+    TFilms& operator=(const TFilms&) = delete;
+
+    std::string Film(const char* extension) const { return WithFilm + "/film." + extension; }
+};
+
+TFilms& Films()
+{
+    static TFilms films;
+    return films;
+}
+
+void ReadFilm4GB(benchmark::State& state, const char* extension)
+{
+    TFilms& films = Films();
+    const std::string film = films.Film(extension);
+    for (auto _ : state) {
+        const TFilmReading reading = films.Reader.ReadFilm(film);
+        benchmark::DoNotOptimize(reading.Rate);
+    }
+}
+BENCHMARK_CAPTURE(ReadFilm4GB, mkv, "mkv")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadFilm4GB, mp4, "mp4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadFilm4GB, avi, "avi")->Unit(benchmark::kMillisecond);
+
+enum class TImportCase { NoLookup, NoFilm, FilmBeside };
+
+void ImportSubRip(benchmark::State& state, TImportCase which)
+{
+    TFilms& films = Films();
+    films.Services.Films = which != TImportCase::NoLookup;
+    const std::string subtitles =
+        (which == TImportCase::FilmBeside ? films.WithFilm : films.WithoutFilm) + "/film.en.srt";
+    for (auto _ : state) {
+        films.Services.Offers = 0;
+        if (RunImportCommandOn(subtitles).Outcome != TImportOutcome::Imported || SubLineCount != InputSubtitles)
+            Fail("the import of " + subtitles + " failed");
+        if (films.Services.Offers != (which == TImportCase::FilmBeside ? 1 : 0))
+            Fail("the film was not offered as it should be");
+    }
+}
+BENCHMARK_CAPTURE(ImportSubRip, NoLookup, TImportCase::NoLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportSubRip, NoFilm, TImportCase::NoFilm)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportSubRip, FilmBeside, TImportCase::FilmBeside)->Unit(benchmark::kMillisecond);
+
+}  // namespace
