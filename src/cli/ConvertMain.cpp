@@ -179,6 +179,7 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
                 return false;
         } else if (arg == "--encoding-guess") {
             if (!setMode(TMode::EncodingGuess))
+                return false;
         } else if (arg == "--film-rate") {
             if (!setMode(TMode::FilmRate))
                 return false;

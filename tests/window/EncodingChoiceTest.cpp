@@ -161,8 +161,9 @@ TEST_F(EncodingChoiceTest, StandsInTheButtonRowOverlappingNothingAtAnyWidth)
         EXPECT_GE(label.GetLeft(), Form1->ButtonSaveAs->GetRect().GetRight() + 1 + 8);
         for (wxWindow* other : panel->GetChildren()) {
             for (wxWindow* mine : {static_cast<wxWindow*>(Form1->LabelEncoding), static_cast<wxWindow*>(&Choice())}) {
-                if (other != mine)
+                if (other != mine) {
                     EXPECT_FALSE(other->GetRect().Intersects(mine->GetRect())) << other->GetLabel();
+                }
             }
         }
     }
