@@ -12,8 +12,10 @@
 #   window of its own parts, so a row has no place to find but pixels of a
 #   drawing that depends on Wine's fonts and version;
 # - a relative path with slashes ("../other/film.srt"): Wine's dialog
-#   refuses "/" in a name ("Invalid character(s) in path"), which Windows'
-#   own dialog takes.
+#   refuses "/" in a name ("Invalid character(s) in path");
+# - Save as with the proposed name taken: wxMSW makes the filter's first
+#   extension the dialog's default, and the dialog writes film.mDVD.sub for
+#   film.mDVD (a fault noted in docs/windows.md, not yet mended).
 
 # answer_file_dialogs: the steps above, each checked.
 answer_file_dialogs() {

@@ -1,7 +1,8 @@
 # Stage 4, tests under Wine: the unit tests, every fixture and corpus file
 # converted by both builds and compared byte for byte, and the window
-# program driven on a virtual display through an import and a save, which
-# leaves a screenshot as docs/windows.png.
+# program driven on a virtual display through imports and saves, which
+# leaves a screenshot as docs/windows.png, and its file dialogs answered each
+# way a person answers them (dialogs.sh).
 
 # The prefix lives in the cache, so that its first start (some 40 s)
 # happens once per machine.
