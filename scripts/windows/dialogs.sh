@@ -1,16 +1,14 @@
 # The Windows file dialogs answered each way a person answers them, in the
 # window run of scripts/windows/wine-tests.sh with subtrak.exe up and its main
 # window free: the Open dialog with a full path to another folder, relative
-# paths, a name typed in the folder shown and a name of no file; the Save as
-# dialog (by Ctrl+Shift+S and by its button) with a name typed in the folder
-# shown, a full path to another folder, and over an existing file, whose
-# prompt is answered No and then Yes. What each writes must be the Linux
-# build's bytes for the file chosen. Uses that run's helpers and its $work.
+# paths, a name typed in the folder shown, a name of no file and a double
+# click on a file in its list; the Save as dialog (by Ctrl+Shift+S and by its
+# button) with a name typed in the folder shown, a full path to another
+# folder, and over an existing file, whose prompt is answered No and then
+# Yes. What each writes must be the Linux build's bytes for the file chosen.
+# Uses that run's helpers and its $work.
 #
 # Not tried here:
-# - a double click on the file in the dialog's list: Wine's dialog is no X
-#   window of its own parts, so a row has no place to find but pixels of a
-#   drawing that depends on Wine's fonts and version;
 # - a relative path with slashes ("../other/film.srt"): Wine's dialog
 #   refuses "/" in a name ("Invalid character(s) in path");
 # - Save as with the proposed name taken: wxMSW makes the filter's first
@@ -65,6 +63,16 @@ answer_file_dialogs() {
   press "I/O Error" Return
   press "Recognition" Return
   [[ ! -e $ways/other/gone.srt ]] || gui_fail "the dialog made other/gone.srt"
+  # Back in "other": a double click on its one subtitle file, the first row
+  # of the dialog's list.
+  rm "$ways/other/film.mDVD"
+  until_window "Open" 60 click "Subtitle importer and converter" 38 19  # Import
+  # Until the file is read: a double click before the list is filled hits
+  # no row and does nothing.
+  until_window "Confirmation" 60 double_click_first_file
+  confirm_import
+  save
+  written_as_on_linux other/film.mDVD
   # Save as, by its button, over the file just written: No keeps it and the
   # dialog, Yes replaces it.
   open_file "$(windows_path "$ways/shown/film.srt")"
@@ -76,7 +84,7 @@ answer_file_dialogs() {
   press "Successful" Return
   cmp -s "$ways/saved/film.sub" "$linux/shown/film.mDVD" ||
     gui_fail "saved/film.sub differs from the Linux build's shown/film.mDVD after Yes"
-  log "Open dialog: a full path, relative paths, a name, a missing file; Save as: a name, another folder, over a file"
+  log "Open dialog: a full path, relative paths, a name, a missing file, a double click; Save as: a name, another folder, over a file"
 }
 
 # answer_save_dialog TEXT [ANSWER]: TEXT over the name in the Save as dialog
@@ -129,4 +137,18 @@ wait_gone() {
 written_as_on_linux() {
   cmp -s "$work/gui/ways/$1" "$work/gui-linux/ways/$1" ||
     gui_fail "ways/$1 is missing or differs from the Linux build's"
+}
+
+# double_click_first_file: a double click on the first row of the Open
+# dialog's list of files. Wine draws the dialog's parts inside its one X
+# window, so the row is found by where Wine's dialog puts it: a left pane of
+# folders, then the list, its first row at the top.
+double_click_first_file() {
+  local id
+  # Gone: the last double click was taken.
+  id=$(wait_window "Open" 5) || return 0
+  timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  sleep 0.5
+  timeout 10 xdotool mousemove --window "$id" 190 49 click --repeat 2 --delay 100 1 ||
+    gui_fail "xdotool double click failed"
 }
