@@ -1,7 +1,8 @@
 # Stage 4, tests under Wine: the unit tests, every fixture and corpus file
 # converted by both builds and compared byte for byte, and the window
-# program driven on a virtual display through an import and a save, which
-# leaves a screenshot as docs/windows.png.
+# program driven on a virtual display through imports and saves, which
+# leaves a screenshot as docs/windows.png, and its file dialogs answered each
+# way a person answers them (dialogs.sh).
 
 # The prefix lives in the cache, so that its first start (some 40 s)
 # happens once per machine.
@@ -96,29 +97,51 @@ compare_conversions() {
   log "the same bytes: $written written files, --table, --stdout, messages, status $(cat "$work/linux.convert.status")"
 }
 
+source scripts/windows/dialogs.sh
+
 # ---------------------------------------------------------------------------
 # The window program under Wine on a virtual display, driven as a person
 # would: the notice, Import, the file name typed, Yes, the rate, Save.
 
 # import_and_save FOLDER NAME [RATE]: one import of $work/gui/FOLDER/NAME
-# and its save. An ASCII name is typed; xdotool's other characters do not
-# reach Wine, so any other name is pasted from the X clipboard instead. The
-# frame-rate dialog's choice is taken (the rate of the film beside the
-# subtitles), or RATE typed as a free value.
+# and its save, its full path typed in the Open dialog; the frame-rate
+# dialog's choice is taken (the rate of the film beside the subtitles, if
+# any), or RATE typed as a free value.
 import_and_save() {
-  local path="Z:${work//\//\\}\\gui" name=$2 rate=${3:-} id
-  [[ $1 == . ]] || path+="\\$1"
-  path+="\\$name"
-  click "Subtitle importer and converter" 38 19  # Import
-  id=$(wait_window "Open" 60) || gui_fail "no Open dialog"
+  local path=$work/gui
+  [[ $1 == . ]] || path+=/$1
+  open_file "$(windows_path "$path/$2")"
+  confirm_import "${3:-}"
+  save
+}
+
+# windows_path PATH: PATH as Wine's programs name it, on drive Z:.
+windows_path() {
+  printf 'Z:%s' "${1//\//\\}"
+}
+
+# open_file TEXT: Import, and TEXT over the name in the Open dialog, then
+# Enter.
+open_file() {
+  until_window "Open" 60 click "Subtitle importer and converter" 38 19  # Import
+  answer_file_dialog "Open" "$1"
+}
+
+# answer_file_dialog TITLE TEXT: TEXT over the name field of the file dialog
+# of that title (where the focus is when it opens), then Enter. ASCII is
+# typed; xdotool's other characters do not reach Wine, so any other text is
+# pasted from the X clipboard instead.
+answer_file_dialog() {
+  local id
+  id=$(wait_window "$1" 60) || gui_fail "no $1 dialog"
   timeout 10 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
   sleep 0.5
-  # The name field holds the last file's name: typed over.
+  # The name field holds a name already: typed over.
   timeout 10 xdotool key ctrl+a
-  if LC_ALL=C grep -q '^[ -~]*$' <<<"$path"; then
-    timeout 60 xdotool type --delay 30 "$path" || gui_fail "typing the name failed"
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$2"; then
+    timeout 60 xdotool type --delay 30 "$2" || gui_fail "typing the name failed"
   else
-    printf "%s" "$path" | timeout 60 xclip -selection clipboard -loops 5 2>/dev/null &
+    printf "%s" "$2" | timeout 60 xclip -selection clipboard -loops 5 2>/dev/null &
     local clip=$!
     sleep 0.5
     timeout 10 xdotool key ctrl+v
@@ -126,6 +149,12 @@ import_and_save() {
     kill "$clip" 2>/dev/null || true
   fi
   timeout 10 xdotool key Return
+}
+
+# confirm_import [RATE]: Yes to the recognised format, and the frame-rate
+# dialog's preset 25.000 taken, or RATE typed as a free value.
+confirm_import() {
+  local rate=${1:-}
   press "Confirmation" Return
   if [[ -n $rate ]]; then
     # Off "Use only standard rates", on to the free entry, the rate over
@@ -136,10 +165,37 @@ import_and_save() {
     timeout 30 xdotool type --delay 30 "$rate"
   fi
   press "Enter correct FPS" Return
-  # "&Save" is enabled once the import succeeded.
-  sleep 1
-  click "Subtitle importer and converter" 104 19  # Save
+  wait_no_window "Enter correct FPS" 30 || gui_fail "the frame-rate dialog stayed"
+}
+
+# save: "&Save", pressed until its box shows ("&Save" is enabled once the
+# import has ended; a press before that, or on the window while the box
+# comes up, does nothing), and the box answered.
+save() {
+  until_window "Successful" 60 click "Subtitle importer and converter" 104 19  # Save
   press "Successful" Return
+}
+
+# until_window TITLE SECONDS COMMAND...: COMMAND, again every 5 s, until a
+# window of that title shows; at most SECONDS.
+until_window() {
+  local title=$1 deadline=$((SECONDS + $2))
+  shift 2
+  while ((SECONDS < deadline)); do
+    "$@"
+    wait_window "$title" 5 >/dev/null && return 0
+  done
+  gui_fail "no window \"$title\" within the time"
+}
+
+# wait_no_window TITLE SECONDS: until no window of that title shows.
+wait_no_window() {
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    [[ -z $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]] && return 0
+    sleep 0.3
+  done
+  return 1
 }
 
 drive_window_program() {
@@ -187,6 +243,7 @@ drive_window_program() {
     gui_fail "Žluťoučký kůň.mDVD is missing or differs from the Linux build's"
 
   show_cyrillic_file
+  answer_file_dialogs
   press "Subtitle importer and converter" Escape
   press "Invocation" Return
   local deadline=$((SECONDS + 30))
