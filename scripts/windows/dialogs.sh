@@ -25,8 +25,10 @@ answer_file_dialogs() {
   printf '%s\r\n' '00:00:01:Other' '00:00:02:Bye' >"$ways/other/film.srt"
   mkdir -p "$linux"
   cp -R "$ways/." "$linux/"
+  # No film beside them: the frame-rate dialog keeps the rate of the imports
+  # before, 23.976.
   for file in shown/film shown/second other/film; do
-    "$root/build/subtrak-convert" --fps 25 "$linux/$file.srt" 2>/dev/null
+    "$root/build/subtrak-convert" --fps 23.976 "$linux/$file.srt" 2>/dev/null
   done
 
   # The dialog shows the folder of the last file, $work/gui: a full path to

@@ -67,7 +67,9 @@ show_cyrillic_file() {
     3 '00:00:05,000 --> 00:00:06,000' $'\xc3\xe4\xe5 \xf2\xfb \xe1\xfb\xeb \xe2\xf7\xe5\xf0\xe0|\xe2\xe5\xf7\xe5\xf0\xee\xec?' '' \
     4 '00:00:07,000 --> 00:00:08,000' 'OK.' >"$work/gui/russian.srt"
   cp "$work/gui/russian.srt" "$work/gui-linux/russian.srt"
-  "$root/build/subtrak-convert" --fps 25 "$work/gui-linux/russian.srt" 2>/dev/null
+  # No film beside it: the frame-rate dialog keeps the rate of the import
+  # before, 23.976.
+  "$root/build/subtrak-convert" --fps 23.976 "$work/gui-linux/russian.srt" 2>/dev/null
   [[ $("$root/build/subtrak-convert" --encoding-guess "$work/gui-linux/russian.srt" 2>/dev/null) == *", windows-1251" ]] ||
     fail "the Linux build does not guess Windows-1251 for russian.srt"
   import_and_save . russian.srt
