@@ -104,25 +104,11 @@ answer_save_dialog() {
     timeout 10 xdotool key Return
   fi
   [[ -n ${2:-} ]] || return 0
-  prompt=$(other_window "Save as" "$dialog" 60) || gui_fail "no prompt to replace the file"
+  prompt=$(wait_window "Save as" 60 "$dialog") || gui_fail "no prompt to replace the file"
   timeout 10 xdotool windowactivate --sync "$prompt" >/dev/null 2>&1 || true
   sleep 0.5
   timeout 10 xdotool key --clearmodifiers "$2"
   wait_gone "$prompt" 30 || gui_fail "the prompt to replace the file stayed"
-}
-
-# other_window TITLE ID SECONDS: a visible window of that title other than ID.
-other_window() {
-  local deadline=$((SECONDS + $3)) id
-  while ((SECONDS < deadline)); do
-    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$2" | head -n 1) || true
-    if [[ -n $id ]]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.3
-  done
-  return 1
 }
 
 # wait_gone ID SECONDS: until the window ID is no longer shown.

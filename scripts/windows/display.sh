@@ -1,11 +1,12 @@
 # A virtual display with a window manager, and the xdotool steps that drive
 # the window program on it as a person would. Every wait has a deadline.
 
-# wait_window TITLE SECONDS: the id of the visible window of that title.
+# wait_window TITLE SECONDS [OTHER_THAN]: the id of a visible window of that
+# title (other than the window OTHER_THAN, when given).
 wait_window() {
   local deadline=$((SECONDS + $2)) id
   while ((SECONDS < deadline)); do
-    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${3:-}" | head -n 1) || true
     if [[ -n $id ]]; then
       echo "$id"
       return 0
