@@ -101,19 +101,15 @@ TTagValue CutTagValue(std::string_view line, std::string_view stops)
             tagEnd > 0 ? rest.substr(tagEnd) : std::string_view(), tagEnd > 0};
 }
 
-bool OpenForImport(TTextReader& reader, const std::string& fileName)
-{
-    if (reader.Open(fileName))
-        return true;
-    SubLineCount = 0;
-    ReportIoError();
-    return false;
-}
-
-bool RunImport(const std::string& fileName, TImportFormat& format)
+bool ImportFile(TImporter import, const std::string& fileName)
 {
     TTextReader reader;
-    return OpenForImport(reader, fileName) && RunImport(reader, format);
+    if (!reader.Open(fileName)) {
+        SubLineCount = 0;
+        ReportIoError();
+        return false;
+    }
+    return import(reader);
 }
 
 bool RunImport(TTextReader& reader, TImportFormat& format)

@@ -5,7 +5,7 @@
 // particular to it, by deriving from TImportFormat.
 //
 // The frame runs on a TTextReader, so a run reads a file or bytes in memory
-// alike; the file-name form opens the file and hands its reader on.
+// alike; ImportFile opens a file and hands its reader on.
 //
 // A run, step by step:
 //   1. The current line is cleared. Lines are read one at a time (never once
@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "importers/Formats.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -173,25 +174,18 @@ bool RunImport(TTextReader& reader, TImportFormat& format);
 // The same, telling how the run ended, for an importer that reads the file
 // once more after a format error.
 bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status);
-// The same over a file: a file that cannot be opened is an I/O error.
-bool RunImport(const std::string& fileName, TImportFormat& format);
-// Opens a file for an import; when it cannot be opened, the run's outcome:
-// no entries and the I/O error box.
-bool OpenForImport(TTextReader& reader, const std::string& fileName);
 
-// An importer's two entry points in one line each: a fresh format per run.
+// An importer in one line: a fresh format per run.
 template <class TFormat>
 bool ImportWith(TTextReader& reader)
 {
     TFormat format;
     return RunImport(reader, format);
 }
-template <class TFormat>
-bool ImportWith(const std::string& fileName)
-{
-    TFormat format;
-    return RunImport(fileName, format);
-}
+
+// Runs `import` on the named file. A file that cannot be opened is an I/O
+// error: no entries, and the I/O error box.
+bool ImportFile(TImporter import, const std::string& fileName);
 
 // The error box captioned "Invalid format".
 void ReportInvalidFormat(const std::string& message);

@@ -9,7 +9,7 @@
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
@@ -59,11 +59,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportSami(const std::string& fileName)
-{
-    return ImportWith<TSamiFormat>(fileName);
-}
 
 bool ImportSami(TTextReader& reader)
 {

@@ -7,7 +7,7 @@
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
@@ -58,11 +58,6 @@ public:
 };
 
 }  // namespace
-
-bool ImportTmPlayer(const std::string& fileName)
-{
-    return ImportWith<TTmPlayerFormat>(fileName);
-}
 
 bool ImportTmPlayer(TTextReader& reader)
 {

@@ -41,14 +41,6 @@ bool HasTmPlayerPrefix(const std::string& line)
     return (line[2] == ':' && line[5] == ':' && line[8] == ':') || (line[1] == ':' && line[4] == ':' && line[7] == ':');
 }
 
-bool IsSsaDialogue(const std::string& line)
-{
-    if (!HoldsNoCase(line, "DIALOGUE:"))
-        return false;
-    const std::size_t marked = PosNoCase("MARKED=", line);
-    return marked >= 10;
-}
-
 // An Advanced Sub Station Alpha script names its version in its header
 // ("ScriptType: v4.00+"); its dialogue lines begin with a layer number
 // ("Dialogue: 0,0:00:01.00,...") where Sub Station Alpha has "Marked=".
@@ -64,14 +56,6 @@ bool IsAdvancedSsa(const std::string& line)
         return false;
     rest = SkipBlanks(rest.substr(digits));
     return !rest.empty() && rest[0] == ',';
-}
-
-bool IsJacoSub(const std::string& line)
-{
-    const std::size_t colon = Pos(":", line);
-    const std::size_t open = Pos("{", line);
-    const std::size_t close = Pos("}", line);
-    return colon >= 2 && open > colon && open >= 12 && close > open;
 }
 
 bool IsMicroDvd(const std::string& line)
@@ -106,11 +90,6 @@ constexpr std::size_t AnyCount = std::string_view::npos;
 bool IsDigitChar(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool IsBlankOrTab(char c)
-{
-    return c == ' ' || c == '\t';
 }
 
 // "h:mm:ss,ttt": hours of any length, a "," or "." and one to three digits.
@@ -156,7 +135,7 @@ TDecision TestLine(const std::string& line, const std::string& next)
         return {sfSubRip};
     if (HoldsNoCase(line, "[SUBTITLE]"))
         return {sfSubViewer};
-    if (IsSsaDialogue(line))
+    if (IsSsaDialogueLine(line))
         return {sfSsa};
     if (HoldsNoCase(line, "<SAMI>"))
         return {sfSami};
@@ -168,7 +147,7 @@ TDecision TestLine(const std::string& line, const std::string& next)
         return {sfRealText};
     // Any line with a colon and a brace group after it, such as a script's
     // dialogue line with an override block.
-    if (IsJacoSub(line))
+    if (IsJacoSubLine(line))
         return {sfJacoSub, true};
     // Any line with a brace group.
     if (IsMicroDvd(line))

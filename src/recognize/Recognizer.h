@@ -6,28 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "importers/Formats.h"
+
 namespace subtrak {
 
 class TTextReader;
-
-// Format codes. Every negative code means "not recognised".
-using TSubFormat = int;
-inline constexpr TSubFormat sfUnrecognized = -1;
-inline constexpr TSubFormat sfMicroDvd = 0;
-inline constexpr TSubFormat sfAqTitle = 1;
-inline constexpr TSubFormat sfSubRip = 2;
-inline constexpr TSubFormat sfSubViewer = 3;
-inline constexpr TSubFormat sfSsa = 4;
-inline constexpr TSubFormat sfSami = 5;
-inline constexpr TSubFormat sfTmPlayer = 6;
-inline constexpr TSubFormat sfQtText = 7;
-inline constexpr TSubFormat sfRealText = 8;
-inline constexpr TSubFormat sfJacoSub = 9;
-// Formats of today's files, after the nine of old.
-inline constexpr TSubFormat sfAdvancedSsa = 10;
-inline constexpr TSubFormat sfWebVtt = 11;
-// The highest code in use: the format table holds every code up to it.
-inline constexpr TSubFormat sfLastFormat = sfWebVtt;
 
 inline constexpr int SampleSlots = 50;
 

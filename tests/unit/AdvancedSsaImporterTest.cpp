@@ -3,7 +3,7 @@
 #include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "convert/AssCleanup.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/SubTable.h"
 
 namespace subtrak {

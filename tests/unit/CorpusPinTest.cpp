@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 #include "recognize/Recognizer.h"
 
@@ -77,7 +78,7 @@ TPin Outcome(const std::string& corpus, const TFolder& folder, const std::string
     if (info && info->Import) {
         Fps = 25;
         ResetSubLines();
-        pin.Imported = info->Import(path) ? 1 : 0;
+        pin.Imported = ImportFile(info->Import, path) ? 1 : 0;
         pin.Count = SubLineCount;
         for (int i = 1; i <= SubLineCount; ++i) {
             digest.Add(SubLines[i].FromFrame);

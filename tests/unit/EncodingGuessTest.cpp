@@ -10,7 +10,8 @@
 
 #include "TestSupport.h"
 #include "charset/EncodingGuess.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 #include "model/Utf8.h"
 #include "recognize/Recognizer.h"
@@ -167,7 +168,7 @@ bool Import(const std::string& path)
         return false;
     Fps = 25;
     ResetSubLines();
-    return format->Import(path);
+    return ImportFile(format->Import, path);
 }
 
 TEST(EncodingGuess, CorpusFilesShowInTheirOwnLetters)

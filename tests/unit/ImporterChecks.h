@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 #include "recognize/Recognizer.h"
 
@@ -32,7 +33,7 @@ inline bool ImportBytes(TImporter importer, const std::string& bytes, double fps
     const std::string path = dir.Write("input.txt", bytes);
     Fps = fps;
     ResetSubLines();
-    return importer(path);
+    return ImportFile(importer, path);
 }
 
 // SubLineCount and entries 1..n as expected.
@@ -185,7 +186,7 @@ inline void ExpectCorpus(const std::string& folder, const std::vector<TCorpusCas
             continue;
         Fps = 25;
         ResetSubLines();
-        EXPECT_EQ(info->Import(path), expected->Imported);
+        EXPECT_EQ(ImportFile(info->Import, path), expected->Imported);
         EXPECT_EQ(SubLineCount, expected->Count);
         const std::string box = ui.Boxes.empty() ? std::string() : ui.Boxes[0].Text;
         if (*expected->Box == '\0')

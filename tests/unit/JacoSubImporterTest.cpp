@@ -2,7 +2,7 @@
 
 #include "ImporterChecks.h"
 #include "TestSupport.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/SubTable.h"
 
 namespace subtrak {

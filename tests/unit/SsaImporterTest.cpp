@@ -4,7 +4,8 @@
 
 #include "ImporterChecks.h"
 #include "TestSupport.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -206,7 +207,7 @@ TEST(SsaImporter, DoesNotTakeAdvancedScriptsForSubStationAlpha)
         EXPECT_NE(RecognizeFormat(path), sfSsa);
         Fps = 25;
         ResetSubLines();
-        EXPECT_TRUE(ImportSsa(path));
+        EXPECT_TRUE(ImportFile(ImportSsa, path));
         EXPECT_EQ(SubLineCount, 0);
         EXPECT_TRUE(ui.Boxes.empty());
     }

@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 #include "Utf16Twin.h"
 #include "recognize/Recognizer.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
+#include "importers/SubRip.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
 
@@ -258,7 +260,7 @@ TEST_F(SubRipImporter, SaysSoWhenAFileHoldsMoreThan2500)
 TEST_F(SubRipImporter, MissingFileIsAnIoError)
 {
     ResetSubLines();
-    EXPECT_FALSE(ImportSubRip((Dir.Path() / "gone.srt").string()));
+    EXPECT_FALSE(ImportFile(ImportSubRip, (Dir.Path() / "gone.srt").string()));
     EXPECT_EQ(SubLineCount, 0);
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
@@ -277,7 +279,7 @@ TEST(SubRipImporterCorpus, ReadsUtf16FilesAsTheirUtf8Twin)
         EXPECT_EQ(RecognizeFormat(path), sfSubRip);
         ResetSubLines();
         Fps = 25;
-        EXPECT_TRUE(ImportSubRip(path));
+        EXPECT_TRUE(ImportFile(ImportSubRip, path));
     };
     import("pysrt_bom_utf8.srt");
     std::vector<TEntry> twin;
