@@ -12,7 +12,8 @@ constexpr std::array FormatTable = {
     TFormatInfo{sfMicroDvd, "mDVD", false, nullptr, "*.SUB;*.TXT", nullptr, 0},
     TFormatInfo{sfAqTitle, "AQTitle", false, ImportAqTitle, "*.AQT", "AQTitle\t\t\t(*.AQT)", 1},
     TFormatInfo{sfSubRip, "SubRip", true, ImportSubRip, "*.SRT", "SubRip, DVDSubRipper\t(*.SRT)", 3},
-    TFormatInfo{sfSubViewer, "SubViewer", true, ImportSubViewer, "*.SUB", "SubViewer, SubMagic\t(*.SUB)", 6},
+    // YouTube's captions (.sbv) are SubViewer's subtitle section alone.
+    TFormatInfo{sfSubViewer, "SubViewer", true, ImportSubViewer, "*.SUB;*.SBV", "SubViewer, SubMagic\t(*.SUB, *.SBV)", 6},
     TFormatInfo{sfSsa, "Sub Station Alpha", true, ImportSsa, "*.SSA", "Sub Station Alpha\t\t(*.SSA)", 4},
     TFormatInfo{sfSami, "Sami", true, ImportSami, "*.SMI", "Windows Media Player Sami\t(*.SMI)", 8},
     TFormatInfo{sfTmPlayer, "TMPlayer", true, ImportTmPlayer, "*.TXT", "TMPlayer\t\t\t(*.TXT)", 10},
@@ -22,6 +23,9 @@ constexpr std::array FormatTable = {
     TFormatInfo{sfAdvancedSsa, "Advanced Sub Station Alpha", true, ImportAdvancedSsa, "*.ASS",
                 "Advanced Sub Station Alpha\t(*.ASS)", 5},
     TFormatInfo{sfWebVtt, "WebVTT", true, ImportWebVtt, "*.VTT", "WebVTT\t\t\t(*.VTT)", 11},
+    TFormatInfo{sfMpl2, "MPL2", true, ImportMpl2, "*.TXT;*.MPL2", "MPL2\t\t\t(*.TXT, *.MPL2)", 12},
+    TFormatInfo{sfTtml, "TTML", true, ImportTtml, "*.TTML;*.DFXP;*.XML", "TTML / DFXP\t\t(*.TTML, *.DFXP, *.XML)", 13},
+    TFormatInfo{sfLrc, "LRC", true, ImportLrc, "*.LRC", "LRC\t\t\t(*.LRC)", 14},
 };
 
 constexpr bool CodesArePlaces()

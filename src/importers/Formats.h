@@ -32,6 +32,9 @@ inline constexpr TSubFormat sfRealText = 8;
 inline constexpr TSubFormat sfJacoSub = 9;
 inline constexpr TSubFormat sfAdvancedSsa = 10;
 inline constexpr TSubFormat sfWebVtt = 11;
+inline constexpr TSubFormat sfMpl2 = 12;
+inline constexpr TSubFormat sfTtml = 13;
+inline constexpr TSubFormat sfLrc = 14;
 
 // An importer reads what an open reader holds (a file, or bytes in memory)
 // by its format's rules into the subtitle table, which the caller has reset.
@@ -52,12 +55,26 @@ bool ImportRealText(TTextReader& reader);
 bool ImportJacoSub(TTextReader& reader);
 bool ImportAdvancedSsa(TTextReader& reader);
 bool ImportWebVtt(TTextReader& reader);
+bool ImportMpl2(TTextReader& reader);
+bool ImportTtml(TTextReader& reader);
+bool ImportLrc(TTextReader& reader);
 
 // A Sub Station Alpha dialogue line: "Dialogue:" and, after it, "Marked=".
 bool IsSsaDialogueLine(std::string_view line);
 // A JACOsub subtitle line: a colon, then a brace group far enough on to
 // leave room for two times.
 bool IsJacoSubLine(std::string_view line);
+// An MPL2 line: "[", an optional "-", digits, "]", then "[", optionally an
+// optional "-" and digits, "]", at the line's very start.
+bool IsMpl2Line(std::string_view line);
+// An LRC line with a text: after blanks and tabs, one or more stamps
+// ("[mm:ss.xx]", "[-0:35]"; no hours), and after them something other than
+// blanks and tabs.
+bool IsLrcLineWithText(std::string_view line);
+// A TTML namespace declared: "xmlns", or "xmlns:" and a prefix, "=" with
+// blanks or tabs around it, and TTML's or DFXP's namespace name between
+// two equal quotes.
+bool DeclaresTtmlNamespace(std::string_view line);
 
 struct TFormatInfo {
     TSubFormat Code;

@@ -136,7 +136,8 @@ TEST(FileFaults, EveryImporterReportsAnUnreadableNameOnce)
 }
 
 // A FIFO without a writer and /dev/null read as empty files: nothing blocks,
-// every importer succeeds with no entry and no word.
+// every importer succeeds with no entry and no word, but for TTML's: an
+// empty file is no XML document.
 TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
 {
 #ifdef _WIN32
@@ -155,9 +156,15 @@ TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
             TScriptedServices ui;
             Fps = 25;
             ResetSubLines();
-            EXPECT_TRUE(ImportFile(format->Import, path));
+            const bool xml = format->Code == sfTtml;
+            EXPECT_EQ(ImportFile(format->Import, path), !xml);
             EXPECT_EQ(SubLineCount, 0);
-            EXPECT_TRUE(ui.Boxes.empty());
+            if (xml) {
+                ASSERT_EQ(ui.Boxes.size(), 1u);
+                EXPECT_EQ(ui.Boxes[0].Text, "At line number 1: \rno element found");
+            } else {
+                EXPECT_TRUE(ui.Boxes.empty());
+            }
         }
     }
 #endif

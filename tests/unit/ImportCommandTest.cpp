@@ -38,10 +38,7 @@ TEST_F(ImportCommand, CancelledDialogOnlyClearsTheStatus)
     EXPECT_TRUE(Ui.Boxes.empty());
     EXPECT_EQ(SubLineCount, 7);
     ASSERT_EQ(Ui.Filters.size(), 1u);
-    EXPECT_EQ(Ui.Filters[0],
-              "Titulky (*.AQT;*.ASS;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT)"
-              "|*.AQT;*.ASS;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT"
-              "|Všechny soubory (*.*)|*.*");
+    EXPECT_EQ(Ui.Filters[0], SubtitleFilter());
 }
 
 TEST_F(ImportCommand, UnrecognisedFileLeavesTableGridAndSaveAlone)
@@ -175,8 +172,8 @@ TEST_F(ImportCommand, ImportsAUtf16WebVttFile)
 TEST(FormatTable, BuildsTheDialogFilterAndTheAboutList)
 {
     EXPECT_EQ(SubtitleFilter(),
-              "Titulky (*.AQT;*.ASS;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT)"
-              "|*.AQT;*.ASS;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT"
+              "Titulky (*.AQT;*.ASS;*.DFXP;*.JS;*.LRC;*.MPL2;*.RT;*.SBV;*.SMI;*.SRT;*.SSA;*.SUB;*.TTML;*.TXT;*.VTT;*.XML)"
+              "|*.AQT;*.ASS;*.DFXP;*.JS*;*.LRC;*.MPL2;*.RT;*.SBV;*.SMI;*.SRT;*.SSA;*.SUB;*.TTML;*.TXT;*.VTT;*.XML"
               "|V\xC5\xA1" "echny soubory (*.*)|*.*");
     EXPECT_EQ(AboutFormatLines(),
               "\tAQTitle\t\t\t(*.AQT)\r"
@@ -184,12 +181,15 @@ TEST(FormatTable, BuildsTheDialogFilterAndTheAboutList)
               "\tSubRip, DVDSubRipper\t(*.SRT)\r"
               "\tSub Station Alpha\t\t(*.SSA)\r"
               "\tAdvanced Sub Station Alpha\t(*.ASS)\r"
-              "\tSubViewer, SubMagic\t(*.SUB)\r"
+              "\tSubViewer, SubMagic\t(*.SUB, *.SBV)\r"
               "\tRealPalyer G2 Real Text\t(*.RT)\r"
               "\tWindows Media Player Sami\t(*.SMI)\r"
               "\tQuickTime Player QTtext\t(*.TXT)\r"
               "\tTMPlayer\t\t\t(*.TXT)\r"
-              "\tWebVTT\t\t\t(*.VTT)");
+              "\tWebVTT\t\t\t(*.VTT)\r"
+              "\tMPL2\t\t\t(*.TXT, *.MPL2)\r"
+              "\tTTML / DFXP\t\t(*.TTML, *.DFXP, *.XML)\r"
+              "\tLRC\t\t\t(*.LRC)");
     EXPECT_EQ(FindFormat(sfUnrecognized), nullptr);
     EXPECT_EQ(FindFormat(static_cast<TSubFormat>(AllFormats().size())), nullptr);
 }
