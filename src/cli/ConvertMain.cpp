@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charset/EncodingGuess.h"
+#include "commands/BatchCommand.h"
 #include "commands/Film.h"
 #include "importers/Formats.h"
 #include "commands/ImportCommand.h"
@@ -38,12 +39,34 @@ enum TExitStatus : int {
     ExitSuccess = 0,
     ExitFailed = 1,
     ExitUsage = 2,
+    ExitCut = 3,
 };
+
+// Which status outweighs which: 0 < 3 < 1 < 2. A file cut at 2500 subtitles
+// was converted, but not whole; a failure is worse, a usage error worst.
+int StatusRank(int status)
+{
+    switch (status) {
+    case ExitSuccess:
+        return 0;
+    case ExitCut:
+        return 1;
+    case ExitFailed:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+int WorseStatus(int a, int b)
+{
+    return StatusRank(b) > StatusRank(a) ? b : a;
+}
 
 constexpr const char* UsageText =
     "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO]\n"
     "         [--detect | --encoding-guess | --film-rate | --table | --stdout | -o OUT]\n"
-    "         FILE...\n"
+    "         [--report REPORT.csv|-] [--skip-existing] [-r] FILE...\n"
     "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
     "written next to it under its name with the extension \".mDVD\".\n"
     "\n"
@@ -66,16 +89,28 @@ constexpr const char* UsageText =
     "  --table       print the imported table instead of writing a file\n"
     "  --stdout      write the MicroDVD text to standard output instead of a file\n"
     "  -o OUT        write the MicroDVD file to OUT (one FILE only)\n"
+    "  --report REPORT.csv\n"
+    "                write a report of the files converted next to them, one line\n"
+    "                per file (File, Format, Rate, Subtitles, Encoding, Result) as\n"
+    "                CSV; \"-\" writes it to standard output\n"
+    "  --skip-existing\n"
+    "                leave a FILE alone whose \".mDVD\" file exists already\n"
+    "  -r            a folder given as FILE: its subfolders' subtitle files too\n"
     "  -h, --help    show this help\n"
     "  --version     show the version\n"
     "\n"
     "A film's rate is taken as the window program offers it: the standard rate\n"
     "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
-    "decimals. A MicroDVD FILE needs no import and is left alone. Messages go to\n"
-    "standard error. Exit status: 0 when every FILE was converted (or was\n"
-    "MicroDVD); 1 when an import or a write failed, a FILE had no film under\n"
-    "--fps film, or --film-rate found no rate for a FILE; 2 for a usage error (a\n"
-    "VIDEO without a rate included) or a FILE not recognised.\n";
+    "decimals. A MicroDVD FILE needs no import and is left alone. A folder given\n"
+    "as FILE stands for its subtitle files (those the window's Open dialog shows:\n"
+    "*.srt, *.sub, *.txt ...). Two FILEs that would be written to one name are\n"
+    "both left unwritten. Messages go to standard error.\n"
+    "Exit status, the worst met among the FILEs, in this order: 0 when every FILE\n"
+    "was converted (or was MicroDVD, or skipped); 3 when a FILE held more than\n"
+    "2500 subtitles and was converted cut at 2500; 1 when a FILE could not be\n"
+    "read, an import or a write failed, two FILEs would give one name, a FILE had\n"
+    "no film under --fps film, or --film-rate found no rate for a FILE; 2 for a\n"
+    "usage error (a VIDEO without a rate included) or a FILE not recognised.\n";
 
 enum class TMode {
     Convert,  // write FILE's ".mDVD" next to it
@@ -94,6 +129,9 @@ struct TOptions {
     TMode Mode = TMode::Convert;
     std::string Output;
     std::vector<std::string> Files;
+    std::optional<std::string> Report;  // --report: its file, "-" for standard output
+    bool SkipExisting = false;
+    bool Subfolders = false;  // -r
     bool Help = false;
     bool Version = false;
 };
@@ -174,6 +212,16 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
                     return false;
                 }
             }
+        } else if (arg == "--report" || arg.starts_with("--report=")) {
+            if (arg == "--report" && i + 1 >= argc) {
+                UsageError("--report needs a file name (or - for standard output)");
+                return false;
+            }
+            options.Report = arg == "--report" ? std::string(argv[++i]) : std::string(arg.substr(9));
+        } else if (arg == "--skip-existing") {
+            options.SkipExisting = true;
+        } else if (arg == "-r") {
+            options.Subfolders = true;
         } else if (arg == "--detect") {
             if (!setMode(TMode::Detect))
                 return false;
@@ -216,6 +264,10 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
     }
     if (options.Film && options.Mode == TMode::FilmRate) {
         UsageError("--film-rate finds each FILE's own film: --film cannot be combined with it");
+        return false;
+    }
+    if ((options.Report || options.SkipExisting) && options.Mode != TMode::Convert) {
+        UsageError("--report and --skip-existing go with converting FILEs next to them");
         return false;
     }
     if (options.Mode == TMode::Output && options.Files.size() > 1) {
@@ -368,6 +420,104 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
     return ExitFailed;
 }
 
+// Each FILE that is a folder stands for its subtitle files (with -r those
+// of its subfolders too); other FILEs stay as given.
+std::vector<std::string> ExpandFolders(const TOptions& options)
+{
+    std::vector<std::string> files;
+    for (const std::string& file : options.Files) {
+        if (KindOfFile(file) != TFileKind::Folder) {
+            files.push_back(file);
+            continue;
+        }
+        const std::vector<std::string> found = SubtitleFilesIn(file, options.Subfolders);
+        if (found.empty())
+            TConsoleServices::PrintError(std::string(ProgramName) + ": " + file + ": no subtitle files in it");
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+// The files of a conversion next to them, as the batch command runs them:
+// each file's messages leave together, as the window program would have
+// shown them, and its status counts towards the run's.
+class TConsoleReport final : public TBatchReport {
+public:
+    TConsoleReport(TConsoleServices& console, const TOptions& options) : Console(console), Options(options) {}
+
+    void FileDone(std::size_t, const TBatchRow& row) override
+    {
+        ShowHeldMessages(row.Messages, Console);
+        Console.FlushStatus();
+        Status = WorseStatus(Status, FileStatus(row));
+        std::fflush(stderr);
+    }
+
+    int Status = ExitSuccess;
+
+private:
+    int FileStatus(const TBatchRow& row) const
+    {
+        switch (row.Result) {
+        case TBatchResult::Saved:
+        case TBatchResult::MicroDvdAlready:
+            return ExitSuccess;
+        case TBatchResult::SkippedExists:
+            TConsoleServices::PrintError(row.File + ": " + ResultText(row));
+            return ExitSuccess;
+        case TBatchResult::SavedCut:
+            return ExitCut;
+        case TBatchResult::NotRecognized:
+            return ExitUsage;
+        case TBatchResult::SameName:
+            TConsoleServices::PrintError(row.File + ": " + ResultText(row));
+            return ExitFailed;
+        case TBatchResult::Failed:
+        case TBatchResult::Cancelled:
+            break;
+        }
+        if (row.Outcome != TImportOutcome::NoFrameRate)
+            return ExitFailed;
+        if (Options.RateFromFilm) {
+            TConsoleServices::PrintError(row.File + ": no film found beside it; give --fps RATE or --film VIDEO");
+            return ExitFailed;
+        }
+        TConsoleServices::PrintError(std::string(ProgramName) + ": " + row.File + ": " + row.Format +
+                                     " gives times: the frame rate is needed (--fps RATE)");
+        return ExitUsage;
+    }
+
+    TConsoleServices& Console;
+    const TOptions& Options;
+};
+
+// Converts the FILEs next to them through the batch command and writes the
+// report asked for; the run's exit status.
+int ConvertFiles(const TOptions& options, TConsoleServices& console)
+{
+    TRatePolicy rate;
+    rate.FromFilm = options.RateFromFilm;
+    rate.Rate = options.Rate;
+    TOutputPolicy output;
+    output.ReplaceExisting = !options.SkipExisting;
+    TConsoleReport report(console, options);
+    const std::vector<TBatchRow> rows =
+        RunBatchCommand(options.Files, rate, output, report, options.Report ? GuessedEncodingName : nullptr);
+    if (!options.Report)
+        return report.Status;
+    const std::string csv = ReportCsv(rows);
+    if (*options.Report == "-") {
+        Write(stdout, csv);
+        return report.Status;
+    }
+    TReplacingFile file;
+    if (!file.Open(*options.Report) || !file.Write(csv) || !file.Commit()) {
+        TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write the report " + *options.Report);
+        return WorseStatus(report.Status, ExitFailed);
+    }
+    return report.Status;
+}
+
 int Run(int argc, char** argv)
 {
     TOptions options;
@@ -380,6 +530,14 @@ int Run(int argc, char** argv)
     if (options.Version) {
         Write(stdout, std::string(ProgramName) + " " + Version + "\n");
         return ExitSuccess;
+    }
+
+    options.Files = ExpandFolders(options);
+    if (options.Files.empty())
+        return ExitSuccess;
+    if (options.Mode == TMode::Output && options.Files.size() > 1) {
+        UsageError("-o takes exactly one FILE");
+        return ExitUsage;
     }
 
     static TFfmpegFilmReader filmReader;
@@ -400,23 +558,25 @@ int Run(int argc, char** argv)
     TConsoleServices console(options.Rate, options.RateFromFilm ? TConsoleServices::TRateSource::Film
                                                                 : TConsoleServices::TRateSource::Given);
     int status = ExitSuccess;
-    for (const std::string& fileName : options.Files) {
-        int fileStatus = ExitSuccess;
-        if (options.Mode == TMode::Detect)
-            fileStatus = DetectFile(fileName);
-        else if (options.Mode == TMode::FilmRate)
-            fileStatus = PrintFilmRate(fileName);
-        else
-            fileStatus = ConvertFile(options, console, fileName);
-        if (fileStatus > status)
-            status = fileStatus;
-        // Messages of one file leave together, and before the next file's.
-        std::fflush(stderr);
+    if (options.Mode == TMode::Convert) {
+        status = ConvertFiles(options, console);
+    } else {
+        for (const std::string& fileName : options.Files) {
+            int fileStatus = ExitSuccess;
+            if (options.Mode == TMode::Detect)
+                fileStatus = DetectFile(fileName);
+            else if (options.Mode == TMode::FilmRate)
+                fileStatus = PrintFilmRate(fileName);
+            else
+                fileStatus = ConvertFile(options, console, fileName);
+            status = WorseStatus(status, fileStatus);
+            // Messages of one file leave together, and before the next file's.
+            std::fflush(stderr);
+        }
     }
     if (std::fflush(stdout) != 0) {
         TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write to standard output");
-        if (status < ExitFailed)
-            status = ExitFailed;
+        status = WorseStatus(status, ExitFailed);
     }
     return status;
 }

@@ -162,6 +162,56 @@ std::vector<std::string> ListRegularFiles(const std::string& folder)
     return names;
 }
 
+TFileKind KindOfFile(const std::string& name)
+{
+    std::wstring wide;
+    if (!Widen(name, wide) || wide.empty() || wide.find(L'\0') != std::wstring::npos)
+        return TFileKind::Missing;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return TFileKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return TFileKind::Folder;
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return TFileKind::Other;
+    return TFileKind::Regular;
+}
+
+std::vector<std::string> ListSubfolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::wstring pattern;
+    if (!Widen(folder, pattern) || pattern.find(L'\0') != std::wstring::npos)
+        return names;
+    if (!pattern.empty() && !IsPathSeparator(folder.back()))
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories,
+                                             nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        const std::wstring_view wideName = found.cFileName;
+        if (wideName == L"." || wideName == L"..")
+            continue;
+        const int size = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0,
+                                               nullptr, nullptr);
+        if (size <= 1)
+            continue;
+        std::string name(static_cast<std::size_t>(size), '\0');
+        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), size, nullptr,
+                              nullptr);
+        name.pop_back();  // the terminating NUL
+        names.push_back(std::move(name));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
 bool TReplacingFile::Open(const std::string& fileName)
 {
     Discard();
@@ -311,6 +361,39 @@ std::vector<std::string> ListRegularFiles(const std::string& folder)
         }
         if (regular)
             names.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+TFileKind KindOfFile(const std::string& name)
+{
+    struct stat status {};
+    if (name.empty() || ::stat(name.c_str(), &status) != 0)
+        return TFileKind::Missing;
+    if (S_ISREG(status.st_mode))
+        return TFileKind::Regular;
+    return S_ISDIR(status.st_mode) ? TFileKind::Folder : TFileKind::Other;
+}
+
+std::vector<std::string> ListSubfolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            isFolder = ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(status.st_mode);
+        }
+        if (isFolder)
+            names.emplace_back(name);
     }
     ::closedir(listing);
     return names;

@@ -197,7 +197,9 @@ TEST_F(ConvertCli, MicroDvdNeedsNoImportInAnyMode)
     }
 }
 
-TEST_F(ConvertCli, UnrecognisedAndUnreadableFilesExitWithTwo)
+// A file that is not subtitles is the user's mistake (2); one that cannot be
+// read is a failure (1).
+TEST_F(ConvertCli, UnrecognisedFileExitsWithTwoAndUnreadableWithOne)
 {
     const std::string prose = Write("notes.txt", Prose);
     const TRun run = Run({"--fps", "25", prose});
@@ -206,7 +208,7 @@ TEST_F(ConvertCli, UnrecognisedAndUnreadableFilesExitWithTwo)
     EXPECT_EQ(run.Err, "Recognition: Format of subtitle file has not been recognized!\nstatus: Conversion unhatched.\n");
 
     const TRun missing = Run({"--fps", "25", PathOf("missing.srt")});
-    EXPECT_EQ(missing.Status, 2);
+    EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err,
               "I/O Error: Something has gone wrong!\n"
               "Recognition: Format of subtitle file has not been recognized!\nstatus: Conversion unhatched.\n");

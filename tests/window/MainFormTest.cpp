@@ -76,10 +76,14 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     const int saveAsWidth = Form1->ButtonSaveAs->GetSize().GetWidth();
     EXPECT_GE(saveAsWidth, 60);
     EXPECT_GE(saveAsWidth, Form1->ButtonSaveAs->GetBestSize().GetWidth());
+    // So is "Convert many...", right after it.
+    const int batchWidth = Form1->ButtonBatch->GetSize().GetWidth();
+    EXPECT_GE(batchWidth, Form1->ButtonBatch->GetBestSize().GetWidth());
     const TPlace places[] = {
         {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, 632, 395)},
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
         {Form1->ButtonSaveAs, wxRect(207, 8, saveAsWidth, 23)},
+        {Form1->ButtonBatch, wxRect(207 + saveAsWidth + 6, 8, batchWidth, 23)},
         // The encoding's label and drop-down: their places are tested with them.
         {Form1->LabelEncoding, wxRect()},               {Form1->ComboBoxEncoding, wxRect()},
         {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
@@ -105,6 +109,7 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     EXPECT_EQ(Form1->ButtonExit->GetLabel(), "&Exit");
     EXPECT_EQ(Form1->ButtonAbout->GetLabel(), "&About");
     EXPECT_EQ(Form1->ButtonSaveAs->GetLabel(), "Save &as...");
+    EXPECT_EQ(Form1->ButtonBatch->GetLabel(), "Convert &many...");
     EXPECT_EQ(Form1->GetDefaultItem(), Form1->ButtonImport);
 }
 
