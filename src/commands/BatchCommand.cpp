@@ -8,7 +8,7 @@
 
 #include "commands/CommandServices.h"
 #include "commands/Film.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
 #include "convert/TimeCode.h"
 #include "export/MicroDvdWriter.h"
 #include "model/FileAccess.h"
@@ -198,7 +198,7 @@ const TFormatInfo* ImportedFormat(const std::string& fileName)
 // patterns, "*.AQT;*.ASS;*.JS*;...", in upper case.
 std::vector<std::string> ReadSubtitlePatterns()
 {
-    const std::string_view filter = SubtitleFilter;
+    const std::string_view filter = SubtitleFilter();
     const std::size_t start = filter.find('|');
     if (start == std::string_view::npos)
         return {};

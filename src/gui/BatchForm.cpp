@@ -454,7 +454,7 @@ std::string TBatchForm::ReportCsvUtf8() const
 
 void TBatchForm::AddFilesClick(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, "Add files", "", "", DialogPatterns(DisplayText(SubtitleFilter)),
+    wxFileDialog dialog(this, "Add files", "", "", DialogPatterns(DisplayText(SubtitleFilter())),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
