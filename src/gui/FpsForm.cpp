@@ -11,7 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "gui/Display.h"
+#include "gui/TextDecoding.h"
+#include "gui/WindowFont.h"
 #include "gui/MainForm.h"
 #include "convert/TimeCode.h"
 #include "model/SubTable.h"

@@ -15,7 +15,9 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
+#include "gui/TextDecoding.h"
+#include "gui/WindowFont.h"
 #include "commands/ImportCommand.h"
 #include "gui/Maker.h"
 #include "gui/WxServices.h"

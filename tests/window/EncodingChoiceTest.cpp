@@ -8,7 +8,7 @@
 #include "WindowTestSupport.h"
 #include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {
