@@ -4,27 +4,19 @@
 
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
+#include "model/Paths.h"
 #include "model/Strings.h"
 
 namespace subtrak {
 
 namespace {
 
-// Where the file name begins in a path: after its last separator.
-std::size_t NameStart(std::string_view path)
-{
-    for (std::size_t i = path.size(); i > 0; --i)
-        if (IsPathSeparator(path[i - 1]))
-            return i;
-    return 0;
-}
-
 class TNoFilmReader final : public TFilmReader {
 public:
     TFilmReading ReadFilm(const std::string& fileName) override
     {
         TFilmReading reading;
-        reading.FilmName = FileNameOf(fileName);
+        reading.FilmName = NamePart(fileName);
         reading.Reason = "films cannot be read here";
         return reading;
     }
@@ -58,11 +50,6 @@ const std::vector<std::string_view> FilmExtensions = {
     "mkv", "mp4", "m4v", "mov", "avi", "divx", "wmv", "asf", "mpg", "mpeg",
     "vob", "ts",  "m2ts", "mts", "webm", "ogm", "ogv", "flv", "3gp",
 };
-
-std::string FileNameOf(std::string_view path)
-{
-    return std::string(path.substr(NameStart(path)));
-}
 
 TFilmReader& FilmReader()
 {
@@ -101,9 +88,8 @@ std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::str
 
 std::string FindFilmBeside(const std::string& subtitleFile)
 {
-    const std::size_t start = NameStart(subtitleFile);
-    const std::string folder = subtitleFile.substr(0, start);
-    const std::string film = ChooseFilm(std::string_view(subtitleFile).substr(start), ListRegularFiles(folder));
+    const std::string folder(FolderPart(subtitleFile));
+    const std::string film = ChooseFilm(NamePart(subtitleFile), ListRegularFiles(folder));
     return film.empty() ? film : folder + film;
 }
 

@@ -1,49 +1,22 @@
 // The film beside the subtitles: which file it is, the frame rate read from
 // it and the rate the frame-rate dialog offers for it. Finding the film is
 // plain C++ over a folder listing; reading a film's rate takes a media
-// library, which the programs install behind TFilmReader, so that the
-// commands and their tests stay free of it.
+// library, which the programs install behind TFilmReader (model/FilmRate.h),
+// so that the commands and their tests stay free of it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/FilmRate.h"
+
 namespace subtrak {
 
-// A film's frame rate as its container tells it.
-struct TFilmRate {
-    int Numerator = 0;
-    int Denominator = 1;
-    double Value = 0;  // Numerator / Denominator
-    // The stream's frame rate is not constant: its average and its base
-    // rate differ by more than 0.1 %. Value is then the average.
-    bool Variable = false;
-};
-
-// What looking for a film gave.
-struct TFilmReading {
-    std::string FilmName;  // the film's file name, folder left out; empty: no film
-    std::optional<TFilmRate> Rate;
-    std::string Reason;  // why a film gave no rate: "not a film", "took too long"...
-};
-
-// Reads the frame rate of a film; the programs install one that can.
-class TFilmReader {
-public:
-    virtual ~TFilmReader() = default;
-    // The rate of the film `fileName`, or the reason there is none, with
-    // FileNameOf(fileName) as FilmName. Never opens any other file.
-    virtual TFilmReading ReadFilm(const std::string& fileName) = 0;
-};
-
-// The reader installed; without one, a stand-in that reads no film.
+// The reader the program installed; without one, a stand-in that reads no
+// film.
 TFilmReader& FilmReader();
 void SetFilmReader(TFilmReader* reader);
-
-// The file name of a path, its folder left out.
-std::string FileNameOf(std::string_view path);
 
 // The extensions a film may have, matched in any letter case.
 extern const std::vector<std::string_view> FilmExtensions;

@@ -17,6 +17,7 @@
 #include "commands/Film.h"
 #include "commands/ImportCommand.h"
 #include "film/FilmReader.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -248,7 +249,7 @@ public:
     {
         Asked.push_back(fileName);
         TFilmReading film = Reading;
-        film.FilmName = FileNameOf(fileName);
+        film.FilmName = std::string(NamePart(fileName));
         return film;
     }
     TFilmReading Reading;
