@@ -25,21 +25,14 @@ public:
 TNoFilmReader NoReader;
 TFilmReader* Reader = &NoReader;
 
-// The name without its last extension; the whole name when it has none.
-std::string_view Stem(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? name : name.substr(0, dot);
-}
-
 bool HasFilmExtension(std::string_view name)
 {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
+    const std::string_view extension = ExtensionPart(name);
+    if (extension.empty())
         return false;
-    const std::string extension = LowerCase(name.substr(dot + 1));
+    const std::string lower = LowerCase(extension.substr(1));
     for (std::string_view film : FilmExtensions)
-        if (extension == film)
+        if (lower == film)
             return true;
     return false;
 }
@@ -63,13 +56,13 @@ void SetFilmReader(TFilmReader* reader)
 
 std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::string>& names)
 {
-    const std::string_view subtitleStem = Stem(subtitleName);
+    const std::string_view subtitleStem = WithoutExtension(subtitleName);
     const std::string* best = nullptr;
     std::size_t bestLength = 0;
     for (const std::string& name : names) {
         if (name == subtitleName || !HasFilmExtension(name))
             continue;
-        const std::string_view stem = Stem(name);
+        const std::string_view stem = WithoutExtension(name);
         // A name that is only an extension (".mkv") is nobody's film.
         if (stem.empty())
             continue;

@@ -10,7 +10,7 @@ namespace subtrak {
 // its last ".") replaced by ".mDVD", or ".mDVD" appended when it has none:
 // '/subs/film.en.srt' -> '/subs/film.en.mDVD', '/my.subs/film' ->
 // '/my.subs/film.mDVD', 'film.' -> 'film.mDVD'. Components are separated as
-// the system does it (IsPathSeparator): on Windows 'C:\my.subs\film' ->
+// the system does it (model/Paths.h): on Windows 'C:\my.subs\film' ->
 // 'C:\my.subs\film.mDVD' and 'C:film' -> 'C:film.mDVD'.
 std::string MicroDvdName(const std::string& fileName);
 

@@ -15,6 +15,7 @@
 #include "gui/WindowFont.h"
 #include "gui/MainForm.h"
 #include "convert/TimeCode.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -133,7 +134,7 @@ void TForm2::ButtonFilmClick(wxCommandEvent&)
 
 void TForm2::OfferFilm(const std::string& subtitleFile, const TFilmReading& film)
 {
-    FilmFolder = wxFileName(FileNameText(subtitleFile)).GetPath();
+    FilmFolder = FileNameText(std::string(FolderName(subtitleFile)));
     ShowFilm(film);
 }
 
