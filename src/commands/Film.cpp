@@ -94,12 +94,33 @@ TFilmReading ReadFilmBeside(const std::string& subtitleFile)
     return FilmReader().ReadFilm(film);
 }
 
-std::string OfferedRate(double rate)
+TOfferedRate OfferedRate(const TFilmRate& rate)
 {
-    for (const double standard : {23.976, 24.0, 25.0, 29.97, 30.0})
-        if (std::fabs(rate - standard) <= 0.0005)
-            return FormatFixed(standard, 3);
-    return FormatFixed(rate, 3);
+    const double value = rate.Value();
+    for (const std::int64_t standard : {23976, 24000, 25000, 29970, 30000})
+        if (std::fabs(value - static_cast<double>(standard) / 1000) <= 0.0005)
+            return {standard};
+    // No reader gives a rate that has no three-decimal form (none above
+    // 2^31 frames per second, none infinite).
+    return {RoundFixed(value, 3).value_or(0)};
+}
+
+std::string TOfferedRate::Text() const
+{
+    const std::uint64_t magnitude = Thousandths < 0 ? 0 - static_cast<std::uint64_t>(Thousandths)
+                                                    : static_cast<std::uint64_t>(Thousandths);
+    const std::string decimals = std::to_string(magnitude % 1000);
+    std::string text = Thousandths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 1000);
+    text += '.';
+    text.append(3 - decimals.size(), '0');
+    text += decimals;
+    return text;
+}
+
+double TOfferedRate::Value() const
+{
+    return static_cast<double>(Thousandths) / 1000;
 }
 
 std::string FilmLine(const TFilmReading& film)
@@ -108,7 +129,7 @@ std::string FilmLine(const TFilmReading& film)
         return "No film found beside the subtitles";
     if (!film.Rate)
         return "Film: " + film.FilmName + ": " + film.Reason;
-    std::string line = "Film: " + film.FilmName + ", " + OfferedRate(film.Rate->Value) + " frames per second";
+    std::string line = "Film: " + film.FilmName + ", " + OfferedRate(*film.Rate).Text() + " frames per second";
     if (film.Rate->Variable)
         line += " (variable)";
     return line;

@@ -5,6 +5,7 @@
 // so that the commands and their tests stay free of it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,19 @@ TFilmReading ReadFilmBeside(const std::string& subtitleFile);
 
 // The rate the frame-rate dialog offers for a film's rate: the standard rate
 // (23.976, 24.000, 25.000, 29.970, 30.000) within 0.0005 of it, else the
-// rate with three decimals. 24000/1001 offers "23.976", 50 "50.000",
-// 60000/1001 "59.940".
-std::string OfferedRate(double rate);
+// rate rounded to three decimals as FormatFixed rounds it. 24000/1001
+// offers "23.976", 50/1 "50.000", 60000/1001 "59.940"; 25001/2000 (12.5005,
+// a double of 12.50049999...) "12.500". The offer is a count of thousandths,
+// so that the text the dialog shows and the number the console takes for
+// it are one rate.
+struct TOfferedRate {
+    std::int64_t Thousandths = 0;
+
+    std::string Text() const;  // "23.976"
+    // The number Text() reads as (ParseFrameRate): the double nearest to it.
+    double Value() const;
+};
+TOfferedRate OfferedRate(const TFilmRate& rate);
 
 // The line of the frame-rate dialog that tells where the rate comes from:
 //   "Film: Film.2009.720p.mkv, 23.976 frames per second" (+ " (variable)")

@@ -236,7 +236,6 @@ std::optional<TFilmRate> RateOf(const AVStream& stream)
     TFilmRate rate;
     rate.Numerator = chosen.num;
     rate.Denominator = chosen.den;
-    rate.Value = av_q2d(chosen);
     rate.Variable = average && base && std::fabs(av_q2d(stream.avg_frame_rate) / av_q2d(stream.r_frame_rate) - 1) > 0.001;
     return rate;
 }

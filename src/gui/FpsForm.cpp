@@ -144,7 +144,7 @@ void TForm2::ShowFilm(const TFilmReading& film)
     LabelFilm->SetLabel(line);
     LabelFilm->SetToolTip(line);
     if (film.Rate)
-        ChooseRate(OfferedRate(film.Rate->Value));
+        ChooseRate(OfferedRate(*film.Rate).Text());
     MakeRoomForTexts();
     // A longer line widens the dialog; before it shows, it is centred
     // again. While it shows ("Film..."), it stays where the user sees it.

@@ -10,14 +10,19 @@
 
 namespace subtrak {
 
-// A film's frame rate as its container tells it.
+// A film's frame rate as its container tells it: a fraction, kept as one
+// up to where a rate is offered (OfferedRate in commands/Film.h), 24000/1001
+// for NTSC film. A reader gives only rates above 0.
 struct TFilmRate {
     int Numerator = 0;
     int Denominator = 1;
-    double Value = 0;  // Numerator / Denominator
     // The stream's frame rate is not constant: its average and its base
-    // rate differ by more than 0.1 %. Value is then the average.
+    // rate differ by more than 0.1 %. The fraction is then the average.
     bool Variable = false;
+
+    // Frames per second: Numerator / Denominator, as FFmpeg's av_q2d
+    // computes it.
+    double Value() const { return Numerator / static_cast<double>(Denominator); }
 };
 
 // What looking for a film gave.

@@ -120,7 +120,7 @@ TEST_F(FpsFormTest, NothingOverlapsAtAnyFontSize)
                                              Form2->LabelFilm, Form2->ButtonFilm, Form2->Button1};
     TFilmReading film;
     film.FilmName = "A.Film.With.A.Rather.Long.Name.2009.1080p.BluRay.x264-GROUP.mkv";
-    film.Rate = TFilmRate{24000, 1001, 24000.0 / 1001, true};
+    film.Rate = TFilmRate{24000, 1001, true};
     for (const bool longLine : {false, true}) {
         for (const int points : {8, 11, 16, 24}) {
             SCOPED_TRACE(::testing::Message() << points << " pt" << (longLine ? ", long film line" : ""));
