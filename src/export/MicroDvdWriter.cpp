@@ -73,13 +73,6 @@ std::string MicroDvdName(const std::string& fileName)
     return std::string(WithoutExtension(fileName)) + ".mDVD";
 }
 
-std::string MicroDvdLine(int index)
-{
-    std::string line;
-    AppendLine(line, SubLines[index]);
-    return line;
-}
-
 std::string MicroDvdText()
 {
     std::string text;
