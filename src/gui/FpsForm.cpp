@@ -183,7 +183,7 @@ void TForm2::ShowChosenEntry()
     Edit1->Show(!standard);
 }
 
-// The layout was drawn for narrower controls and fonts than GTK's: its
+// The layout's pixel places suit narrower controls and fonts than GTK's: its
 // combo box keeps its drop-down button inside the control's width, which
 // at 57 pixels leaves room for one digit, and its sans font is wider. The
 // controls keep their places where their texts fit; where they do not, the
