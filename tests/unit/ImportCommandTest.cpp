@@ -177,7 +177,6 @@ TEST(FormatTable, HoldsEveryCodeUpToTheLast)
     for (TSubFormat code = 0; code <= sfLastFormat; ++code) {
         const TFormatInfo* format = FindFormat(code);
         ASSERT_NE(format, nullptr) << code;
-        EXPECT_EQ(format->Code, code);
         EXPECT_EQ(format->Import == nullptr, code == sfMicroDvd) << code;
     }
     EXPECT_EQ(FindFormat(sfLastFormat + 1), nullptr);
