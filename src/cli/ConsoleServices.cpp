@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "convert/TimeCode.h"
+#include "commands/Film.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -76,7 +76,7 @@ void TConsoleServices::OfferFilmRate(const std::string&, const TFilmReading& fil
 {
     Rate.reset();
     if (film.Rate)
-        Rate = ParseReal(OfferedRate(film.Rate->Value)).Value;
+        Rate = OfferedRate(*film.Rate).Value();
 }
 
 bool TConsoleServices::ShowFpsDialog()

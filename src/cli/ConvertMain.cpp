@@ -298,7 +298,7 @@ int PrintFilmRate(const std::string& fileName)
     if (film.FilmName.empty())
         line += "no film";
     else if (film.Rate)
-        line += film.FilmName + " " + OfferedRate(film.Rate->Value);
+        line += film.FilmName + " " + OfferedRate(*film.Rate).Text();
     else
         line += film.FilmName + ": " + film.Reason;
     line += '\n';
@@ -549,7 +549,7 @@ int Run(int argc, char** argv)
             return ExitUsage;
         }
         // The rate the window program's dialog would offer and then read.
-        options.Rate = ParseReal(OfferedRate(film.Rate->Value)).Value;
+        options.Rate = OfferedRate(*film.Rate).Value();
     }
 
     // A guess needs the texts, not their frames: any rate will do.

@@ -13,8 +13,10 @@
 #include "export/MicroDvdWriter.h"
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
+#include "model/Paths.h"
 #include "model/Strings.h"
 #include "model/SubTable.h"
+#include "recognize/Recognizer.h"
 
 namespace subtrak {
 
@@ -95,9 +97,9 @@ public:
         FilmNote = FilmLine(film);
         if (!film.Rate)
             return;
-        const std::string offered = OfferedRate(film.Rate->Value);
-        Rate = ParseReal(offered).Value;
-        RateText = offered + " film";
+        const TOfferedRate offered = OfferedRate(*film.Rate);
+        Rate = offered.Value();
+        RateText = offered.Text() + " film";
         if (film.Rate->Variable)
             RateText += " (variable)";
     }
@@ -117,10 +119,7 @@ private:
 
 std::size_t NameStart(std::string_view path)
 {
-    for (std::size_t i = path.size(); i > 0; --i)
-        if (IsPathSeparator(path[i - 1]))
-            return i;
-    return 0;
+    return FolderPart(path).size();
 }
 
 // `name` in `folder`; "/" serves as separator on every system.
@@ -456,7 +455,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
         row.File = list[i];
         row.Shown = list[i].substr(common);
         row.Output = output.Folder.empty() ? MicroDvdName(row.File)
-                                           : JoinPath(output.Folder, FileNameOf(MicroDvdName(row.File)));
+                                           : JoinPath(output.Folder, std::string(NamePart(MicroDvdName(row.File))));
         byOutput[row.Output].push_back(i);
     }
 

@@ -24,7 +24,9 @@
 #include "charset/EncodingGuess.h"
 #include "commands/Film.h"
 #include "convert/TimeCode.h"
-#include "gui/Display.h"
+#include "gui/TextDecoding.h"
+#include "gui/WindowFont.h"
+#include "model/Paths.h"
 #include "gui/MainForm.h"
 #include "gui/WxServices.h"
 #include "model/FileAccess.h"
@@ -399,7 +401,7 @@ void TBatchForm::ShowProgress()
         return;
     wxString text = wxString::Format("%zu of %zu", std::min(index + 1, count), count);
     if (!current.empty())
-        text += ": " + FileNameText(FileNameOf(current));
+        text += ": " + FileNameText(std::string(NamePart(current)));
     if (LabelProgress->GetLabel() != text)
         LabelProgress->SetLabel(text);
 }

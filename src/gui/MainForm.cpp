@@ -16,12 +16,15 @@
 #include <wx/statusbr.h>
 
 #include "gui/BatchForm.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
+#include "gui/TextDecoding.h"
+#include "gui/WindowFont.h"
 #include "commands/ImportCommand.h"
 #include "importers/Formats.h"
 #include "gui/Maker.h"
 #include "gui/WxServices.h"
 #include "model/FileAccess.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -175,8 +178,8 @@ wxString DialogPatterns(const wxString& filter)
 
 bool TImportDialog::Execute(wxWindow* parent)
 {
-    const wxFileName last(FileNameText(FileName));
-    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), DialogPatterns(Filter), wxFD_OPEN);
+    wxFileDialog dialog(parent, "Open", FileNameText(std::string(FolderName(FileName))),
+                        FileNameText(std::string(NamePart(FileName))), DialogPatterns(Filter), wxFD_OPEN);
     dialog.SetFilterIndex(FilterIndex);
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -187,8 +190,8 @@ bool TImportDialog::Execute(wxWindow* parent)
 
 std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed)
 {
-    const wxFileName start(FileNameText(proposed));
-    wxFileDialog dialog(parent, "Save as", start.GetPath(), start.GetFullName(), DialogPatterns(filter),
+    wxFileDialog dialog(parent, "Save as", FileNameText(std::string(FolderName(proposed))),
+                        FileNameText(std::string(NamePart(proposed))), DialogPatterns(filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return {};

@@ -14,6 +14,7 @@
 #include <wx/log.h>
 
 #include "Version.h"
+#include "commands/Film.h"
 #include "film/FilmReader.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"

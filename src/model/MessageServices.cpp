@@ -49,7 +49,7 @@ bool THeldMessages::ShowBox(const std::string& text, const std::string& caption,
 void THeldMessages::Release()
 {
     // Holders are released in the reverse order of their making, so the one
-    // installed now is this one.
+    // installed is this one.
     if (Holding)
         Current = Replaced;
     Holding = false;

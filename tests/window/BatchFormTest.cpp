@@ -20,7 +20,8 @@
 #include "commands/Film.h"
 #include "commands/SubtitleGrid.h"
 #include "gui/BatchForm.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {
@@ -43,8 +44,8 @@ public:
         while (!Released)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         TFilmReading film;
-        film.FilmName = FileNameOf(fileName);
-        film.Rate = TFilmRate{25, 1, 25.0, false};
+        film.FilmName = std::string(NamePart(fileName));
+        film.Rate = TFilmRate{25, 1, false};
         return film;
     }
     std::atomic<bool> Reading{false};

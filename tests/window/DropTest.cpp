@@ -7,7 +7,7 @@
 
 #include "WindowTestSupport.h"
 #include "commands/SubtitleGrid.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {

@@ -4,7 +4,7 @@
 
 #include "WindowTestSupport.h"
 #include "Version.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {

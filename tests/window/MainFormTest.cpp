@@ -11,7 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "WindowTestSupport.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
 #include "gui/Maker.h"
 
 namespace subtrak::test {
