@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace subtrak {
@@ -27,7 +28,12 @@ public:
     const TSubLine& operator[](int index) const;
 
 private:
-    std::array<TSubLine, MaxSubLines> Entries{};
+    TSubLine& Entry(int index) const;
+
+    // The entries are made at the first access, not when the program starts:
+    // they take 120 KB, which a run that only prints its help or recognises a
+    // file would otherwise have to fill page by page before main.
+    mutable std::unique_ptr<std::array<TSubLine, MaxSubLines>> Entries;
 };
 
 extern TSubLines SubLines;
