@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,8 +217,10 @@ bool TReplacingFile::Commit()
     Fd = -1;
     std::wstring from;
     std::wstring to;
+    // The temporary file is beside the target, so the move is a rename and
+    // never a copy: no write-through, which would wait for the disk.
     const bool ok = closed && Widen(Temporary, from) && Widen(Target, to) &&
-                    ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                    ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (ok)
         Temporary.clear();
     Discard();
@@ -316,11 +319,42 @@ std::vector<std::string> ListRegularFiles(const std::string& folder)
     return names;
 }
 
+namespace {
+
+// Puts `temporary` in place of `target`. A file under the target's name is
+// swapped with the temporary one and then removed, where the system can swap
+// names (Linux): ext4 takes a rename over an existing file for a sign that its
+// data must reach the disk and writes the new file out before the rename
+// returns, which took longer than the rest of a conversion. Readers see the
+// old file or the new one either way; neither way waits for the disk.
+bool PutInPlace(const std::string& temporary, const std::string& target, bool targetExisted)
+{
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    if (targetExisted &&
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // The old file is under the temporary name now.
+        if (::unlink(temporary.c_str()) == 0)
+            return true;
+        // What stood under the name cannot be removed (a folder put there
+        // meanwhile): swap it back and let the rename decide as always. If
+        // not even that is possible, the new file is in place all the same.
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+            return true;
+    }
+#else
+    (void)targetExisted;
+#endif
+    return ::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
+}  // namespace
+
 bool TReplacingFile::Open(const std::string& fileName)
 {
     Discard();
     struct stat existing {};
     const bool exists = ::stat(fileName.c_str(), &existing) == 0;
+    TargetExisted = exists;
     if (exists && S_ISDIR(existing.st_mode))
         return false;
     if (exists && !S_ISREG(existing.st_mode)) {
@@ -385,7 +419,7 @@ bool TReplacingFile::Commit()
     Fd = -1;
     bool ok = closed;
     if (ok && !Temporary.empty()) {
-        ok = ::rename(Temporary.c_str(), Target.c_str()) == 0;
+        ok = PutInPlace(Temporary, Target, TargetExisted);
         if (ok)
             Temporary.clear();
     }

@@ -69,7 +69,7 @@ std::vector<std::string> ListRegularFiles(const std::string& folder);
 // temporary file again. A name that stands for a device or a FIFO on a POSIX
 // system is written in place instead: it cannot be replaced by a rename. A
 // folder cannot be opened. A replaced file keeps its permission bits on
-// POSIX systems.
+// POSIX systems. Neither step waits for the data to reach the disk.
 class TReplacingFile {
 public:
     TReplacingFile() = default;
@@ -88,6 +88,7 @@ private:
 
     std::string Target;
     std::string Temporary;  // empty when writing in place
+    bool TargetExisted = false;
     int Fd = -1;
 };
 
