@@ -33,7 +33,8 @@ field() { dpkg-deb -f "$package" "$1"; }
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)'"
 [[ $(field Description | wc -l) -ge 3 ]] || fail "Description has no extended description"
 [[ $(field Recommends) == *adwaita-icon-theme* ]] || fail "Recommends '$(field Recommends)'"
-for library in libc6 libstdc++6 libwxgtk3.2 libuchardet0; do
+# uchardet is linked in (data/debian/copyright says so), not depended on.
+for library in libc6 libstdc++6 libwxgtk3.2; do
   [[ $(field Depends) == *"$library"* ]] || fail "Depends lacks $library: $(field Depends)"
 done
 
