@@ -60,6 +60,10 @@ if "$root/usr/bin/subtrak-convert" --fps 25 "$out/film.srt" 2>"$out/messages"; t
 else
   fail "the packaged converter failed: $(cat "$out/messages")"
 fi
+# FFmpeg is in the converter's film module, which it must find in the package.
+cp "$here/../fixtures/films/r25.mkv" "$out/film.mkv"
+printed=$("$root/usr/bin/subtrak-convert" --film-rate "$out/film.srt" 2>&1) || true
+[[ $printed == "$out/film.srt: film.mkv 25.000" ]] || fail "the packaged converter read no film: $printed"
 for program in subtrak-convert subtrak; do
   printed=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$root/usr/bin/$program" --version 2>&1) || true
   [[ $printed == "$program $version" ]] || fail "$program --version printed '$printed'"
