@@ -51,7 +51,7 @@ expected=(
 # The converter's film module (Linux builds but those with sanitizers).
 module=
 if [[ -f $build/subtrak-film.so ]]; then
-  module=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")/subtrak/subtrak-film.so
+  module=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")/subtrak/modules/subtrak-film.so
   expected+=("$module")
 fi
 actual=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
