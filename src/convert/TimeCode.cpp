@@ -87,12 +87,14 @@ bool SplitCommonTime(std::string_view t, double& hours, double& minutes, double&
         t.remove_suffix(1);
     if (t.size() != 12 || t[2] != ':' || t[5] != ':' || (t[8] != ',' && t[8] != '.'))
         return false;
-    int value[12] = {};
+    unsigned value[12];
+    bool digits = true;
     for (const std::size_t at : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
-        if (!IsDigit(t[at]))
-            return false;
-        value[at] = t[at] - '0';
+        value[at] = static_cast<unsigned>(static_cast<unsigned char>(t[at])) - '0';
+        digits = digits && value[at] <= 9;
     }
+    if (!digits)
+        return false;
     hours = value[0] * 10 + value[1];
     minutes = value[3] * 10 + value[4];
     seconds = static_cast<double>((value[6] * 10 + value[7]) * 1000 + value[9] * 100 + value[10] * 10 + value[11]) /

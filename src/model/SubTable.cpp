@@ -10,23 +10,13 @@ double Fps = 0;
 std::string FpsNote;
 std::string SubFileName;
 
-TSubLine& TSubLines::Entry(int index) const
+TSubLine& TSubLines::FirstOrWrongEntry(int index) const
 {
     if (index < 1 || index > MaxSubLines)
         throw std::out_of_range("subtitle table index " + std::to_string(index));
     if (!Entries)
         Entries = std::make_unique<std::array<TSubLine, MaxSubLines>>();
     return (*Entries)[static_cast<std::size_t>(index - 1)];
-}
-
-TSubLine& TSubLines::operator[](int index)
-{
-    return Entry(index);
-}
-
-const TSubLine& TSubLines::operator[](int index) const
-{
-    return Entry(index);
 }
 
 void ResetSubLines()
