@@ -2,7 +2,26 @@
 # Whole-process comparison: subtrak-convert against the converters to
 # MicroDVD that Debian packages, on the same inputs, in one run.
 #
-#   bash bench/compare.sh
+#   bash bench/compare.sh          the goals, then every input against the peers
+#   bash bench/compare.sh goals    the goals only
+#
+# Goals, each a ratio of median wall times measured by bench/interleave.py,
+# which runs the commands of a comparison in turns (a busy spell of the
+# machine falls on all of them alike), GOAL_REPEATS times (default 3) for
+# GOAL_RUNS rounds each (default 200):
+#   start-up     subtrak-convert --help against cat /dev/null: within 1.3x
+#   conversion   subtrak-convert --fps 25 -o OUT on the 2500-subtitle SubRip
+#                file (OUT there from the run before, as when a file is
+#                converted again) against cat of the file: within 2x
+#   subs         the same conversion against subs (SUBS_RUNS rounds, default
+#                20): subs at least 10x slower
+#   window       when the build has the window program and xvfb-run is
+#                there: window_timing --start-up WINDOW_RUNS (default 15),
+#                start-up to the main window shown beside an empty wxFrame's;
+#                the goal, no slower than before, is judged against the same
+#                figure of an older build (docs/performance.md)
+# A table of the ratios of every repeat, their spread and whether each goal
+# was met in every repeat ends this part ($RESULTS/goals.md).
 #
 # Inputs (bench/gen_inputs): for each input format a file of 2500
 # subtitles, a 20 MB SubRip file, and UTF-16 twins of both SubRip files,
@@ -34,11 +53,14 @@ PYTHON=/usr/bin/python3  # the interpreter Debian's python3-aeidon is for
 
 # --- Tools ---------------------------------------------------------------
 missing=()
-command -v hyperfine >/dev/null || missing+=(hyperfine)
-command -v mplayer >/dev/null || missing+=(mplayer)
 command -v subs >/dev/null || missing+=(libsubtitles-perl)
-[ -x /usr/bin/time ] || missing+=(time)
-{ [ -x "$PYTHON" ] && "$PYTHON" -c 'import aeidon' 2>/dev/null; } || missing+=(python3-aeidon)
+[ -x "$PYTHON" ] || missing+=(python3)
+if [ "${1:-}" != goals ]; then
+    command -v hyperfine >/dev/null || missing+=(hyperfine)
+    command -v mplayer >/dev/null || missing+=(mplayer)
+    [ -x /usr/bin/time ] || missing+=(time)
+    { [ -x "$PYTHON" ] && "$PYTHON" -c 'import aeidon' 2>/dev/null; } || missing+=(python3-aeidon)
+fi
 command -v cmake >/dev/null || missing+=(cmake)
 command -v ninja >/dev/null || missing+=(ninja-build)
 if ((${#missing[@]})); then
@@ -54,7 +76,13 @@ fi
 if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$BUILD/CMakeCache.txt"; then
     echo "warning: $BUILD is not a Release build; its timings mean little" >&2
 fi
-ninja -C "$BUILD" -j2 subtrak-convert gen_inputs >&2
+targets=(subtrak-convert gen_inputs)
+WINDOW_TIMING=
+if ninja -C "$BUILD" -t targets all 2>/dev/null | grep -q '^window_timing:'; then
+    targets+=(window_timing)
+    WINDOW_TIMING=$BUILD/window_timing
+fi
+ninja -C "$BUILD" -j2 "${targets[@]}" >&2
 CONVERT=$BUILD/subtrak-convert
 
 # --- Inputs and peers ----------------------------------------------------
@@ -62,6 +90,56 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/in" "$WORK/out" "$WORK/cwd" "$RESULTS"
 "$BUILD/gen_inputs" "$WORK/in" >"$WORK/inputs.tsv"
+
+# --- Goals ---------------------------------------------------------------
+GOAL_RUNS=${GOAL_RUNS:-200}
+GOAL_REPEATS=${GOAL_REPEATS:-3}
+SUBS_RUNS=${SUBS_RUNS:-20}
+WINDOW_RUNS=${WINDOW_RUNS:-15}
+srt=$(awk -F'\t' '$1 == "subrip" { print $4 }' "$WORK/inputs.tsv")
+convert_srt="$CONVERT --fps 25 -o $WORK/out/goal.mDVD $srt"
+interleave() {
+    "$PYTHON" "$ROOT/bench/interleave.py" --repeats "$GOAL_REPEATS" "$@" >&2
+}
+echo "== goal: start-up (load average $(cut -d' ' -f1 /proc/loadavg))" >&2
+interleave --runs "$GOAL_RUNS" --json "$RESULTS/goal-start.json" \
+    "cat=cat /dev/null" "subtrak=$CONVERT --help"
+echo "== goal: conversion of $(basename "$srt") ($(stat -c %s "$srt") bytes)" >&2
+interleave --runs "$GOAL_RUNS" --json "$RESULTS/goal-convert.json" \
+    "cat=cat $srt" "subtrak=$convert_srt"
+echo "== goal: against subs" >&2
+interleave --runs "$SUBS_RUNS" --warmup 2 --json "$RESULTS/goal-subs.json" \
+    "subtrak=$convert_srt" "subs=subs -c mdvd -r 25 -o $WORK/out/goal-subs.sub $srt"
+rm -f "$RESULTS/goal-window.txt"
+if [ -n "$WINDOW_TIMING" ] && command -v xvfb-run >/dev/null; then
+    echo "== goal: window start-up" >&2
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$WINDOW_TIMING" --start-up "$WINDOW_RUNS" |
+        tee "$RESULTS/goal-window.txt" >&2
+fi
+"$PYTHON" - "$RESULTS" <<'EOF' | tee "$RESULTS/goals.md"
+import json, os, sys
+results = sys.argv[1]
+def ratios(name, numerator, denominator):
+    data = json.load(open(os.path.join(results, name)))
+    return [r[numerator]["wall"] / r[denominator]["wall"] for r in data["repeats"]]
+rows = [("`subtrak-convert --help` / `cat /dev/null`", ratios("goal-start.json", "subtrak", "cat"), "<=", 1.3),
+        ("conversion / `cat` of the file", ratios("goal-convert.json", "subtrak", "cat"), "<=", 2.0),
+        ("`subs` / conversion", ratios("goal-subs.json", "subs", "subtrak"), ">=", 10.0)]
+print("| goal | ratio in each repeat | spread | met |")
+print("|---|---|---|---|")
+for what, values, sense, bound in rows:
+    met = all(v <= bound for v in values) if sense == "<=" else all(v >= bound for v in values)
+    print("| %s %s %.1f | %s | %.2f to %.2f | %s |" % (what, sense, bound, ", ".join("%.2f" % v for v in values),
+                                                      min(values), max(values), "yes" if met else "no"))
+window = os.path.join(results, "goal-window.txt")
+if os.path.exists(window):
+    print()
+    for line in open(window):
+        print("window_timing: " + " ".join(line.split()))
+EOF
+if [ "${1:-}" = goals ]; then
+    exit 0
+fi
 
 cat >"$WORK/aeidon_convert.py" <<'EOF'
 import sys

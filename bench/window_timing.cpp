@@ -31,6 +31,8 @@
 // the 20 MB line within 2 times the ordinary file's time, and a peak below
 // the ordinary peak plus 3 times the file's size.
 //
+// With "--start-up RUNS" only the start-up is measured, RUNS times each.
+//
 // Figures are printed, never checked: the machine may be busy.
 #include <algorithm>
 #include <chrono>
@@ -523,10 +525,17 @@ int main(int argc, char** argv)
         if (const char* start = std::getenv(StartVariable))
             return MeasureStartUp(argc, argv, std::atoll(start));
 
+        // "--start-up N": the start-up alone, N times each (bench/compare.sh).
+        const bool startUpOnly = argc == 3 && std::string_view(argv[1]) == "--start-up";
+        const int startRuns = startUpOnly ? std::atoi(argv[2]) : StartRuns;
+        if (startRuns < 1) {
+            std::fprintf(stderr, "Usage: window_timing [--start-up RUNS]\n");
+            return 2;
+        }
         // Taken in turns, so that a busy spell of the machine falls on both.
         std::vector<double> startUp;
         std::vector<double> bareStartUp;
-        for (int run = 0; run < StartRuns; ++run) {
+        for (int run = 0; run < startRuns; ++run) {
             double ms = 0;
             double bareMs = 0;
             if (!StartUpOnce(argv, false, ms) || !StartUpOnce(argv, true, bareMs)) {
@@ -540,6 +549,8 @@ int main(int argc, char** argv)
         PrintFigure("Floor: start-up to an empty wxFrame shown:", bareStartUp);
         std::printf("%-58s %.2f\n", "Start-up, ratio of the medians to the floor:", Median(startUp) / Median(bareStartUp));
         std::fflush(stdout);
+        if (startUpOnly)
+            return 0;
         if (const int status = MeasureLongTexts(argv))
             return status;
         std::fflush(stdout);

@@ -16,7 +16,7 @@ endforeach()
 
 # CPack's strip keeps the compiler's notes; dh_strip removes them too.
 set(programs ${staged})
-list(FILTER programs INCLUDE REGEX "/bin/[^/]+$")
+list(FILTER programs INCLUDE REGEX "/bin/[^/]+$|/subtrak-film\\.so$")
 find_program(STRIP strip REQUIRED)
 foreach(program IN LISTS programs)
   execute_process(COMMAND ${STRIP} --remove-section=.comment --remove-section=.note ${program}

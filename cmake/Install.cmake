@@ -12,6 +12,15 @@ configure_file(docs/man/subtrak-convert.1.in man/subtrak-convert.1 @ONLY)
 configure_file(data/debian/changelog.in debian/changelog @ONLY)
 
 install(TARGETS subtrak-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET subtrak-film)
+  # The converter's film module, private to it: found from the program's
+  # folder (CMakeLists.txt tells the program the path). A shared object, not
+  # a program: no execute bits. Two folders below the library folder: for a
+  # shared object one folder below it, CPack's package would run ldconfig
+  # after installing, which a private module needs not (and lintian warns).
+  install(TARGETS subtrak-film LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/subtrak/modules
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/subtrak-convert.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md LICENSE data/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
         DESTINATION ${SUBTRAK_DOC_DIR})

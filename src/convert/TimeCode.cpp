@@ -74,6 +74,34 @@ std::optional<double> ShortDecimalValue(std::string_view integerDigits, std::str
     return scale < 0 ? m / PowersOfTen[-scale] : m * PowersOfTen[scale];
 }
 
+// "hh:mm:ss,ttt" or "hh:mm:ss.ttt", blanks around it, the form of nearly
+// every SubRip and SubViewer time, read in one pass into the values the
+// general way below gives: ParseReal takes "hh" and "mm" as whole numbers
+// and "ss.ttt" as (ss * 1000 + ttt) / 1000, rounded once. False for any
+// other text, which then goes the general way.
+bool SplitCommonTime(std::string_view t, double& hours, double& minutes, double& seconds)
+{
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    if (t.size() != 12 || t[2] != ':' || t[5] != ':' || (t[8] != ',' && t[8] != '.'))
+        return false;
+    unsigned value[12];
+    bool digits = true;
+    for (const std::size_t at : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+        value[at] = static_cast<unsigned>(static_cast<unsigned char>(t[at])) - '0';
+        digits = digits && value[at] <= 9;
+    }
+    if (!digits)
+        return false;
+    hours = value[0] * 10 + value[1];
+    minutes = value[3] * 10 + value[4];
+    seconds = static_cast<double>((value[6] * 10 + value[7]) * 1000 + value[9] * 100 + value[10] * 10 + value[11]) /
+              1000;
+    return true;
+}
+
 }  // namespace
 
 TParsedReal ParseReal(std::string_view text)
@@ -202,6 +230,8 @@ TParsedReal ParseFrameRate(std::string_view text)
 
 bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds, TTimeStatus status)
 {
+    if (SplitCommonTime(text, hours, minutes, seconds))
+        return true;
     std::string t = TrimSpaces(text);
     if (const std::size_t comma = t.find(','); comma != std::string::npos)
         t[comma] = '.';

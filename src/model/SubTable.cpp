@@ -10,18 +10,13 @@ double Fps = 0;
 std::string FpsNote;
 std::string SubFileName;
 
-TSubLine& TSubLines::operator[](int index)
+TSubLine& TSubLines::FirstOrWrongEntry(int index) const
 {
     if (index < 1 || index > MaxSubLines)
         throw std::out_of_range("subtitle table index " + std::to_string(index));
-    return Entries[static_cast<std::size_t>(index - 1)];
-}
-
-const TSubLine& TSubLines::operator[](int index) const
-{
-    if (index < 1 || index > MaxSubLines)
-        throw std::out_of_range("subtitle table index " + std::to_string(index));
-    return Entries[static_cast<std::size_t>(index - 1)];
+    if (!Entries)
+        Entries = std::make_unique<std::array<TSubLine, MaxSubLines>>();
+    return (*Entries)[static_cast<std::size_t>(index - 1)];
 }
 
 void ResetSubLines()

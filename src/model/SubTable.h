@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace subtrak {
@@ -23,11 +24,24 @@ inline constexpr int MaxSubLines = 2500;
 // touching memory that is not the table's.
 class TSubLines {
 public:
-    TSubLine& operator[](int index);
-    const TSubLine& operator[](int index) const;
+    TSubLine& operator[](int index) { return Entry(index); }
+    const TSubLine& operator[](int index) const { return Entry(index); }
 
 private:
-    std::array<TSubLine, MaxSubLines> Entries{};
+    // Every importer and the writer ask for entries one by one: the common
+    // case stays inline, the rest (making the entries, a wrong index) not.
+    TSubLine& Entry(int index) const
+    {
+        if (index < 1 || index > MaxSubLines || !Entries)
+            return FirstOrWrongEntry(index);
+        return (*Entries)[static_cast<std::size_t>(index - 1)];
+    }
+    TSubLine& FirstOrWrongEntry(int index) const;
+
+    // The entries are made at the first access, not when the program starts:
+    // they take 120 KB, which a run that only prints its help or recognises a
+    // file would otherwise have to fill page by page before main.
+    mutable std::unique_ptr<std::array<TSubLine, MaxSubLines>> Entries;
 };
 
 extern TSubLines SubLines;

@@ -2,8 +2,9 @@
 # Installs the build in BUILD_DIR into a temporary prefix and checks the tree:
 # every file in its place and nothing more, the menu entry and the AppStream
 # data valid without a warning, the manual pages rendered without a warning,
-# the icons of the right sizes, and no path into the build or source folder
-# left in the programs.
+# the icons of the right sizes, no path into the build or source folder left
+# in the programs, and the converter reading a film through its film module
+# where the build has one.
 #
 #   bash tests/install/check-install.sh BUILD_DIR
 set -euo pipefail
@@ -47,6 +48,12 @@ expected=(
   share/man/man1/subtrak.1
   share/metainfo/$app_id.metainfo.xml
 )
+# The converter's film module (Linux builds but those with sanitizers).
+module=
+if [[ -f $build/subtrak-film.so ]]; then
+  module=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")/subtrak/modules/subtrak-film.so
+  expected+=("$module")
+fi
 actual=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 if ! diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) <(echo "$actual") >/dev/null; then
   fail "installed files differ from the expected list (< missing, > not expected):"
@@ -89,16 +96,24 @@ done
 
 # The installed programs must not look for anything in the build or source
 # folder: no such path in their strings, no run path into them.
-for program in subtrak subtrak-convert; do
+for program in bin/subtrak bin/subtrak-convert $module; do
   for dir in "$build" "$source_dir"; do
-    if grep -aqF "$dir" "$prefix/bin/$program"; then
-      fail "bin/$program holds the path $dir"
+    if grep -aqF "$dir" "$prefix/$program"; then
+      fail "$program holds the path $dir"
     fi
   done
-  if readelf -d "$prefix/bin/$program" | grep -qE 'R(UN)?PATH'; then
-    fail "bin/$program has a run path: $(readelf -d "$prefix/bin/$program" | grep -E 'R(UN)?PATH')"
+  if readelf -d "$prefix/$program" | grep -qE 'R(UN)?PATH'; then
+    fail "$program has a run path: $(readelf -d "$prefix/$program" | grep -E 'R(UN)?PATH')"
   fi
 done
+
+# The installed converter finds its film module from where it stands.
+films=$(mktemp -d)
+cp "$source_dir/tests/install/film.srt" "$films/"
+cp "$source_dir/tests/fixtures/films/r25.mkv" "$films/film.mkv"
+printed=$("$prefix/bin/subtrak-convert" --film-rate "$films/film.srt" 2>&1) || true
+[[ $printed == "$films/film.srt: film.mkv 25.000" ]] || fail "the installed converter read no film: $printed"
+rm -rf "$films"
 
 if ((failures > 0)); then
   echo "Install tree: $failures check(s) failed" >&2

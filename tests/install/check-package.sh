@@ -33,7 +33,8 @@ field() { dpkg-deb -f "$package" "$1"; }
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)'"
 [[ $(field Description | wc -l) -ge 3 ]] || fail "Description has no extended description"
 [[ $(field Recommends) == *adwaita-icon-theme* ]] || fail "Recommends '$(field Recommends)'"
-for library in libc6 libstdc++6 libwxgtk3.2 libuchardet0; do
+# uchardet is linked in (data/debian/copyright says so), not depended on.
+for library in libc6 libstdc++6 libwxgtk3.2; do
   [[ $(field Depends) == *"$library"* ]] || fail "Depends lacks $library: $(field Depends)"
 done
 
@@ -59,6 +60,10 @@ if "$root/usr/bin/subtrak-convert" --fps 25 "$out/film.srt" 2>"$out/messages"; t
 else
   fail "the packaged converter failed: $(cat "$out/messages")"
 fi
+# FFmpeg is in the converter's film module, which it must find in the package.
+cp "$here/../fixtures/films/r25.mkv" "$out/film.mkv"
+printed=$("$root/usr/bin/subtrak-convert" --film-rate "$out/film.srt" 2>&1) || true
+[[ $printed == "$out/film.srt: film.mkv 25.000" ]] || fail "the packaged converter read no film: $printed"
 for program in subtrak-convert subtrak; do
   printed=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$root/usr/bin/$program" --version 2>&1) || true
   [[ $printed == "$program $version" ]] || fail "$program --version printed '$printed'"

@@ -1,6 +1,7 @@
 // The quick ways that common inputs take must give exactly what the general
-// way gives: a short number is read without std::from_chars, a case-blind
-// search scans eight bytes at a time. These cases stand at the edges where a
+// way gives: a short number is read without std::from_chars, a time of the
+// form hh:mm:ss,ttt in one pass, a case-blind search scans eight bytes at a
+// time. These cases stand at the edges where a
 // quick way stops applying or could misread a byte.
 #include <gtest/gtest.h>
 
@@ -37,6 +38,42 @@ TEST(FastPathEdges, ShortNumbersReadAsCorrectlyRoundedAsLongOnes)
         // Bit for bit: -0 must stay -0.
         EXPECT_EQ(std::memcmp(&parsed.Value, &expected, sizeof expected), 0)
             << text << ": " << parsed.Value << " instead of " << expected;
+    }
+}
+
+// Each part of a time of the common form is what ParseReal makes of it,
+// bit for bit; a text that only nearly has the form fails or is read the
+// general way.
+TEST(FastPathEdges, CommonTimesSplitIntoWhatParseRealReads)
+{
+    struct TCase {
+        std::string_view Text;
+        double Hours, Minutes;
+        std::string_view Seconds;  // as ParseReal is given it
+    };
+    const TCase cases[] = {
+        {"00:00:00,000", 0, 0, "00.000"}, {"00:00:00,001", 0, 0, "00.001"},
+        {"00:00:59,999", 0, 0, "59.999"}, {"12:34:56.789", 12, 34, "56.789"},
+        {"99:99:99,999", 99, 99, "99.999"}, {"23:59:59,995", 23, 59, "59.995"},
+        {"  01:02:03,500 ", 1, 2, "03.500"},  // blanks around it
+        {"0:00:01,000", 0, 0, "01.000"},      // one digit short: the general way
+        {"00:00:01,0001", 0, 0, "01.0001"},   // one digit more: the same
+    };
+    for (const TCase& c : cases) {
+        double hours = -1, minutes = -1, seconds = -1;
+        ASSERT_TRUE(SplitTime(c.Text, hours, minutes, seconds, TTimeStatus::Quiet)) << c.Text;
+        const double expected[] = {c.Hours, c.Minutes, ParseReal(c.Seconds).Value};
+        const double parts[] = {hours, minutes, seconds};
+        EXPECT_EQ(std::memcmp(parts, expected, sizeof parts), 0)
+            << c.Text << ": " << hours << ' ' << minutes << ' ' << seconds << " instead of " << expected[0] << ' '
+            << expected[1] << ' ' << expected[2];
+    }
+    for (const std::string_view text : {"00:00:01;000",    // not a decimal sign
+                                        "00:0a:01,000",    // a letter where a digit belongs
+                                        "00:00:01, 00",    // a blank inside the seconds
+                                        "00:00:01,000x"}) {
+        double hours = -1, minutes = -1, seconds = -1;
+        EXPECT_FALSE(SplitTime(text, hours, minutes, seconds, TTimeStatus::Quiet)) << text;
     }
 }
 

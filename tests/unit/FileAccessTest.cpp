@@ -85,6 +85,43 @@ TEST(FileAccess, ReplacingFileReplacesAnExistingFileOnCommitOnly)
     EXPECT_FALSE(replacing.Open(NameOf(dir.Path())));
 }
 
+// Replacing puts a new file under the name and leaves the old file alone:
+// a hard link to it and the file a symbolic link pointed to keep the old
+// bytes, the name keeps the old file's permission bits, and nothing is left
+// beside it.
+TEST(FileAccess, ReplacingFileReplacesTheNameNotTheFileBehindIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "permission bits and links as POSIX systems have them";
+#else
+    namespace fs = std::filesystem;
+    TTempDir dir;
+    const fs::path target = dir.Path() / "out.mDVD";
+    const fs::path twin = dir.Path() / "twin.mDVD";
+    WriteBytes(target, "old\r\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_hard_link(target, twin);
+    const fs::path link = dir.Path() / "link.mDVD";
+    const fs::path pointed = dir.Path() / "pointed.txt";
+    WriteBytes(pointed, "kept\r\n");
+    fs::create_symlink(pointed.filename(), link);
+
+    for (const fs::path& name : {target, link}) {
+        TReplacingFile out;
+        ASSERT_TRUE(out.Open(NameOf(name)));
+        ASSERT_TRUE(out.Write("new\r\n"));
+        ASSERT_TRUE(out.Commit()) << NameOf(name);
+        EXPECT_EQ(ReadFile(NameOf(name)), "new\r\n");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name))) << NameOf(name);
+    }
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(ReadFile(NameOf(twin)), "old\r\n");
+    EXPECT_EQ(ReadFile(NameOf(pointed)), "kept\r\n");
+    EXPECT_EQ(FilesIn(dir.Path()), 4);
+#endif
+}
+
 // Bytes go through unchanged in both directions: no CR LF translation.
 TEST(FileAccess, ReadsAndWritesBytesUnchanged)
 {

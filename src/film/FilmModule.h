@@ -1,0 +1,18 @@
+// The film module: on Linux, subtrak-convert reads films through a shared
+// object of its own (subtrak-film.so: FilmModule.cpp, FilmReader.cpp and
+// FFmpeg), which FilmModuleLoader.cpp loads at the first film the program
+// reads. Linked into the program, FFmpeg's tables of pointers had to be
+// relocated at every start, a fifth of the time of `subtrak-convert --help`,
+// though a conversion at a given rate reads no film.
+#pragma once
+
+namespace subtrak {
+
+class TFilmReader;
+
+// The name of the module's one exported function, which gives the module's
+// film reader (it lives as long as the module).
+inline constexpr const char* FilmModuleEntry = "subtrak_film_reader";
+using TFilmModuleEntry = TFilmReader* (*)();
+
+}  // namespace subtrak
