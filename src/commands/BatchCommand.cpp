@@ -24,11 +24,12 @@ namespace {
 
 // What a run changes of the program's shared state, kept to be put back:
 // the window that started the run must find its table, rate, file name and
-// services as it left them.
+// services as it left them. The table is moved aside, not copied: every
+// import of the run resets the table it works on.
 class TSavedState {
 public:
     TSavedState()
-        : Lines(std::make_unique<TSubLines>(SubLines)),
+        : Lines(std::make_unique<TSubLines>(std::move(SubLines))),
           Count(SubLineCount),
           Rate(Fps),
           Note(FpsNote),
@@ -39,7 +40,7 @@ public:
     }
     ~TSavedState()
     {
-        SubLines = *Lines;
+        SubLines = std::move(*Lines);
         SubLineCount = Count;
         Fps = Rate;
         FpsNote = Note;

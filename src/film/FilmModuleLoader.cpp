@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "film/FilmModule.h"
+#include "model/Paths.h"
 
 namespace subtrak {
 
@@ -65,7 +66,7 @@ TFilmReading TFfmpegFilmReader::ReadFilm(const std::string& fileName)
     if (module.Reader)
         return module.Reader->ReadFilm(fileName);
     TFilmReading reading;
-    reading.FilmName = FileNameOf(fileName);
+    reading.FilmName = std::string(NamePart(fileName));
     reading.Reason = "films cannot be read: " + module.Problem;
     return reading;
 }
