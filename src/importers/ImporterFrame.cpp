@@ -163,6 +163,8 @@ bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
     if (status == TRunStatus::Success && !capped)
         format.Finish(run);
     SubLineCount = run.Entries;
+    SubLines.Marked = reader.Marked();
+    SubLines.Cut = capped;
     reader.Close();
 
     switch (status) {

@@ -34,6 +34,7 @@ void ResetSubLines()
         entry.Text.shrink_to_fit();
     }
     SubLineCount = 1;
+    SubLines.Marked = SubLines.Cut = false;
     SubFileName.clear();
 }
 
