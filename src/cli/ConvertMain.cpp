@@ -32,13 +32,34 @@ namespace {
 
 constexpr const char* ProgramName = "subtrak-convert";
 
-// The exit status of a run is the worst one met: a usage error or an
-// unrecognised file outweighs a failed import, which outweighs success.
+// The exit status of each file; a run's is the worst one met (Worse).
 enum TExitStatus : int {
     ExitSuccess = 0,
-    ExitFailed = 1,
-    ExitUsage = 2,
+    ExitFailed = 1,  // an import, a read or a write failed; no film for --fps film
+    ExitUsage = 2,   // a usage error, or a file not recognised
+    ExitCut = 3,     // converted, but cut at 2500 subtitles
 };
+
+// The worse of two statuses: usage errors and unrecognised files outweigh
+// failures, which outweigh a cut file (written, but short), which outweighs
+// success: 0 < 3 < 1 < 2.
+TExitStatus Worse(TExitStatus a, TExitStatus b)
+{
+    const auto rank = [](TExitStatus status) {
+        switch (status) {
+        case ExitSuccess:
+            return 0;
+        case ExitCut:
+            return 1;
+        case ExitFailed:
+            return 2;
+        case ExitUsage:
+            return 3;
+        }
+        return 3;
+    };
+    return rank(b) > rank(a) ? b : a;
+}
 
 constexpr const char* UsageText =
     "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO]\n"
@@ -58,9 +79,9 @@ constexpr const char* UsageText =
     "                import (at 25 fps unless a rate is given) and write nothing:\n"
     "                print \"FILE: FORMAT, ENCODING\", ENCODING being what the window\n"
     "                program shows the texts in (utf-8, windows-1250 ...\n"
-    "                windows-1257, iso-8859-2, iso-8859-5, koi8-r, shift_jis,\n"
-    "                gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
-    "                or \"FORMAT, import failed\" (messages to standard error)\n"
+    "                windows-1258, windows-874, iso-8859-2, iso-8859-5,\n"
+    "                iso-8859-7, koi8-r, shift_jis, gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
+    "                or \"FORMAT, import failed\" (only errors go to standard error)\n"
     "  --film-rate   only find each FILE's film: print \"FILE: FILM RATE\",\n"
     "                \"FILE: no film\" or \"FILE: FILM: REASON\"\n"
     "  --table       print the imported table instead of writing a file\n"
@@ -71,11 +92,19 @@ constexpr const char* UsageText =
     "\n"
     "A film's rate is taken as the window program offers it: the standard rate\n"
     "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
-    "decimals. A MicroDVD FILE needs no import and is left alone. Messages go to\n"
-    "standard error. Exit status: 0 when every FILE was converted (or was\n"
-    "MicroDVD); 1 when an import or a write failed, a FILE had no film under\n"
-    "--fps film, or --film-rate found no rate for a FILE; 2 for a usage error (a\n"
-    "VIDEO without a rate included) or a FILE not recognised.\n";
+    "decimals; a film whose rate varies is converted at that rate, with a\n"
+    "warning. A MicroDVD FILE needs no import and is left alone. No FILE is ever\n"
+    "written over by its own conversion. Messages go to standard error.\n"
+    "\n"
+    "Exit status, the worst met over all FILEs (0, then 3, then 1, then 2):\n"
+    "  0  every FILE was converted (or was MicroDVD)\n"
+    "  3  converted, but cut at 2500 subtitles: the file is written and ends\n"
+    "     after the 2500th\n"
+    "  1  a FILE could not be read, an import or a write failed, the output\n"
+    "     would have replaced the FILE itself, a FILE had no film under\n"
+    "     --fps film, or --film-rate found no rate for a FILE\n"
+    "  2  a usage error (a VIDEO without a rate included) or a FILE not\n"
+    "     recognised\n";
 
 enum class TMode {
     Convert,  // write FILE's ".mDVD" next to it
@@ -226,7 +255,7 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
 }
 
 // "FILE: name shown" for a recognised file, "FILE: not recognized" else.
-int DetectFile(const std::string& fileName)
+TExitStatus DetectFile(const std::string& fileName)
 {
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
     std::string line = fileName;
@@ -239,7 +268,7 @@ int DetectFile(const std::string& fileName)
 
 // "FILE: FILM RATE" when the film beside FILE gives a rate, "FILE: no film"
 // or "FILE: FILM: REASON" else.
-int PrintFilmRate(const std::string& fileName)
+TExitStatus PrintFilmRate(const std::string& fileName)
 {
     const TFilmReading film = ReadFilmBeside(fileName);
     std::string line = fileName + ": ";
@@ -282,10 +311,10 @@ void PrintTable(const TFormatInfo& format, bool imported)
 // would show the texts in; what stood in the way otherwise ("FILE: not
 // recognized", "FILE: SubRip, import failed"), the messages having gone to
 // standard error as for any import.
-int PrintEncodingGuess(const std::string& fileName, const TFormatInfo* format, TImportOutcome outcome)
+TExitStatus PrintEncodingGuess(const std::string& fileName, const TFormatInfo* format, TImportOutcome outcome)
 {
     std::string line = fileName + ": ";
-    int status = ExitSuccess;
+    TExitStatus status = ExitSuccess;
     if (!format) {
         line += "not recognized";
         status = ExitUsage;
@@ -326,7 +355,7 @@ bool WriteResult(const TOptions& options)
     return true;
 }
 
-int ConvertFile(const TOptions& options, TConsoleServices& console, const std::string& fileName)
+TExitStatus ConvertFile(const TOptions& options, TConsoleServices& console, const std::string& fileName)
 {
     const TImportResult result = RunImportCommandOn(fileName);
     console.FlushStatus();
@@ -341,7 +370,11 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
         return ExitUsage;
     case TImportOutcome::NoFrameRate:
         if (options.RateFromFilm) {
-            TConsoleServices::PrintError(fileName + ": no film found beside it; give --fps RATE or --film VIDEO");
+            // The words of --film-rate: which film, and why it gives no rate.
+            const TFilmReading& film = console.OfferedFilm();
+            const std::string found =
+                film.FilmName.empty() ? "no film found beside it" : film.FilmName + ": " + film.Reason;
+            TConsoleServices::PrintError(fileName + ": " + found + "; give --fps RATE or --film VIDEO");
             return ExitFailed;
         }
         TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": " + format->Name +
@@ -351,13 +384,16 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
         if (options.Mode == TMode::Table)
             PrintTable(*format, false);
         return ExitFailed;
-    case TImportOutcome::Imported:
+    case TImportOutcome::Imported: {
+        // A table cut at its capacity is still written, as the window saves
+        // it, but a script must learn that the file's end was lost.
+        const TExitStatus done = SubLines.Cut ? ExitCut : ExitSuccess;
         if (options.Mode == TMode::Table) {
             PrintTable(*format, true);
-            return ExitSuccess;
+            return done;
         }
-
-        return WriteResult(options) ? ExitSuccess : ExitFailed;
+        return WriteResult(options) ? done : ExitFailed;
+    }
     case TImportOutcome::Cancelled:
     case TImportOutcome::Declined:
         // The file is given, so no dialog is run, and every question is
@@ -391,7 +427,10 @@ int Run(int argc, char** argv)
             return ExitUsage;
         }
         // The rate the window program's dialog would offer and then read.
-        options.Rate = ParseReal(OfferedRate(film.Rate->Value)).Value;
+        const std::string offered = OfferedRate(film.Rate->Value);
+        options.Rate = ParseReal(offered).Value;
+        if (film.Rate->Variable)
+            TConsoleServices::PrintError(VariableRateWarning("--film " + *options.Film, offered));
     }
 
     // A guess needs the texts, not their frames: any rate will do.
@@ -399,24 +438,25 @@ int Run(int argc, char** argv)
         options.Rate = 25;
     TConsoleServices console(options.Rate, options.RateFromFilm ? TConsoleServices::TRateSource::Film
                                                                 : TConsoleServices::TRateSource::Given);
-    int status = ExitSuccess;
+    // A guess is one answer line per file: of the import's messages, only
+    // the errors are worth a script's reading.
+    console.SetOnlyErrors(options.Mode == TMode::EncodingGuess);
+    TExitStatus status = ExitSuccess;
     for (const std::string& fileName : options.Files) {
-        int fileStatus = ExitSuccess;
+        TExitStatus fileStatus = ExitSuccess;
         if (options.Mode == TMode::Detect)
             fileStatus = DetectFile(fileName);
         else if (options.Mode == TMode::FilmRate)
             fileStatus = PrintFilmRate(fileName);
         else
             fileStatus = ConvertFile(options, console, fileName);
-        if (fileStatus > status)
-            status = fileStatus;
+        status = Worse(status, fileStatus);
         // Messages of one file leave together, and before the next file's.
         std::fflush(stderr);
     }
     if (std::fflush(stdout) != 0) {
         TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write to standard output");
-        if (status < ExitFailed)
-            status = ExitFailed;
+        status = Worse(status, ExitFailed);
     }
     return status;
 }

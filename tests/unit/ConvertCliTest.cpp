@@ -2,6 +2,7 @@
 // standard output, standard error and written files out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -144,19 +145,48 @@ TEST_F(ConvertCli, DamagedSubRipFileIsReadAgainAndConverted)
     EXPECT_EQ(ReadFile(PathOf("film.mDVD")), GoodMicroDvd);
 }
 
-TEST_F(ConvertCli, CappedFileIsReportedBeforeTheSuccess)
+// A file cut at the table's 2500 subtitles is written as the window saves
+// it, and the exit status 3 tells a script that its end was lost.
+TEST_F(ConvertCli, CappedFileIsWrittenAndExitsWithThree)
 {
     std::string srt;
     for (int i = 1; i <= 2501; ++i)
         srt += std::to_string(i) + "\n00:00:01,000 --> 00:00:02,000\nx\n\n";
     const std::string input = Write("long.srt", srt);
-    const TRun run = Run({"--table", "--fps", "25", input});
+    const std::string capped =
+        "Import: The file holds more than 2500 subtitles; only the first 2500 were imported.\n" + Success25;
 
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "# SubRip ok 2500");
-    EXPECT_EQ(run.Out.substr(run.Out.rfind("\n", run.Out.size() - 2) + 1), "2500\t25\t50\tx\n");
-    EXPECT_EQ(run.Err, "Import: The file holds more than 2500 subtitles; only the first 2500 were imported.\n" +
-                           Success25);
+    const TRun table = Run({"--table", "--fps", "25", input});
+    EXPECT_EQ(table.Status, 3);
+    EXPECT_EQ(table.Out.substr(0, table.Out.find('\n')), "# SubRip ok 2500");
+    EXPECT_EQ(table.Out.substr(table.Out.rfind("\n", table.Out.size() - 2) + 1), "2500\t25\t50\tx\n");
+    EXPECT_EQ(table.Err, capped);
+
+    const TRun converted = Run({"--fps", "25", input});
+    EXPECT_EQ(converted.Status, 3);
+    EXPECT_EQ(converted.Err, capped + "Successful: Saved as: " + PathOf("long.mDVD") + "\n");
+    std::string lines = ReadFile(PathOf("long.mDVD"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2500);
+
+    // A run's status is the worst met: 0 < 3 < 1 < 2, whatever the order.
+    const std::string good = Write("good.srt", GoodSrt);
+    const std::string bad = Write("bad.srt", BadSrt);
+    const std::string prose = Write("notes.txt", Prose);
+    const struct {
+        std::vector<std::string> Files;
+        int Status;
+    } runs[] = {
+        {{good, input}, 3},
+        {{input, good}, 3},
+        {{input, bad}, 1},
+        {{bad, input}, 1},
+        {{input, prose, bad}, 2},
+    };
+    for (const auto& run : runs) {
+        std::vector<std::string> args = {"--stdout", "--fps", "25"};
+        args.insert(args.end(), run.Files.begin(), run.Files.end());
+        EXPECT_EQ(Run(args).Status, run.Status) << ::testing::PrintToString(run.Files);
+    }
 }
 
 TEST_F(ConvertCli, DetectNamesEachFormatAndWritesNothing)
@@ -280,12 +310,15 @@ TEST_F(ConvertCli, EncodingGuessNamesFormatAndEncodingAndWritesNothing)
                            ": SubRip, windows-1250\n" + sub +
                            ": mDVD, not imported (import for this format is not necessary)\n" + bad +
                            ": SubRip, import failed\n" + prose + ": not recognized\n");
-    EXPECT_NE(run.Err.find(BadMessages), std::string::npos) << run.Err;
+    // Only the errors of the imports: no status text, no other box.
+    EXPECT_EQ(run.Err, "Invalid format: Subtitle number 2: \n00:00:0x,000 --> 00:00:04,000\n"
+                       "Recognition: Format of subtitle file has not been recognized!\n");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"ru.srt", "cz.srt", "a.srt", "b.sub", "bad.srt", "notes.txt"}));
 
     const TRun good = Run({"--encoding-guess", "--fps", "30", ascii});
     EXPECT_EQ(good.Status, 0);
     EXPECT_EQ(good.Out, ascii + ": SubRip, windows-1250\n");
+    EXPECT_EQ(good.Err, "");
 }
 
 // The corpus's files with letters beyond ASCII, as scripts see them.
@@ -424,13 +457,32 @@ TEST_F(ConvertCliFilms, FpsFilmTakesEachFilesOwnFilm)
     };
     EXPECT_EQ(run.Err, saved("23.976", "a.en.mDVD") + saved("50.000", "b.mDVD") + saved("25.000", "b.en.mDVD") +
                            PathOf("c.srt") + ": no film found beside it; give --fps RATE or --film VIDEO\n" +
-                           PathOf("d.srt") + ": no film found beside it; give --fps RATE or --film VIDEO\n" +
+                           PathOf("d.srt") + ": d.mkv: not a film; give --fps RATE or --film VIDEO\n" +
                            "status: Import confirmed and successfully done.\nSuccessful: Saved as: " +
                            PathOf("e.mDVD") + "\n");
     EXPECT_EQ(ReadFile(PathOf("a.en.mDVD")), "{24}{60}Hello|world\r\n{72}{96}Caf\xE9\r\n");
     EXPECT_EQ(ReadFile(PathOf("b.mDVD")), "{50}{125}Hello|world\r\n{150}{200}Caf\xE9\r\n");
     EXPECT_EQ(ReadFile(PathOf("b.en.mDVD")), GoodMicroDvd);
     EXPECT_EQ(FileNames().count("c.mDVD") + FileNames().count("d.mDVD"), 0u);
+}
+
+// A film whose rate varies gives its average, offered as the dialog offers
+// it, with a warning line: under --fps film for each file, under --film once.
+TEST_F(ConvertCliFilms, VariableRateIsUsedWithAWarning)
+{
+    Write("v.srt", GoodSrt);
+    Write("v.mp4", ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/variable.mp4"));
+    const std::string warning = ": the frame rate varies; converted at 38.736 fps\n";
+    const std::string success = "status: Import confirmed and successfully done (38.736 fps).\n";
+
+    const TRun own = Run({"--fps", "film", "--stdout", PathOf("v.srt")});
+    EXPECT_EQ(own.Status, 0);
+    EXPECT_EQ(own.Err, "warning: " + PathOf("v.srt") + ": v.mp4" + warning + success);
+    EXPECT_EQ(own.Out, "{39}{97}Hello|world\r\n{116}{155}Caf\xE9\r\n");
+
+    const TRun given = Run({"--film", PathOf("v.mp4"), "--stdout", PathOf("v.srt"), PathOf("c.srt")});
+    EXPECT_EQ(given.Status, 0);
+    EXPECT_EQ(given.Err, "warning: --film " + PathOf("v.mp4") + warning + success + success);
 }
 
 TEST_F(ConvertCliFilms, FilmRatePrintsEachFilesFilm)
