@@ -1,4 +1,4 @@
-// The import and save commands: what the "&Import", "&Save" and "Save &as..."
+// The import and save commands: what the "&Import", "&Save" and "Sa&ve as..."
 // buttons do, written against TCommandServices so that the window program,
 // the console converter and the tests run the very same flow.
 #pragma once

@@ -16,6 +16,7 @@ class wxPanel;
 class wxStatusBar;
 class wxCloseEvent;
 class wxCommandEvent;
+class wxFocusEvent;
 class wxKeyEvent;
 class wxSizeEvent;
 
@@ -41,11 +42,12 @@ public:
 // full name chosen, as the file system spells it, or "" when cancelled.
 std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed);
 
-// "*.SRT;*.TXT" patterns of a "description|patterns|..." filter made to
-// match regardless of letter case ("*.[sS][rR][tT]"), as they do on the
-// systems the subtitle files come from: the GTK file chooser compares
-// letter case exactly. Descriptions are left alone.
-wxString CaseInsensitivePatterns(const wxString& filter);
+// The patterns of a "description|patterns|..." filter made to match in the
+// GTK file chooser as they do on the systems the subtitle files come from:
+// regardless of letter case ("*.SRT" becomes "*.[sS][rR][tT]": GTK compares
+// letter case exactly), and "*.*" every file, also one without a dot in its
+// name (GTK's "*.*" needs one). Descriptions are left alone.
+wxString GtkPatterns(const wxString& filter);
 
 class TForm1 : public wxFrame {
 public:
@@ -60,7 +62,7 @@ public:
     wxButton* ButtonSave = nullptr;
     wxStatusBar* StatusBar1 = nullptr;
     wxButton* ButtonAbout = nullptr;
-    wxButton* ButtonSaveAs = nullptr;  // enabled exactly when ButtonSave is
+    wxButton* ButtonSaveAs = nullptr;  // enabled while the table holds an import
     // The encoding the file's texts are shown in: "Automatic (NAME)", NAME
     // being the guess for the table shown, then every encoding offered.
     wxStaticText* LabelEncoding = nullptr;
@@ -105,6 +107,8 @@ public:
 private:
     void CharHook(wxKeyEvent& event);
     void PanelSize(wxSizeEvent& event);
+    void GridFocus(wxFocusEvent& event);
+    bool MoveFocus(bool forward);
 
     // Runs a command of the window's, marking the window busy meanwhile.
     template <typename TCommand>
