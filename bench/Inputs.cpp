@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 
 namespace subtrak::bench {
@@ -475,7 +476,7 @@ std::string CheckInput(const TInputFile& file)
     const TFormatInfo* format = FindFormat(file.Format);
     Fps = InputFps;
     ResetSubLines();
-    if (!format->Import(file.Path))
+    if (!ImportFile(format->Import, file.Path))
         return file.Path + ": the import failed";
     if (SubLineCount != file.Subtitles)
         return file.Path + ": " + std::to_string(SubLineCount) + " subtitles imported, not " +
@@ -490,7 +491,7 @@ std::string CheckInput(const TInputFile& file)
     for (int i = 1; i <= SubLineCount; ++i)
         decoded.push_back(SubLines[i]);
     ResetSubLines();
-    if (!format->Import(file.Twin) || SubLineCount != static_cast<int>(decoded.size()))
+    if (!ImportFile(format->Import, file.Twin) || SubLineCount != static_cast<int>(decoded.size()))
         return file.Twin + ": the import failed";
     for (int i = 1; i <= SubLineCount; ++i) {
         const TSubLine& twin = SubLines[i];

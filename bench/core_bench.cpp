@@ -35,9 +35,9 @@
 
 #include "Inputs.h"
 #include "charset/EncodingGuess.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "export/MicroDvdWriter.h"
-#include "importers/Importers.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
 #include "recognize/Recognizer.h"
@@ -143,7 +143,7 @@ void Import(benchmark::State& state, const std::string& name)
     Fps = InputFps;
     for (auto _ : state) {
         ResetSubLines();
-        if (!import(file.Path) || SubLineCount != file.Subtitles)
+        if (!ImportFile(import, file.Path) || SubLineCount != file.Subtitles)
             state.SkipWithError("import failed");
     }
     if (file.Name != "large")  // it stops at the table's 2500 subtitles
@@ -162,7 +162,7 @@ void Convert(benchmark::State& state, const std::string& name)
         if (RecognizeFormat(file.Path) != file.Format)
             state.SkipWithError("not recognised as its format");
         ResetSubLines();
-        if (!import(file.Path) || !WriteMicroDvd(output))
+        if (!ImportFile(import, file.Path) || !WriteMicroDvd(output))
             state.SkipWithError("conversion failed");
     }
     SetBytes(state, file.Bytes);
@@ -173,7 +173,7 @@ void FillTable()
 {
     Fps = InputFps;
     ResetSubLines();
-    if (!ImportSubRip(Inputs().Named("subrip").Path))
+    if (!ImportFile(ImportSubRip, Inputs().Named("subrip").Path))
         std::abort();
 }
 
@@ -221,7 +221,7 @@ void BM_ImportAndGuess_subrip(benchmark::State& state)
     Fps = InputFps;
     for (auto _ : state) {
         ResetSubLines();
-        if (!ImportSubRip(file.Path) || SubLineCount != file.Subtitles)
+        if (!ImportFile(ImportSubRip, file.Path) || SubLineCount != file.Subtitles)
             state.SkipWithError("import failed");
         benchmark::DoNotOptimize(GuessEncoding(SubLines, SubLineCount));
     }

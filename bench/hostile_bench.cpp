@@ -34,7 +34,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 #include "model/MessageServices.h"
 #include "recognize/Recognizer.h"
@@ -199,7 +200,7 @@ bool Imports(TImporter importer, const TFile& file)
 {
     Fps = 25;
     ResetSubLines();
-    return importer(file.Path);
+    return ImportFile(importer, file.Path);
 }
 
 // Every run is timed inside its child (the benchmark's own clock would count

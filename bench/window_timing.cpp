@@ -59,13 +59,13 @@
 #include <wx/testing.h>
 
 #include "Inputs.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "commands/ImportCommand.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
 #include "commands/SubtitleGrid.h"
 #include "gui/WxServices.h"
-#include "importers/Importers.h"
 #include "model/SubTable.h"
 #include "commands/CommandServices.h"
 
@@ -271,7 +271,7 @@ bool ImportTable(std::vector<TSubLine>& table)
         std::fclose(out);
     Fps = bench::InputFps;
     ResetSubLines();
-    const bool imported = written && ImportSubRip(file) && SubLineCount == bench::InputSubtitles;
+    const bool imported = written && ImportFile(ImportSubRip, file) && SubLineCount == bench::InputSubtitles;
     bench::RemoveFolder(folder);
     for (int i = 1; imported && i <= SubLineCount; ++i)
         table.push_back(SubLines[i]);
@@ -395,7 +395,7 @@ int MeasureCoreImport(const std::string& fileName)
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
     Fps = bench::InputFps;
     ResetSubLines();
-    const bool imported = format && format->Import && format->Import(fileName);
+    const bool imported = format && format->Import && ImportFile(format->Import, fileName);
     const double ms = static_cast<double>(MonotonicNs() - start) / 1e6;
     if (!imported) {
         std::fprintf(stderr, "window_timing: %s did not import\n", fileName.c_str());

@@ -43,9 +43,9 @@
 
 #include "FuzzSupport.h"
 #include "../tests/common/Utf16Twin.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/SubRip.h"
 #include "export/MicroDvdWriter.h"
-#include "importers/Importers.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
@@ -296,17 +296,12 @@ void CheckSecondReading(const std::string& bytes, const std::string& imported, c
     }
 }
 
-// Runs a format's importer over the bytes, from memory where it can.
+// Runs a format's importer over the bytes in memory.
 bool Import(const TFormatInfo& format, const std::string& bytes)
 {
-    if (!format.ImportFrom) {
-        if (bytes != WrittenInput())
-            WriteInput(bytes);
-        return format.Import(Scratch().Input);
-    }
     TTextReader reader;
     reader.OpenMemory(bytes);
-    return format.ImportFrom(reader);
+    return format.Import(reader);
 }
 
 TSubFormat RecognizeBytes(const std::string& bytes)
@@ -321,9 +316,9 @@ TSubFormat RecognizeBytes(const std::string& bytes)
 std::string Outcomes(const std::string& bytes)
 {
     std::string all = std::to_string(RecognizeBytes(bytes)) + "\n";
-    for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
-        const TFormatInfo* format = FindFormat(code);
-        if (!format || !format->Import)
+    for (const TFormatInfo& row : AllFormats()) {
+        const TFormatInfo* format = &row;
+        if (!format->Import)
             continue;
         Fps = 25;
         ResetSubLines();
@@ -376,11 +371,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(RecognizeBytes(bytes) == recognized, "the recognizer reads memory and file differently");
     FUZZ_CHECK(ui.Boxes.empty() && ui.StatusCount == 0, "the recognizer spoke about a readable file");
 
-    // Every code up to the last is in the table; rows without an importer
-    // (MicroDVD) are not run.
-    for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
-        const TFormatInfo* format = FindFormat(code);
-        FUZZ_CHECK(format && format->Code == code, "no table row for format " + std::to_string(code));
+    // Rows without an importer (MicroDVD) are not run.
+    for (const TFormatInfo& row : AllFormats()) {
+        const TFormatInfo* format = &row;
         if (!format->Import)
             continue;
         for (const TRate& rate : Rates) {
@@ -391,7 +384,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const bool imported = Import(*format, bytes);
             CheckImport(imported, what);
             CheckWrittenFile(what);
-            if (code == sfSubRip)
+            if (format->Code == sfSubRip)
                 CheckSecondReading(bytes, Outcome(imported), what);
             // AQTitle does not read the rate; a file repeated up to the cap
             // is big, and the cap does not depend on the rate.

@@ -10,6 +10,8 @@ packages=(
   libwxgtk3.2-dev
   # The guess of the texts' encoding for display.
   libuchardet-dev
+  # XML for the TTML importer.
+  libexpat1-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev

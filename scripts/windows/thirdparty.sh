@@ -8,6 +8,7 @@
 # shellcheck source-path=SCRIPTDIR/../..
 source scripts/windows/wxmsw.sh
 source scripts/windows/uchardet.sh
+source scripts/windows/expat.sh
 source scripts/windows/ffmpeg.sh
 
 # The options the third-party libraries give the Windows build's CMake.
@@ -16,12 +17,13 @@ windows_cmake_options=()
 ensure_thirdparty() {
   ensure_wx
   ensure_uchardet
+  ensure_expat
   ensure_ffmpeg
 }
 
 # Succeeds when the libraries that take long are cached for the installed
 # compiler, so that a run takes minutes rather than the better part of an
-# hour. Only wxMSW does; uchardet and FFmpeg build in minutes within the run.
+# hour. Only wxMSW does; uchardet, expat and FFmpeg build in minutes within the run.
 thirdparty_cached() {
   wx_cached
 }

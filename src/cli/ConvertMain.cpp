@@ -13,7 +13,7 @@
 
 #include "charset/EncodingGuess.h"
 #include "commands/Film.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
 #include "commands/ImportCommand.h"
 #include "cli/ConsolePlatform.h"
 #include "cli/ConsoleServices.h"

@@ -2,18 +2,15 @@
 
 #include "commands/CommandServices.h"
 #include "commands/Film.h"
-#include "commands/Formats.h"
 #include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
+#include "recognize/Recognizer.h"
 
 namespace subtrak {
-
-const char* const SubtitleFilter =
-    "Titulky (*.AQT;*.ASS;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT)"
-    "|*.AQT;*.ASS;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT"
-    "|V\xC5\xA1" "echny soubory (*.*)|*.*";
 
 const char* const MicroDvdFilter =
     "MicroDVD (*.sub;*.txt;*.mDVD)|*.sub;*.txt;*.mDVD"
@@ -74,7 +71,7 @@ TImportResult ImportChosenFile()
         FpsNote = " (" + FormatFixed(Fps, 3) + " fps).";
     }
 
-    if (!format->Import(fileName)) {
+    if (!ImportFile(format->Import, fileName)) {
         result.Outcome = TImportOutcome::Failed;
         return result;
     }
@@ -89,7 +86,7 @@ TImportResult ImportChosenFile()
 TImportResult RunImportCommand()
 {
     ShowStatus("");
-    if (!CommandServices().RunOpenDialog(SubtitleFilter))
+    if (!CommandServices().RunOpenDialog(SubtitleFilter()))
         return {};
     return ImportChosenFile();
 }

@@ -5,13 +5,9 @@
 
 #include <string>
 
-#include "recognize/Recognizer.h"
+#include "importers/Formats.h"
 
 namespace subtrak {
-
-// The subtitle filter of the open-file dialog: two choices, each a
-// description and its patterns.
-extern const char* const SubtitleFilter;
 
 enum class TImportOutcome {
     Cancelled,     // the file dialog was cancelled

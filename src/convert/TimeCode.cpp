@@ -241,7 +241,13 @@ bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus 
     double seconds = 0;
     if (!SplitTime(text, hours, minutes, seconds, status))
         return false;
-    const double totalSeconds = hours * 3600 + minutes * 60 + seconds;
+    // A minus before the whole time negates all of it: '-00:00:06,843' is
+    // 6.843 s before the start, as players read it, not -0 hours and 6.843
+    // seconds after it.
+    const std::size_t first = text.find_first_not_of(' ');
+    const bool negative = first != std::string_view::npos && text[first] == '-';
+    const double totalSeconds = negative ? -(std::fabs(hours) * 3600 + std::fabs(minutes) * 60 + std::fabs(seconds))
+                                         : hours * 3600 + minutes * 60 + seconds;
     const double product = totalSeconds * rate;
     // nearbyint in the default rounding mode takes halves to the even
     // neighbour and keeps an infinity; nothing is converted to an integer

@@ -44,6 +44,9 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
 // nearest whole number, an exact half to the even one:
 //   at 25 fps '00:00:00,500' -> 12 (12.5), '00:00:01,500' -> 38 (37.5),
 //   '00:00:02,500' -> 62 (62.5); at 23.976 '00:01:00,000' -> 1439 (1438.56).
+// A minus before the time (after leading blanks) makes the whole time
+// negative, -(|h|*3600 + |m|*60 + |s|): at 25 fps '-0:00:02' -> -50 and
+// '-1:00:00' -> -90000; a minus inside ('0:-1:00') belongs to its part.
 // An empty or all-blank text is 0 seconds. On failure `frame` is untouched.
 bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus status = TTimeStatus::Shown);
 

@@ -19,6 +19,7 @@
 
 #include "gui/Display.h"
 #include "commands/ImportCommand.h"
+#include "importers/Formats.h"
 #include "gui/Maker.h"
 #include "gui/WxServices.h"
 #include "model/SubTable.h"
@@ -50,18 +51,8 @@ std::string AboutText()
            "\r"
            "Output format:\r"
            "\tMicro DVD Player\r"
-           "Input Formats:\r"
-           "\tAQTitle\t\t\t(*.AQT)\r"
-           "\tJACOsub\t\t\t(*.JS, *.JSS)\r"
-           "\tSubRip, DVDSubRipper\t(*.SRT)\r"
-           "\tSub Station Alpha\t\t(*.SSA)\r"
-           "\tAdvanced Sub Station Alpha\t(*.ASS)\r"
-           "\tSubViewer, SubMagic\t(*.SUB)\r"
-           "\tRealPalyer G2 Real Text\t(*.RT)\r"
-           "\tWindows Media Player Sami\t(*.SMI)\r"
-           "\tQuickTime Player QTtext\t(*.TXT)\r"
-           "\tTMPlayer\t\t\t(*.TXT)\r"
-           "\tWebVTT\t\t\t(*.VTT)";
+           "Input Formats:\r" +
+           AboutFormatLines();
 }
 
 std::string NoticeText()

@@ -15,7 +15,7 @@
 #include "convert/AssCleanup.h"
 #include "convert/TextCleanup.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
@@ -131,11 +131,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportAdvancedSsa(const std::string& fileName)
-{
-    return ImportWith<TAdvancedSsaFormat>(fileName);
-}
 
 bool ImportAdvancedSsa(TTextReader& reader)
 {

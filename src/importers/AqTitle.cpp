@@ -8,7 +8,7 @@
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 #include "model/MessageServices.h"
 
@@ -80,11 +80,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportAqTitle(const std::string& fileName)
-{
-    return ImportWith<TAqTitleFormat>(fileName);
-}
 
 bool ImportAqTitle(TTextReader& reader)
 {

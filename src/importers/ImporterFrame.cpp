@@ -15,6 +15,15 @@ TSubLine& TImportRun::OpenEntry()
     return SubLines[Entries];
 }
 
+TSubLine* TImportRun::OpenEntryUnderCap()
+{
+    if (Entries == MaxSubLines) {
+        Capped = true;
+        return nullptr;
+    }
+    return &OpenEntry();
+}
+
 TSubLine& TImportRun::Entry()
 {
     return SubLines[Entries];
@@ -101,19 +110,15 @@ TTagValue CutTagValue(std::string_view line, std::string_view stops)
             tagEnd > 0 ? rest.substr(tagEnd) : std::string_view(), tagEnd > 0};
 }
 
-bool OpenForImport(TTextReader& reader, const std::string& fileName)
-{
-    if (reader.Open(fileName))
-        return true;
-    SubLineCount = 0;
-    ReportIoError();
-    return false;
-}
-
-bool RunImport(const std::string& fileName, TImportFormat& format)
+bool ImportFile(TImporter import, const std::string& fileName)
 {
     TTextReader reader;
-    return OpenForImport(reader, fileName) && RunImport(reader, format);
+    if (!reader.Open(fileName)) {
+        SubLineCount = 0;
+        ReportIoError();
+        return false;
+    }
+    return import(reader);
 }
 
 bool RunImport(TTextReader& reader, TImportFormat& format)
@@ -122,19 +127,15 @@ bool RunImport(TTextReader& reader, TImportFormat& format)
     return RunImport(reader, format, status);
 }
 
-bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
+void ReadLines(TImportRun& run, TTextReader& reader, TImportFormat& format)
 {
-    TImportRun run;
-    status = reader.IsOpen() ? TRunStatus::Success : TRunStatus::IoError;
-    bool capped = false;
-
-    while (status == TRunStatus::Success) {
+    for (;;) {
         run.CurrentLine.clear();
         bool qualified = false;
         while (!reader.Eof()) {
             if (!reader.ReadLine(run.CurrentLine)) {
-                status = TRunStatus::IoError;
-                break;
+                run.FailReading();
+                return;
             }
             ++run.Lines;
             format.Filter(run, run.CurrentLine);
@@ -143,25 +144,33 @@ bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
                 break;
             }
         }
-        if (status != TRunStatus::Success)
-            break;
         if (qualified) {
             if (run.Entries == MaxSubLines && format.OpensEntry(run.CurrentLine)) {
-                capped = true;
-                break;
+                run.Capped = true;
+                return;
             }
             format.Handle(run, run.CurrentLine);
-            if (run.FormatFailed) {
-                status = TRunStatus::FormatError;
-                break;
-            }
+            if (run.Stopped())
+                return;
         }
         if (reader.Eof() || format.EndsRun(run.CurrentLine))
-            break;
+            return;
     }
+}
 
-    if (status == TRunStatus::Success && !capped)
+bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
+{
+    TImportRun run;
+    if (reader.IsOpen())
+        format.Read(run, reader);
+    else
+        run.FailReading();
+    status = run.ReadFailed ? TRunStatus::IoError : run.FormatFailed ? TRunStatus::FormatError : TRunStatus::Success;
+
+    if (status == TRunStatus::Success && !run.Capped)
         format.Finish(run);
+    if (status == TRunStatus::Success)
+        format.Complete(run);
     SubLineCount = run.Entries;
     SubLines.Marked = reader.Marked();
     SubLines.Cut = capped;
@@ -169,7 +178,7 @@ bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
 
     switch (status) {
     case TRunStatus::Success:
-        if (capped)
+        if (run.Capped)
             MessageBox("The file holds more than 2500 subtitles; only the first 2500 were imported.", "Import",
                        TBoxKind::Information);
         return true;

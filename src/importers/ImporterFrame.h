@@ -5,7 +5,7 @@
 // particular to it, by deriving from TImportFormat.
 //
 // The frame runs on a TTextReader, so a run reads a file or bytes in memory
-// alike; the file-name form opens the file and hands its reader on.
+// alike; ImportFile opens a file and hands its reader on.
 //
 // A run, step by step:
 //   1. The current line is cleared. Lines are read one at a time (never once
@@ -30,12 +30,18 @@
 #include <string>
 #include <string_view>
 
+#include "importers/Formats.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
 
 class TImportRun;
 class TTextReader;
+class TImportFormat;
+
+// The frame's reading by lines, steps 1 to 3 below: what every format that
+// is read line by line runs.
+void ReadLines(TImportRun& run, TTextReader& reader, TImportFormat& format);
 
 // Which counter a format's error report names: the line's place in the file
 // or the subtitle's place in the table.
@@ -47,6 +53,12 @@ enum class TRunStatus { Success, IoError, FormatError };
 class TImportFormat {
 public:
     virtual ~TImportFormat() = default;
+
+    // Reads the source into the run. By default line by line, through the
+    // hooks below; a format that is not made of lines (an XML document)
+    // reads the bytes itself and feeds the run: its entries, times, texts,
+    // the cap and its failures.
+    virtual void Read(TImportRun& run, TTextReader& reader) { ReadLines(run, reader, *this); }
 
     // Per-line bookkeeping and filters, run on every line read. A filter that
     // rejects a line blanks it (line.clear()) so that it does not qualify.
@@ -68,6 +80,10 @@ public:
     // After the last line of a run that ended without a failure and not at
     // the cap, before the entries are counted.
     virtual void Finish(TImportRun& run) { (void)run; }
+
+    // The last word on the whole table of a run that ended without a
+    // failure, at the cap too: after Finish, before the outcome is shown.
+    virtual void Complete(TImportRun& run) { (void)run; }
 
     // The counter the format's error report names.
     virtual TErrorReport ErrorReport() const { return TErrorReport::SubtitleNumber; }
@@ -133,6 +149,10 @@ public:
 
     // Opens the next entry and returns it (it holds the reset values).
     TSubLine& OpenEntry();
+    // The same where one line or element opens several entries, or a
+    // source not read by lines opens them: at the cap no entry is opened,
+    // the run ends there once the caller returns, and the result is nullptr.
+    TSubLine* OpenEntryUnderCap();
     // The entry being filled, and the one before it (EntryCount() >= 2).
     TSubLine& Entry();
     TSubLine& PreviousEntry();
@@ -157,13 +177,19 @@ public:
 
     // The line cannot be taken: the run stops with the format's report.
     void FailFormat() { FormatFailed = true; }
+    // Reading the source failed: the run stops with the I/O error box.
+    void FailReading() { ReadFailed = true; }
+    bool Stopped() const { return FormatFailed || ReadFailed || Capped; }
 
 private:
     friend bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status);
+    friend void ReadLines(TImportRun& run, TTextReader& reader, TImportFormat& format);
 
     int Entries = 0;
     int Lines = 0;
     bool FormatFailed = false;
+    bool ReadFailed = false;
+    bool Capped = false;
     std::string CurrentLine;
 };
 
@@ -173,25 +199,18 @@ bool RunImport(TTextReader& reader, TImportFormat& format);
 // The same, telling how the run ended, for an importer that reads the file
 // once more after a format error.
 bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status);
-// The same over a file: a file that cannot be opened is an I/O error.
-bool RunImport(const std::string& fileName, TImportFormat& format);
-// Opens a file for an import; when it cannot be opened, the run's outcome:
-// no entries and the I/O error box.
-bool OpenForImport(TTextReader& reader, const std::string& fileName);
 
-// An importer's two entry points in one line each: a fresh format per run.
+// An importer in one line: a fresh format per run.
 template <class TFormat>
 bool ImportWith(TTextReader& reader)
 {
     TFormat format;
     return RunImport(reader, format);
 }
-template <class TFormat>
-bool ImportWith(const std::string& fileName)
-{
-    TFormat format;
-    return RunImport(fileName, format);
-}
+
+// Runs `import` on the named file. A file that cannot be opened is an I/O
+// error: no entries, and the I/O error box.
+bool ImportFile(TImporter import, const std::string& fileName);
 
 // The error box captioned "Invalid format".
 void ReportInvalidFormat(const std::string& message);

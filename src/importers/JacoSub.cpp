@@ -8,22 +8,24 @@
 
 #include "convert/TextCleanup.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
+
+bool IsJacoSubLine(std::string_view line)
+{
+    const std::size_t colon = Pos(":", line);
+    const std::size_t open = Pos("{", line);
+    const std::size_t close = Pos("}", line);
+    return colon >= 2 && open > colon && open >= 12 && close > open;
+}
 
 namespace {
 
 class TJacoSubFormat final : public TImportFormat {
 public:
-    bool Qualifies(const std::string& line) const override
-    {
-        const std::size_t colon = Pos(":", line);
-        const std::size_t open = Pos("{", line);
-        const std::size_t close = Pos("}", line);
-        return colon >= 2 && open > colon && open >= 12 && close > open;
-    }
+    bool Qualifies(const std::string& line) const override { return IsJacoSubLine(line); }
 
     bool OpensEntry(const std::string&) const override { return true; }
 
@@ -52,11 +54,6 @@ public:
 };
 
 }  // namespace
-
-bool ImportJacoSub(const std::string& fileName)
-{
-    return ImportWith<TJacoSubFormat>(fileName);
-}
 
 bool ImportJacoSub(TTextReader& reader)
 {

@@ -10,7 +10,7 @@
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
@@ -83,11 +83,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportQtText(const std::string& fileName)
-{
-    return ImportWith<TQtTextFormat>(fileName);
-}
 
 bool ImportQtText(TTextReader& reader)
 {

@@ -10,7 +10,7 @@
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
@@ -61,11 +61,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportRealText(const std::string& fileName)
-{
-    return ImportWith<TRealTextFormat>(fileName);
-}
 
 bool ImportRealText(TTextReader& reader)
 {

@@ -4,12 +4,12 @@
 // times: each entry ends on the frame on which the next one starts, and the
 // last stays open. Everything before the first SYNC line (the head, the style
 // sheet) is dropped, a line holding "</BODY" is taken and then ends the
-// import. The value is cut at quotes when the line holds any (wherever they
-// stand), else between "=" and ">". Errors name the line number.
+// import. The value is cut from the SYNC tag: at quotes when it holds any,
+// else between "=" and ">". Errors name the line number.
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
@@ -19,6 +19,23 @@ namespace {
 bool IsSyncLine(const std::string& line)
 {
     return HoldsNoCase(line, "<SYNC") && Holds(line, "=");
+}
+
+// The start value of a SYNC line. When the SYNC tag itself (from "<SYNC" to
+// the first ">" after it, or to the line's end) holds an "=", it is cut from
+// that tag alone, so a quote in a later tag ('<SYNC Start=7000><P
+// Class=KRCC><font color="#FF8040">') is not taken for the value's; the text
+// is what follows the tag. Otherwise the line is cut as a whole.
+TTagValue CutSyncValue(std::string_view line)
+{
+    const std::string_view sync = line.substr(PosNoCase("<SYNC", line) - 1);
+    const std::size_t close = sync.find('>');
+    const std::string_view tag = sync.substr(0, close == std::string_view::npos ? close : close + 1);
+    if (!Holds(tag, "="))
+        return CutTagValue(line, ">");
+    TTagValue cut = CutTagValue(tag, ">");
+    cut.AfterTag = close == std::string_view::npos ? std::string_view() : sync.substr(close + 1);
+    return cut;
 }
 
 class TSamiFormat final : public TImportFormat {
@@ -46,7 +63,7 @@ private:
         // '<SYNC Start="3400"><P>' and '<SYNC Start=3400><P>' both give
         // '3400'. The text after the tag: '<SYNC Start=1000><P Class=ENCC>Hello'
         // is the common layout and gives 'Hello'; a tag never closed, nothing.
-        const TTagValue tag = CutTagValue(line, ">");
+        const TTagValue tag = CutSyncValue(line);
 
         double from = 0;
         if (!MsToFrame(tag.Value, from, Fps)) {
@@ -59,11 +76,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportSami(const std::string& fileName)
-{
-    return ImportWith<TSamiFormat>(fileName);
-}
 
 bool ImportSami(TTextReader& reader)
 {

@@ -9,10 +9,16 @@
 // 0,..." layout has no "Marked=" field and is not taken.
 #include "convert/TextCleanup.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
+
+bool IsSsaDialogueLine(std::string_view line)
+{
+    // Room for the nine characters of "DIALOGUE:" before "Marked=".
+    return HoldsNoCase(line, "DIALOGUE:") && PosNoCase("MARKED=", line) >= 10;
+}
 
 namespace {
 
@@ -20,15 +26,10 @@ class TSsaFormat final : public TImportFormat {
 public:
     bool Qualifies(const std::string& line) const override
     {
-        if (!HoldsNoCase(line, "DIALOGUE:"))
-            return false;
-        // Room for the nine characters of "DIALOGUE:" before "Marked=".
-        const std::size_t marked = PosNoCase("MARKED=", line);
-        if (marked < 10)
-            return false;
-        // In what follows the "M" ("ARKED=0,0:00:...") the first colon, that
-        // of the start time, must stand at its 9th character or later.
-        return Pos(":", std::string_view(line).substr(marked)) >= 9;
+        // In what follows the "M" of "Marked=" ("ARKED=0,0:00:...") the first
+        // colon, that of the start time, must stand at its 9th character or
+        // later.
+        return IsSsaDialogueLine(line) && Pos(":", std::string_view(line).substr(PosNoCase("MARKED=", line))) >= 9;
     }
 
     bool OpensEntry(const std::string&) const override { return true; }
@@ -69,11 +70,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportSsa(const std::string& fileName)
-{
-    return ImportWith<TSsaFormat>(fileName);
-}
 
 bool ImportSsa(TTextReader& reader)
 {

@@ -21,7 +21,8 @@
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
+#include "importers/SubRip.h"
 #include "model/MessageServices.h"
 #include "model/Strings.h"
 #include "model/TextLines.h"
@@ -75,11 +76,6 @@ private:
 
     TBlockCounter Block;
 };
-
-bool IsBlankOrTab(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 // The frames of a time line whose first "-->" stands at `arrow`: the start
 // is what stands before it, the end what follows it up to the first blank
@@ -241,12 +237,6 @@ bool ImportSubRip(TTextReader& reader)
                    "Import", TBoxKind::Information);
     byTimeLines.Replay();  // the cap's box, or the error that ended the reading
     return read;
-}
-
-bool ImportSubRip(const std::string& fileName)
-{
-    TTextReader reader;
-    return OpenForImport(reader, fileName) && ImportSubRip(reader);
 }
 
 }  // namespace subtrak

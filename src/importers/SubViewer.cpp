@@ -7,7 +7,7 @@
 // Errors name the line number in the file.
 #include "convert/TextCleanup.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
@@ -55,11 +55,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportSubViewer(const std::string& fileName)
-{
-    return ImportWith<TSubViewerFormat>(fileName);
-}
 
 bool ImportSubViewer(TTextReader& reader)
 {

@@ -2,26 +2,38 @@
 // lines of a subtitle already joined by "|" in the file. Only start times are
 // given, so every entry's end frame stays unset. The colon that ends the time
 // is found by its place in either layout, so a text may hold colons of its
-// own. A line that begins at time zero is the film's title line, not a
-// subtitle, and is skipped. Comment lines (";") and empty lines are skipped.
+// own. A line at time zero with nothing after its time is the film's empty
+// title line, not a subtitle, and is skipped. Comment lines (";") and empty
+// lines are skipped.
 #include "convert/TextCleanup.h"
 #include "convert/TimeCode.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
+#include "model/LineScan.h"
 #include "model/Strings.h"
 
 namespace subtrak {
 
 namespace {
 
+// A line at time zero with no text after its time ("00:00:00:" alone) is
+// the film's empty title line, not a subtitle. A line at zero with a text is
+// the first subtitle.
+bool IsEmptyTitleLine(std::string_view line)
+{
+    std::string_view rest = line;
+    if (!Skip(rest, "00:00:00") && !Skip(rest, "0:00:00"))
+        return false;
+    return rest.empty() || (Skip(rest, ":") && SkipBlanksAndTabs(rest) && rest.empty());
+}
+
 class TTmPlayerFormat final : public TImportFormat {
 public:
     void Filter(TImportRun&, std::string& line) override
     {
         BlankComment(line);
-        const std::string_view text = line;
-        if (text.starts_with("0:00:00") || text.starts_with("00:00:00"))
-            line.clear();  // the title line
+        if (IsEmptyTitleLine(line))
+            line.clear();
     }
 
     bool OpensEntry(const std::string&) const override { return true; }
@@ -58,11 +70,6 @@ public:
 };
 
 }  // namespace
-
-bool ImportTmPlayer(const std::string& fileName)
-{
-    return ImportWith<TTmPlayerFormat>(fileName);
-}
 
 bool ImportTmPlayer(TTextReader& reader)
 {

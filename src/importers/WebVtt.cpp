@@ -11,7 +11,7 @@
 #include "convert/HtmlEntities.h"
 #include "convert/TextCleanup.h"
 #include "importers/ImporterFrame.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/Strings.h"
 
 namespace subtrak {
@@ -95,11 +95,6 @@ private:
 };
 
 }  // namespace
-
-bool ImportWebVtt(const std::string& fileName)
-{
-    return ImportWith<TWebVttFormat>(fileName);
-}
 
 bool ImportWebVtt(TTextReader& reader)
 {

@@ -153,6 +153,23 @@ void TTextReader::OpenMemory(std::string_view bytes)
     Encoding = TEncoding::Bytes;
 }
 
+bool TTextReader::ReadBytes(std::string_view& chunk)
+{
+    chunk = {};
+    if (InMemory) {
+        chunk = Memory.substr(Begin);
+        Begin = End;
+        return true;
+    }
+    if (Fd < 0)
+        return false;
+    const std::ptrdiff_t got = ReadSource(Buffer.get(), Capacity);
+    if (got < 0)
+        return false;
+    chunk = std::string_view(Buffer.get(), static_cast<std::size_t>(got));
+    return true;
+}
+
 bool TTextReader::Close()
 {
     bool ok = true;

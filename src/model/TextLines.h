@@ -65,6 +65,12 @@ public:
     // the file gives an empty line and true.
     bool ReadLine(std::string& line);
 
+    // The bytes of the source as they stand, none decoded and no mark
+    // dropped, for a format that is not read by lines (an XML document
+    // decides its encoding itself): the next piece in `chunk`, empty at the
+    // end. False when a read failed. Not to be mixed with the line reading.
+    bool ReadBytes(std::string_view& chunk);
+
     // Closes the file; returns false when closing failed. Closing a reader
     // that holds no open file succeeds.
     bool Close();

@@ -1,8 +1,10 @@
 #include "recognize/Recognizer.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
+#include "model/LineScan.h"
 #include "model/Strings.h"
 #include "model/TextLines.h"
 #include "model/MessageServices.h"
@@ -41,12 +43,23 @@ bool HasTmPlayerPrefix(const std::string& line)
     return (line[2] == ':' && line[5] == ':' && line[8] == ':') || (line[1] == ':' && line[4] == ':' && line[7] == ':');
 }
 
-bool IsSsaDialogue(const std::string& line)
+// A script's header line naming its version: "ScriptType:" (blanks before
+// it allowed, any letter case) and the version after the colon, blanks at
+// its ends and letter case ignored.
+bool IsScriptType(std::string_view line, std::string_view version)
 {
-    if (!HoldsNoCase(line, "DIALOGUE:"))
-        return false;
-    const std::size_t marked = PosNoCase("MARKED=", line);
-    return marked >= 10;
+    const std::string_view header = SkipBlanks(line);
+    return StartsWithNoCase(header, "SCRIPTTYPE:") && UpperCase(TrimBlanks(header.substr(11))) == version;
+}
+
+bool IsAdvancedSsaScriptType(const std::string& line)
+{
+    return IsScriptType(line, "V4.00+");
+}
+
+bool IsSsaScriptType(const std::string& line)
+{
+    return IsScriptType(line, "V4.00");
 }
 
 // An Advanced Sub Station Alpha script names its version in its header
@@ -54,8 +67,8 @@ bool IsSsaDialogue(const std::string& line)
 // ("Dialogue: 0,0:00:01.00,...") where Sub Station Alpha has "Marked=".
 bool IsAdvancedSsa(const std::string& line)
 {
-    if (const std::string_view header = SkipBlanks(line); StartsWithNoCase(header, "SCRIPTTYPE:"))
-        return UpperCase(TrimBlanks(header.substr(11))) == "V4.00+";
+    if (IsAdvancedSsaScriptType(line))
+        return true;
     if (!StartsWithNoCase(line, "DIALOGUE:"))
         return false;
     std::string_view rest = SkipBlanks(std::string_view(line).substr(9));
@@ -64,53 +77,6 @@ bool IsAdvancedSsa(const std::string& line)
         return false;
     rest = SkipBlanks(rest.substr(digits));
     return !rest.empty() && rest[0] == ',';
-}
-
-bool IsJacoSub(const std::string& line)
-{
-    const std::size_t colon = Pos(":", line);
-    const std::size_t open = Pos("{", line);
-    const std::size_t close = Pos("}", line);
-    return colon >= 2 && open > colon && open >= 12 && close > open;
-}
-
-bool IsMicroDvd(const std::string& line)
-{
-    const std::size_t open = Pos("{", line);
-    return open > 0 && Pos("}", line) > open;
-}
-
-// Passes over what `take` accepts at the front of `rest`, at most `most`
-// characters; false when fewer than `least` stood there.
-template <class TTake>
-bool Skip(std::string_view& rest, std::size_t least, std::size_t most, TTake take)
-{
-    std::size_t n = 0;
-    while (n < rest.size() && n < most && take(rest[n]))
-        ++n;
-    rest.remove_prefix(n);
-    return n >= least;
-}
-
-// Passes over `piece` at the front of `rest`; false when it does not stand there.
-bool Skip(std::string_view& rest, std::string_view piece)
-{
-    if (!rest.starts_with(piece))
-        return false;
-    rest.remove_prefix(piece.size());
-    return true;
-}
-
-constexpr std::size_t AnyCount = std::string_view::npos;
-
-bool IsDigitChar(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsBlankOrTab(char c)
-{
-    return c == ' ' || c == '\t';
 }
 
 // "h:mm:ss,ttt": hours of any length, a "," or "." and one to three digits.
@@ -123,83 +89,142 @@ bool SkipSubRipTime(std::string_view& rest)
 }
 
 // A SubRip time line: "00:00:01,000 --> 00:00:03,000", blanks or tabs
-// before it and around the arrow, and after the end time nothing or a blank
-// or tab and anything (display coordinates).
+// before it and, any number of them, around the arrow
+// ("00:00:01,000-->00:00:03,000" too, as players read it), and after the
+// end time nothing or a blank or tab and anything (display coordinates).
 bool IsSubRipTimeLine(const std::string& line)
 {
     std::string_view rest = line;
-    return Skip(rest, 0, AnyCount, IsBlankOrTab) && SkipSubRipTime(rest) && Skip(rest, 1, AnyCount, IsBlankOrTab) &&
-           Skip(rest, "-->") && Skip(rest, 1, AnyCount, IsBlankOrTab) && SkipSubRipTime(rest) &&
-           (rest.empty() || IsBlankOrTab(rest[0]));
+    return SkipBlanksAndTabs(rest) && SkipSubRipTime(rest) && SkipBlanksAndTabs(rest) && Skip(rest, "-->") &&
+           SkipBlanksAndTabs(rest) && SkipSubRipTime(rest) && (rest.empty() || IsBlankOrTab(rest[0]));
 }
 
-// What a line test decides, and how much that says: a strong test passes on
-// a format's own marker; a weak one on a shape that other files take by
-// chance.
-struct TDecision {
-    TSubFormat Format = sfUnrecognized;
-    bool Weak = false;
+// "h:mm:ss.t": hours of any length and one to three digits after the point.
+bool SkipSubViewerTime(std::string_view& rest)
+{
+    return Skip(rest, 1, AnyCount, IsDigitChar) && Skip(rest, ":") && Skip(rest, 2, 2, IsDigitChar) &&
+           Skip(rest, ":") && Skip(rest, 2, 2, IsDigitChar) && Skip(rest, ".") && Skip(rest, 1, 3, IsDigitChar);
+}
+
+// A SubViewer time line, the whole line: "0:00:01.000,0:00:03.000", blanks
+// or tabs around either time and the comma. A YouTube caption file (.sbv) is
+// SubViewer's subtitle section alone, and its time lines are these.
+bool IsSubViewerTimeLine(const std::string& line)
+{
+    std::string_view rest = line;
+    return SkipBlanksAndTabs(rest) && SkipSubViewerTime(rest) && SkipBlanksAndTabs(rest) && Skip(rest, ",") &&
+           SkipBlanksAndTabs(rest) && SkipSubViewerTime(rest) && SkipBlanksAndTabs(rest) && rest.empty();
+}
+
+// A line test over a stored line and the one after it ("" for none).
+using TLineTest = bool (*)(const std::string& line, const std::string& next);
+
+// How much a passing test says: a strong test passes on a format's own
+// marker; a weak one on a shape that other files take by chance.
+enum class TStrength { Strong, Weak };
+
+struct TLineRule {
+    TLineTest Test;
+    TSubFormat Format;
+    TStrength Strength;
 };
 
+using L = const std::string&;
+
 // The line tests in the order that decides between them; on one line the
-// first test that passes wins. `next` is the stored line after `line`
-// (empty when there is none).
-TDecision TestLine(const std::string& line, const std::string& next)
-{
+// first test that passes wins, and the first line with a passing test
+// decides.
+constexpr TLineRule LineRules[] = {
     // A QTtext file announces itself in its header line, which would
     // otherwise pass the MicroDVD test as a line of brace groups.
-    if (HoldsNoCase(line, "{QTTEXT}"))
-        return {sfQtText};
-    if (Holds(line, "-->>"))
-        return {sfAqTitle};
-    if (line == "1" && Holds(next, ":") && Holds(next, "-->"))
-        return {sfSubRip};
-    if (HoldsNoCase(line, "[SUBTITLE]"))
-        return {sfSubViewer};
-    if (IsSsaDialogue(line))
-        return {sfSsa};
-    if (HoldsNoCase(line, "<SAMI>"))
-        return {sfSami};
+    {[](L line, L) { return HoldsNoCase(line, "{QTTEXT}"); }, sfQtText, TStrength::Strong},
+    {[](L line, L) { return Holds(line, "-->>"); }, sfAqTitle, TStrength::Strong},
+    {[](L line, L next) { return line == "1" && Holds(next, ":") && Holds(next, "-->"); }, sfSubRip,
+     TStrength::Strong},
+    {[](L line, L) { return HoldsNoCase(line, "[SUBTITLE]"); }, sfSubViewer, TStrength::Strong},
+    {[](L line, L) { return IsSsaDialogueLine(line); }, sfSsa, TStrength::Strong},
+    {[](L line, L) { return HoldsNoCase(line, "<SAMI>"); }, sfSami, TStrength::Strong},
     // Any line with a bracket and a colon: a title such as "[Group] Show",
     // a sound cue "[Music]" in a line with times.
-    if (Holds(line, "[") && Holds(line, ":") && Holds(line, "]"))
-        return {sfQtText, true};
-    if (HoldsNoCase(line, "<TIME"))
-        return {sfRealText};
+    {[](L line, L) { return Holds(line, "[") && Holds(line, ":") && Holds(line, "]"); }, sfQtText, TStrength::Weak},
+    {[](L line, L) { return HoldsNoCase(line, "<TIME"); }, sfRealText, TStrength::Strong},
     // Any line with a colon and a brace group after it, such as a script's
     // dialogue line with an override block.
-    if (IsJacoSub(line))
-        return {sfJacoSub, true};
+    {[](L line, L) { return IsJacoSubLine(line); }, sfJacoSub, TStrength::Weak},
     // Any line with a brace group.
-    if (IsMicroDvd(line))
-        return {sfMicroDvd, true};
-    return {};
+    {[](L line, L) { const std::size_t open = Pos("{", line); return open > 0 && Pos("}", line) > open; }, sfMicroDvd,
+     TStrength::Weak},
+};
+
+// A file's own lines that outrank a weak test, or stand where none passed:
+// a script's header or dialogue line passes the weak tests by chance
+// ("Title: [Group] Show", a "[Music]" cue, an override block), and a SubRip
+// file numbered from elsewhere than 1, or not at all, still has its time
+// lines. Each is looked for on the tested lines (1 to 49); the first kind
+// found on any of them decides, in this order.
+struct TEvidence {
+    bool (*Test)(const std::string& line);
+    TSubFormat Format;
+};
+
+constexpr TEvidence ScriptEvidence[] = {
+    {IsAdvancedSsa, sfAdvancedSsa},
+    // A Sub Station Alpha script whose dialogue lines stand past the sample
+    // behind long style lists still names its version.
+    {IsSsaScriptType, sfSsa},
+    // A script's dialogue line is no SubRip time line.
+    {IsSubRipTimeLine, sfSubRip},
+};
+
+// Then the lines of the evidence sample, which no drop rule thinned: every
+// line of these formats holds "[" or "<", and a TTML document or a short
+// MPL2 file may be one line long. Most specific first; a file rarely holds
+// two kinds. Each is strict enough never to pass on a file of the formats
+// above: TTML must be declared, not named; the SubViewer line needs two
+// whole times; MPL2 two bracketed numbers at the very start; LRC a text
+// after its stamps (QTtext writes its stamps on lines of their own).
+constexpr TEvidence SampleEvidence[] = {
+    {[](L line) { return DeclaresTtmlNamespace(line); }, sfTtml},
+    {IsSubViewerTimeLine, sfSubViewer},
+    {[](L line) { return IsMpl2Line(line); }, sfMpl2},
+    {[](L line) { return IsLrcLineWithText(line); }, sfLrc},
+};
+
+std::span<const std::string> TestedLines(const std::vector<std::string>& sample)
+{
+    return std::span(sample).first(std::min<std::size_t>(sample.size(), SampleSlots - 1));
 }
+
+struct TDecision {
+    TSubFormat Format = sfUnrecognized;
+    TStrength Strength = TStrength::Weak;
+};
 
 TDecision DecideLines(const std::vector<std::string>& sample)
 {
     static const std::string Empty;
     // Slot 50 is only ever looked at as the successor of slot 49.
-    const std::size_t tested = std::min<std::size_t>(sample.size(), SampleSlots - 1);
-    for (std::size_t k = 0; k < tested; ++k) {
+    const std::span<const std::string> tested = TestedLines(sample);
+    for (std::size_t k = 0; k < tested.size(); ++k) {
         const std::string& next = k + 1 < sample.size() ? sample[k + 1] : Empty;
-        const TDecision decision = TestLine(sample[k], next);
-        if (decision.Format != sfUnrecognized)
-            return decision;
+        for (const TLineRule& rule : LineRules)
+            if (rule.Test(tested[k], next))
+                return {rule.Format, rule.Strength};
     }
     return {};
 }
 
-// Whether any of the tested lines (1 to 49) passes `test`.
-bool AnyTested(const std::vector<std::string>& sample, bool (*test)(const std::string&))
+TSubFormat FindEvidence(std::span<const TEvidence> kinds, std::span<const std::string> lines)
 {
-    const std::size_t tested = std::min<std::size_t>(sample.size(), SampleSlots - 1);
-    return std::any_of(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(tested), test);
+    for (const TEvidence& kind : kinds)
+        if (std::any_of(lines.begin(), lines.end(), kind.Test))
+            return kind.Format;
+    return sfUnrecognized;
 }
 
 }  // namespace
 
-TSubFormat RecognizeSample(const std::vector<std::string>& sample)
+TSubFormat RecognizeSample(const std::vector<std::string>& sample, const std::vector<std::string>& evidence)
 {
     // Before the TMPlayer test, which such a line never passes, and before
     // the line tests: a WebVTT file with numbered cues would pass the
@@ -208,19 +233,19 @@ TSubFormat RecognizeSample(const std::vector<std::string>& sample)
         return sfWebVtt;
     if (!sample.empty() && HasTmPlayerPrefix(sample[0]))
         return sfTmPlayer;
-    // A format's own marker decides, as it always did.
     const TDecision decision = DecideLines(sample);
-    if (decision.Format != sfUnrecognized && !decision.Weak)
+    if (decision.Strength == TStrength::Strong) {
+        // Older writers put "Marked=0" on the dialogue lines of an Advanced
+        // SSA script too; its header still says which it is, and its layout
+        // is read only by the Advanced SSA importer.
+        if (decision.Format == sfSsa && std::ranges::any_of(TestedLines(sample), IsAdvancedSsaScriptType))
+            return sfAdvancedSsa;
         return decision.Format;
-    // Where only a weak test, or none, passed, a file's own lines outrank
-    // it: a script's header or dialogue line passes the weak tests by
-    // chance ("Title: [Group] Show", a "[Music]" cue, an override block),
-    // and a SubRip file numbered from elsewhere than 1, or not at all, still
-    // has its time lines. A script's dialogue line is no SubRip time line.
-    if (AnyTested(sample, IsAdvancedSsa))
-        return sfAdvancedSsa;
-    if (AnyTested(sample, IsSubRipTimeLine))
-        return sfSubRip;
+    }
+    if (const TSubFormat found = FindEvidence(ScriptEvidence, TestedLines(sample)); found != sfUnrecognized)
+        return found;
+    if (const TSubFormat found = FindEvidence(SampleEvidence, evidence); found != sfUnrecognized)
+        return found;
     return decision.Format;
 }
 
@@ -236,29 +261,29 @@ TSubFormat RecognizeFormat(const std::string& fileName)
 
 TSubFormat RecognizeFormat(TTextReader& reader)
 {
+    // Both samples in one pass: the accepted lines, and the first lines that
+    // are not empty, the file's last line included.
     std::vector<std::string> sample;
+    std::vector<std::string> evidence;
     std::string line;
     bool readFailed = false;
-    while (sample.size() < SampleSlots) {
-        // The next accepted line: dropped and blank lines count as empty.
-        bool accepted = false;
-        while (!reader.Eof()) {
-            if (!reader.ReadLine(line)) {
-                readFailed = true;
-                break;
-            }
-            if (!line.empty() && !IsDropped(line)) {
-                accepted = true;
-                break;
-            }
-        }
-        // The line that stands last in the file is never stored: only a line
-        // with something after it counts as a sample.
-        if (readFailed || reader.Eof())
+    while ((sample.size() < SampleSlots || evidence.size() < SampleSlots) && !reader.Eof()) {
+        if (!reader.ReadLine(line)) {
+            readFailed = true;
             break;
-        // Moved, not copied: a sampled line may be megabytes long, and
-        // ReadLine starts the next one afresh.
-        if (accepted)
+        }
+        if (line.empty())
+            continue;
+        // The line that stands last in the file is never sampled: only a
+        // line with something after it counts. Dropped lines count as empty.
+        const bool sampled = sample.size() < SampleSlots && !IsDropped(line) && !reader.Eof();
+        if (evidence.size() < SampleSlots) {
+            if (sampled)
+                evidence.push_back(line);
+            else
+                evidence.push_back(std::move(line));  // a line may be megabytes long
+        }
+        if (sampled)
             sample.push_back(std::move(line));
     }
     reader.Close();
@@ -266,7 +291,7 @@ TSubFormat RecognizeFormat(TTextReader& reader)
         ReportIoError();
         return sfUnrecognized;
     }
-    return RecognizeSample(sample);
+    return RecognizeSample(sample, evidence);
 }
 
 }  // namespace subtrak

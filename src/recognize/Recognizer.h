@@ -6,35 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "importers/Formats.h"
+
 namespace subtrak {
 
 class TTextReader;
 
-// Format codes. Every negative code means "not recognised".
-using TSubFormat = int;
-inline constexpr TSubFormat sfUnrecognized = -1;
-inline constexpr TSubFormat sfMicroDvd = 0;
-inline constexpr TSubFormat sfAqTitle = 1;
-inline constexpr TSubFormat sfSubRip = 2;
-inline constexpr TSubFormat sfSubViewer = 3;
-inline constexpr TSubFormat sfSsa = 4;
-inline constexpr TSubFormat sfSami = 5;
-inline constexpr TSubFormat sfTmPlayer = 6;
-inline constexpr TSubFormat sfQtText = 7;
-inline constexpr TSubFormat sfRealText = 8;
-inline constexpr TSubFormat sfJacoSub = 9;
-// Formats of today's files, after the nine of old.
-inline constexpr TSubFormat sfAdvancedSsa = 10;
-inline constexpr TSubFormat sfWebVtt = 11;
-// The highest code in use: the format table holds every code up to it.
-inline constexpr TSubFormat sfLastFormat = sfWebVtt;
-
 inline constexpr int SampleSlots = 50;
 
-// The pure decision over the sampled lines (at most 50, in file order).
-TSubFormat RecognizeSample(const std::vector<std::string>& sample);
+// The pure decision over the sampled lines (at most 50 accepted lines, in
+// file order) and the evidence sample (the first 50 lines that are not
+// empty, none dropped, the file's last line included).
+TSubFormat RecognizeSample(const std::vector<std::string>& sample, const std::vector<std::string>& evidence = {});
 
-// Opens the file, samples up to 50 accepted lines, closes it and decides.
+// Opens the file, takes both samples, closes it and decides.
 // On a failure to open or read it shows the I/O error box and returns
 // sfUnrecognized; the caller cannot tell that from an unrecognised file.
 TSubFormat RecognizeFormat(const std::string& fileName);

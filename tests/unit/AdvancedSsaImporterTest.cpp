@@ -3,7 +3,7 @@
 #include "ImporterChecks.h"
 #include "TestSupport.h"
 #include "convert/AssCleanup.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -38,15 +38,9 @@ TEST(AdvancedSsaImporter, ImportsAScript)
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
-struct TAssCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Entries;
-};
-
 TEST(AdvancedSsaImporter, FindsTheFieldsByTheFormatLineOfTheEvents)
 {
-    const TAssCase cases[] = {
+    ExpectTables(ImportAdvancedSsa, {
         {"without a Format line the layout is Layer, Start, End, Style, Name, three margins, Effect, Text",
          Dialogue("0:00:01.00,0:00:03.40", "a, b, c"), {{25, 85, "a, b, c"}}},
         {"another order, names in any case with blanks around them",
@@ -84,14 +78,7 @@ TEST(AdvancedSsaImporter, FindsTheFieldsByTheFormatLineOfTheEvents)
          "\xEF\xBB\xBF[Script Info]\r\n[Events]\r\nFormat: Start, End, Text\r\nDialogue: 0:00:01.00,0:00:03.40,Hi",
          {{25, 85, "Hi"}}},
         {"a script without dialogue lines", "[Script Info]\nScriptType: v4.00+\n", {}},
-    };
-    for (const TAssCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_TRUE(ImportBytes(ImportAdvancedSsa, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Entries));
-        EXPECT_TRUE(ui.Boxes.empty());
-    }
+    });
 }
 
 struct TTextCase {
@@ -205,8 +192,8 @@ TEST(AdvancedSsaImporter, ImportsTheRealScripts)
                                      {58, 86, "This is the second subtitle |with a newline |and another."},
                                      {7400, 14250, "This is the third subtitle, with a comma."}}));
             } else if (file == "gaupol_ass.ass") {
-                EXPECT_EQ(SubLines[1].FromFrame, 171);  // -0:00:06.84
-                EXPECT_EQ(SubLines[1].ToFrame, 71);     // -0:00:02.85
+                EXPECT_EQ(SubLines[1].FromFrame, -171);  // -0:00:06.84, all of it before the start
+                EXPECT_EQ(SubLines[1].ToFrame, -71);     // -0:00:02.85
                 EXPECT_EQ(SubLines[1].Text, "I always wanted to leave my country|and go somewhere else.");
                 EXPECT_EQ(SubLines[7].Text, "I couldn't tell cruelty from kindness.");
             } else if (file == "libasstests_effect_delay_crlf.ass") {

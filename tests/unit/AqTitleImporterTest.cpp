@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImporterChecks.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 
 namespace subtrak {
 namespace {
@@ -39,15 +39,9 @@ TEST(AqTitleImporter, BadFrameNumberStopsAtItsLineNumber)
     ExpectLineError(ui, 7, "-->> 00012S");
 }
 
-struct TCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Table;
-};
-
 TEST(AqTitleImporter, EdgeCases)
 {
-    const TCase cases[] = {
+    ExpectTables(ImportAqTitle, {
         {"lines before the first marker are dropped", "Title\nby me\n-->> 5\nHi\n", {{5, -1, "Hi"}}},
         {"a marker may stand anywhere in a line", "-->> 5\nHi\nnow -->> 9\nBye\n", {{5, 9, "Hi"}, {9, -1, "Bye"}}},
         {"a comment holding the marker is no marker", "-->> 5\nHi\n;-->> 9\nBye\n", {{5, -1, "Hi|Bye"}}},
@@ -56,14 +50,7 @@ TEST(AqTitleImporter, EdgeCases)
         {"frames in any order", "-->> 50\na\n-->> 10\nb\n", {{50, 10, "a"}, {10, -1, "b"}}},
         {"text lines that clean to nothing", "-->> 1\n  \nHi\n  \n", {{1, -1, "Hi|"}}},
         {"no marker at all imports nothing", "Title\n;comment\n\n", {}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_TRUE(ImportBytes(ImportAqTitle, c.Bytes, 0));
-        EXPECT_TRUE(TableIs(c.Table));
-        EXPECT_TRUE(ui.Boxes.empty());
-    }
+    }, 0);
 }
 
 struct TErrorCase {

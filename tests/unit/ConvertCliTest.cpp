@@ -333,9 +333,10 @@ TEST_F(ConvertCli, EncodingGuessOnTheCorpus)
         {"subrip/alexpoint_hungarian_cp1250.srt", "SubRip, windows-1250"},
         {"subrip/pysrt_windows1252.srt", "SubRip, windows-1252"},
         {"sami/korean_zero_cp949.smi", "Sami, euc-kr"},
-        {"sami/korean_railgun_cp949.smi", "Sami, import failed"},
+        {"sami/korean_railgun_cp949.smi", "Sami, euc-kr"},
         {"ssa/alexpoint_hellboy2.ssa", "Sub Station Alpha, utf-8"},
         {"microdvd/alexpoint_polish_cp1250", "mDVD, not imported (import for this format is not necessary)"},
+        {"subviewer/aeneas_sonnet_ms.sub", "SubViewer, import failed"},
     };
     std::vector<std::string> args = {"--encoding-guess"};
     std::string expected;

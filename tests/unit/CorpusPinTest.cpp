@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 #include "recognize/Recognizer.h"
 
@@ -77,7 +78,7 @@ TPin Outcome(const std::string& corpus, const TFolder& folder, const std::string
     if (info && info->Import) {
         Fps = 25;
         ResetSubLines();
-        pin.Imported = info->Import(path) ? 1 : 0;
+        pin.Imported = ImportFile(info->Import, path) ? 1 : 0;
         pin.Count = SubLineCount;
         for (int i = 1; i <= SubLineCount; ++i) {
             digest.Add(SubLines[i].FromFrame);
@@ -117,8 +118,8 @@ const TPin Pins[] = {
     {"subrip/astisub_cr_only.srt", -1, 1, 1, 0xadfb647127a140bcULL},
     {"subrip/astisub_time_variants.srt", 2, 1, 6, 0xd652382e1c9ae195ULL},
     {"subrip/captioning_hungarian_crlf.srt", 2, 1, 8, 0x719ed7c5b07dc83bULL},
-    {"subrip/gaupol_subrip.srt", 2, 1, 10, 0xf4226133b1fb75a1ULL},
-    {"subrip/gaupol_subrip_extended.srt", 2, 1, 10, 0xeeefd59324580714ULL},
+    {"subrip/gaupol_subrip.srt", 2, 1, 10, 0xf7b55950d1ffb28aULL},
+    {"subrip/gaupol_subrip_extended.srt", 2, 1, 10, 0xf98d7943eb7d81c5ULL},
     {"subrip/gnomesubs_mayer_bettle_cp1252.srt", 2, 1, 92, 0x69c7b10dc17e55d7ULL},
     {"subrip/jdaren_dirtyharry_trailing_blanks.srt", 2, 1, 793, 0x05e1ccad6dcbc34fULL},
     {"subrip/pysrt_bom_utf8.srt", 2, 1, 7, 0x99e17229c7cdd1d9ULL},
@@ -131,21 +132,21 @@ const TPin Pins[] = {
     {"subviewer/aeneas_sonnet_ms_utf8_br.sub", 3, 0, 16, 0x20eea7ff68af6caeULL},
     {"subviewer/alexpoint_battlestar.sub", 3, 1, 336, 0xeebf116d6f012bb7ULL},
     {"subviewer/alexpoint_maverick_fr", 3, 1, 1331, 0x33d0c0e99c01d235ULL},
-    {"subviewer/gaupol_subviewer2.sub", 3, 1, 10, 0x0250b959528bb253ULL},
+    {"subviewer/gaupol_subviewer2.sub", 3, 1, 10, 0xe8bf945f55dd06bcULL},
     {"subviewer/mantas_bom_header.sub", 3, 1, 2, 0x5bef2e969db175acULL},
-    {"subviewer/mantas_no_header.sub", -1, 1, 2, 0x958efbb2ae7dbce5ULL},
+    {"subviewer/mantas_no_header.sub", 3, 1, 2, 0x958efbb2ae7dbce5ULL},
     {"subviewer/subconvert_written.txt", 3, 1, 2, 0xf7fc817e1159e444ULL},
     {"ssa/alexpoint_hellboy2.ssa", 4, 1, 849, 0x55df06c6dd24f3ecULL},
     {"ssa/alexpoint_hp2_es_cp1252.ssa", 4, 1, 622, 0x3baa9490b541f974ULL},
     {"ssa/alexpoint_lost_delirious_fr.ssa", 4, 1, 933, 0x4a41dd664b51c489ULL},
     {"ssa/astisub_cr_only.ssa", -1, 0, 1, 0x3dfce20715aeee53ULL},
     {"ssa/astisub_example.ssa", 4, 1, 6, 0x53bf6004df56acfbULL},
-    {"ssa/gaupol_ssa.ssa", 4, 1, 10, 0xf4e0a2eda7bfcc1fULL},
+    {"ssa/gaupol_ssa.ssa", 4, 1, 10, 0x3e9f229a982c8afeULL},
     {"ssa/jdaren_wolfsrain_fansub.ssa", 4, 1, 2, 0x9d8842fadc6aa9caULL},
-    {"ssa/subsrt_one_event.ssa", -1, 1, 1, 0x3978ca54bf9561d0ULL},
+    {"ssa/subsrt_one_event.ssa", 4, 1, 1, 0x3978ca54bf9561d0ULL},
     {"sami/bilingual_friends_ko_en.smi", 5, 1, 1666, 0xc9c4fdcc5b1a8cc2ULL},
     {"sami/korean_railgun24_utf8bom.smi", 5, 1, 433, 0xbdb797fbe0ace1a9ULL},
-    {"sami/korean_railgun_cp949.smi", 5, 0, 1, 0x854a5da18e3baa76ULL},
+    {"sami/korean_railgun_cp949.smi", 5, 1, 114, 0xbc6d2835a1b01095ULL},
     {"sami/korean_zero_cp949.smi", 5, 1, 420, 0xa556ce434709e4ebULL},
     {"sami/mantas_closed_tags.smi", 5, 1, 4, 0x6fee2b213279c400ULL},
     {"sami/mantas_nova_multiline.smi", 5, 1, 4, 0xc2c19daa0b00954dULL},
@@ -153,10 +154,10 @@ const TPin Pins[] = {
     {"sami/pycaption_nova_full.smi", 5, 1, 2186, 0x145f5ed5b732fdb3ULL},
     {"sami/subsrt_korean.smi", 5, 1, 11, 0xca076fa68310b25fULL},
     {"sami/tabbed_multilang_crlf.smi", 5, 1, 56, 0x6c780989a7324b72ULL},
-    {"tmplayer/gaupol_tmplayer.txt", -1, 1, 10, 0xef437b82be7e3ce1ULL},
-    {"tmplayer/gaupol_tmplayer_1digit.txt", 6, 1, 10, 0xef437b82be7e3ce1ULL},
-    {"tmplayer/subconvert_blank_lines.tmp", 6, 1, 8, 0x0f86db968caa48faULL},
-    {"tmplayer/subconvert_out_of_order.tmp", 6, 1, 9, 0xa67346908beecc97ULL},
+    {"tmplayer/gaupol_tmplayer.txt", -1, 1, 10, 0x921df74433bb59a3ULL},
+    {"tmplayer/gaupol_tmplayer_1digit.txt", 6, 1, 10, 0x921df74433bb59a3ULL},
+    {"tmplayer/subconvert_blank_lines.tmp", 6, 1, 9, 0x270847d239af1bf3ULL},
+    {"tmplayer/subconvert_out_of_order.tmp", 6, 1, 10, 0xdc5880b71db751e8ULL},
     {"qttext/mantas_qtext.qt.txt", 7, 1, 4, 0xa6c48360339319c3ULL},
 };
 
@@ -172,6 +173,28 @@ const TPin Before[] = {
     {"subrip/jdaren_dirtyharry_trailing_blanks.srt", -1, 1, 793, 0x05e1ccad6dcbc34fULL},
     {"subrip/pysrt_capability_tester.srt", 2, 0, 10, 0x6426e72459f88f80ULL},
     {"subrip/pysrt_no_indexes.srt", -1, 0, 1, 0xeba1763f1be2a08aULL},
+    // A SubViewer body without its header, known by its time lines; a Sub
+    // Station Alpha script known by its "ScriptType: v4.00" header.
+    {"subviewer/mantas_no_header.sub", -1, 1, 2, 0x958efbb2ae7dbce5ULL},
+    {"ssa/subsrt_one_event.ssa", -1, 1, 1, 0x3978ca54bf9561d0ULL},
+    // Its SYNC lines carry a quoted colour in a later tag, once taken for
+    // the start time.
+    {"sami/korean_railgun_cp949.smi", 5, 0, 1, 0x854a5da18e3baa76ULL},
+};
+
+// Files whose tables were plainly wrong, as they were pinned before: a
+// minus before a time now negates the whole time, not its hours alone (the
+// negative entries of these files), and a TMPlayer line at zero with a text
+// is the first subtitle, not a title line to skip.
+const TPin Mended[] = {
+    {"subrip/gaupol_subrip.srt", 2, 1, 10, 0xf4226133b1fb75a1ULL},
+    {"subrip/gaupol_subrip_extended.srt", 2, 1, 10, 0xeeefd59324580714ULL},
+    {"subviewer/gaupol_subviewer2.sub", 3, 1, 10, 0x0250b959528bb253ULL},
+    {"ssa/gaupol_ssa.ssa", 4, 1, 10, 0xf4e0a2eda7bfcc1fULL},
+    {"tmplayer/gaupol_tmplayer.txt", -1, 1, 10, 0xef437b82be7e3ce1ULL},
+    {"tmplayer/gaupol_tmplayer_1digit.txt", 6, 1, 10, 0xef437b82be7e3ce1ULL},
+    {"tmplayer/subconvert_blank_lines.tmp", 6, 1, 8, 0x0f86db968caa48faULL},
+    {"tmplayer/subconvert_out_of_order.tmp", 6, 1, 9, 0xa67346908beecc97ULL},
 };
 
 // Files that were unreadable before UTF-16 text was decoded and read as
@@ -215,6 +238,24 @@ TEST(CorpusPins, EveryFileOfTheNineFormatsKeepsItsOutcome)
             EXPECT_EQ(got.Count, pin->Count);
             EXPECT_EQ(got.Digest, pin->Digest);
         }
+    }
+}
+
+// A mended file keeps its format and whether it imported; only its table
+// changed, by a subtitle at most.
+TEST(CorpusPins, MendedFilesKeepTheirFormat)
+{
+    for (const TPin& before : Mended) {
+        SCOPED_TRACE(before.File);
+        const TPin* now = nullptr;
+        for (const TPin& pin : Pins)
+            if (std::string(pin.File) == before.File)
+                now = &pin;
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->Format, before.Format);
+        EXPECT_EQ(now->Imported, before.Imported);
+        EXPECT_LE(now->Count - before.Count, 1);
+        EXPECT_NE(now->Digest, before.Digest) << "listed as mended but pinned as before";
     }
 }
 

@@ -10,7 +10,8 @@
 
 #include "TestSupport.h"
 #include "charset/EncodingGuess.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 #include "model/Utf8.h"
 #include "recognize/Recognizer.h"
@@ -160,12 +161,19 @@ const TCorpusCase CorpusCases[] = {
     {"ass/libasstests_generic_bom_drawings.ass", TEncoding::Utf8},
     {"ass/nomalab_fansub_fr.ass", TEncoding::Utf8},
     {"ass/nomalab_negative_times.ass", TEncoding::Utf8},
+    {"lrc/audiosample_zh_offset.lrc", TEncoding::Utf8},
+    {"lrc/lrcf_zh_negative_times.lrc", TEncoding::Gb18030},
     {"sami/bilingual_friends_ko_en.smi", TEncoding::Utf8},
+    {"sbv/quoidneufdocker_fr.sbv", TEncoding::Utf8},
+    {"sbv/rootcourse_en_trailing_nbsp.sbv", TEncoding::Utf8},
     {"sami/korean_railgun24_utf8bom.smi", TEncoding::Utf8},
-    {"sami/korean_zero_cp949.smi", TEncoding::EucKr},  // UHC
+    {"sami/korean_railgun_cp949.smi", TEncoding::EucKr},  // UHC
+    {"sami/korean_zero_cp949.smi", TEncoding::EucKr},     // UHC
     {"sami/subsrt_korean.smi", TEncoding::Utf8},
     {"sami/tabbed_multilang_crlf.smi", TEncoding::Utf8},
     {"ssa/alexpoint_hellboy2.ssa", TEncoding::Utf8},
+    {"ttml/exoplayer_netflix_ja_ticks.xml", TEncoding::Utf8},
+    {"ttml/scf_ebutt_smpte_frames_de.xml", TEncoding::Utf8},
     {"ssa/alexpoint_hp2_es_cp1252.ssa", TEncoding::Windows1252},
     {"ssa/alexpoint_lost_delirious_fr.ssa", TEncoding::Windows1252},
     {"subrip/alexpoint_arabic_cp1256.srt", TEncoding::Windows1256},
@@ -198,7 +206,7 @@ bool Import(const std::string& path)
         return false;
     Fps = 25;
     ResetSubLines();
-    return format->Import(path);
+    return ImportFile(format->Import, path);
 }
 
 TEST(EncodingGuess, EveryScriptShowsInItsOwnLetters)

@@ -18,7 +18,8 @@
 #endif
 
 #include "TestSupport.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 
@@ -114,13 +115,15 @@ TEST(FileFaults, EveryImporterReportsAnUnreadableNameOnce)
     cases.push_back({"socket", socketPath});
 #endif
     for (const auto& c : cases) {
-        for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
-            const TFormatInfo* format = FindFormat(code);
+        for (const TFormatInfo& row : AllFormats()) {
+            if (!row.Import)
+                continue;
+            const TFormatInfo* format = &row;
             SCOPED_TRACE(std::string(c.Name) + ", " + format->Name);
             TScriptedServices ui;
             Fps = 25;
             ResetSubLines();
-            EXPECT_FALSE(format->Import(c.Path));
+            EXPECT_FALSE(ImportFile(format->Import, c.Path));
             EXPECT_EQ(SubLineCount, 0);
             EXPECT_TRUE(TableIsReset());
             ASSERT_EQ(ui.Boxes.size(), 1u);
@@ -133,7 +136,8 @@ TEST(FileFaults, EveryImporterReportsAnUnreadableNameOnce)
 }
 
 // A FIFO without a writer and /dev/null read as empty files: nothing blocks,
-// every importer succeeds with no entry and no word.
+// every importer succeeds with no entry and no word, but for TTML's: an
+// empty file is no XML document.
 TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
 {
 #ifdef _WIN32
@@ -144,15 +148,23 @@ TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     TWatchdog watchdog(60);
     for (const std::string& path : {fifo, std::string("/dev/null")}) {
-        for (TSubFormat code = sfAqTitle; code <= sfLastFormat; ++code) {
-            const TFormatInfo* format = FindFormat(code);
+        for (const TFormatInfo& row : AllFormats()) {
+            if (!row.Import)
+                continue;
+            const TFormatInfo* format = &row;
             SCOPED_TRACE(path + ", " + format->Name);
             TScriptedServices ui;
             Fps = 25;
             ResetSubLines();
-            EXPECT_TRUE(format->Import(path));
+            const bool xml = format->Code == sfTtml;
+            EXPECT_EQ(ImportFile(format->Import, path), !xml);
             EXPECT_EQ(SubLineCount, 0);
-            EXPECT_TRUE(ui.Boxes.empty());
+            if (xml) {
+                ASSERT_EQ(ui.Boxes.size(), 1u);
+                EXPECT_EQ(ui.Boxes[0].Text, "At line number 1: \rno element found");
+            } else {
+                EXPECT_TRUE(ui.Boxes.empty());
+            }
         }
     }
 #endif

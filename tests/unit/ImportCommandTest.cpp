@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
 #include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 
@@ -38,10 +38,7 @@ TEST_F(ImportCommand, CancelledDialogOnlyClearsTheStatus)
     EXPECT_TRUE(Ui.Boxes.empty());
     EXPECT_EQ(SubLineCount, 7);
     ASSERT_EQ(Ui.Filters.size(), 1u);
-    EXPECT_EQ(Ui.Filters[0],
-              "Titulky (*.AQT;*.ASS;*.JS;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT)"
-              "|*.AQT;*.ASS;*.JS*;*.RT;*.SMI;*.SRT;*.SSA;*.SUB;*.TXT;*.VTT"
-              "|Všechny soubory (*.*)|*.*");
+    EXPECT_EQ(Ui.Filters[0], SubtitleFilter());
 }
 
 TEST_F(ImportCommand, UnrecognisedFileLeavesTableGridAndSaveAlone)
@@ -170,21 +167,31 @@ TEST_F(ImportCommand, ImportsAUtf16WebVttFile)
     EXPECT_EQ(Ui.Cells.at(1), (std::vector<std::string>{"1", "25", "75", "Caf\xC3\xA9"}));
 }
 
-// Every code up to the last has its row, and only MicroDVD goes without an
-// importer.
-TEST(FormatTable, HoldsEveryCodeUpToTheLast)
+// The lists built from the format table: the Open dialog's filter and the
+// About box's formats, each text exactly as the program has always shown it.
+TEST(FormatTable, BuildsTheDialogFilterAndTheAboutList)
 {
-    for (TSubFormat code = 0; code <= sfLastFormat; ++code) {
-        const TFormatInfo* format = FindFormat(code);
-        ASSERT_NE(format, nullptr) << code;
-        EXPECT_EQ(format->Code, code);
-        EXPECT_EQ(format->Import == nullptr, code == sfMicroDvd) << code;
-    }
-    EXPECT_EQ(FindFormat(sfLastFormat + 1), nullptr);
+    EXPECT_EQ(SubtitleFilter(),
+              "Titulky (*.AQT;*.ASS;*.DFXP;*.JS;*.LRC;*.MPL2;*.RT;*.SBV;*.SMI;*.SRT;*.SSA;*.SUB;*.TTML;*.TXT;*.VTT;*.XML)"
+              "|*.AQT;*.ASS;*.DFXP;*.JS*;*.LRC;*.MPL2;*.RT;*.SBV;*.SMI;*.SRT;*.SSA;*.SUB;*.TTML;*.TXT;*.VTT;*.XML"
+              "|V\xC5\xA1" "echny soubory (*.*)|*.*");
+    EXPECT_EQ(AboutFormatLines(),
+              "\tAQTitle\t\t\t(*.AQT)\r"
+              "\tJACOsub\t\t\t(*.JS, *.JSS)\r"
+              "\tSubRip, DVDSubRipper\t(*.SRT)\r"
+              "\tSub Station Alpha\t\t(*.SSA)\r"
+              "\tAdvanced Sub Station Alpha\t(*.ASS)\r"
+              "\tSubViewer, SubMagic\t(*.SUB, *.SBV)\r"
+              "\tRealPalyer G2 Real Text\t(*.RT)\r"
+              "\tWindows Media Player Sami\t(*.SMI)\r"
+              "\tQuickTime Player QTtext\t(*.TXT)\r"
+              "\tTMPlayer\t\t\t(*.TXT)\r"
+              "\tWebVTT\t\t\t(*.VTT)\r"
+              "\tMPL2\t\t\t(*.TXT, *.MPL2)\r"
+              "\tTTML / DFXP\t\t(*.TTML, *.DFXP, *.XML)\r"
+              "\tLRC\t\t\t(*.LRC)");
     EXPECT_EQ(FindFormat(sfUnrecognized), nullptr);
-    EXPECT_STREQ(FindFormat(sfWebVtt)->Name, "WebVTT");
-    EXPECT_TRUE(FindFormat(sfWebVtt)->AsksFrameRate);
-    EXPECT_STREQ(FindFormat(sfAdvancedSsa)->Name, "Advanced Sub Station Alpha");
+    EXPECT_EQ(FindFormat(static_cast<TSubFormat>(AllFormats().size())), nullptr);
 }
 
 TEST_F(ImportCommand, DialogIsShownAgainWhenARateIsLeftFromBefore)

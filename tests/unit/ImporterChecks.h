@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "commands/Formats.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 #include "recognize/Recognizer.h"
 
@@ -32,7 +33,7 @@ inline bool ImportBytes(TImporter importer, const std::string& bytes, double fps
     const std::string path = dir.Write("input.txt", bytes);
     Fps = fps;
     ResetSubLines();
-    return importer(path);
+    return ImportFile(importer, path);
 }
 
 // SubLineCount and entries 1..n as expected.
@@ -50,6 +51,62 @@ inline ::testing::AssertionResult TableIs(const std::vector<TEntry>& expected)
                    << "'}, expected {" << want.From << ", " << want.To << ", '" << want.Text << "'}";
     }
     return ::testing::AssertionSuccess();
+}
+
+// One format error box naming line `number` and showing `line`.
+inline void ExpectLineError(const TScriptedServices& ui, int number, const std::string& line)
+{
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "At line number " + std::to_string(number) + ": \r" + line);
+    EXPECT_EQ(ui.Boxes[0].Caption, "Invalid format");
+    EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
+}
+
+// Files read without a word at `fps`: the table each gives.
+struct TTableCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<TEntry> Table;
+};
+
+inline void ExpectTables(TImporter importer, const std::vector<TTableCase>& cases, double fps = 25)
+{
+    for (const TTableCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedServices ui;
+        EXPECT_TRUE(ImportBytes(importer, c.Bytes, fps));
+        EXPECT_TRUE(TableIs(c.Table));
+        EXPECT_TRUE(ui.Boxes.empty());
+    }
+}
+
+// Files that stop at a start time that does not read: `Count` entries are
+// open, the last with no time and no text and the one before it still open,
+// the status shows `status` and the value in quotes, the box names the line.
+struct TTimeErrorCase {
+    const char* Name;
+    std::string Bytes;
+    int Count;
+    int LineNumber;
+    std::string Line;
+    std::string Value;
+};
+
+inline void ExpectTimeErrors(TImporter importer, const std::string& status, const std::vector<TTimeErrorCase>& cases)
+{
+    for (const TTimeErrorCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedServices ui;
+        EXPECT_FALSE(ImportBytes(importer, c.Bytes));
+        EXPECT_EQ(SubLineCount, c.Count);
+        EXPECT_EQ(SubLines[c.Count].FromFrame, -1);
+        EXPECT_EQ(SubLines[c.Count].Text, "");
+        if (c.Count > 1) {
+            EXPECT_EQ(SubLines[c.Count - 1].ToFrame, -1);
+        }
+        EXPECT_EQ(ui.Status, status + "\"" + c.Value + "\"");
+        ExpectLineError(ui, c.LineNumber, c.Line);
+    }
 }
 
 // A file that fails on a subtitle: what the table holds then, the status
@@ -75,15 +132,6 @@ inline void ExpectSubtitleErrors(TImporter importer, const std::vector<TSubtitle
         EXPECT_EQ(ui.Boxes[0].Caption, "Invalid format");
         EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
     }
-}
-
-// One format error box naming line `number` and showing `line`.
-inline void ExpectLineError(const TScriptedServices& ui, int number, const std::string& line)
-{
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text, "At line number " + std::to_string(number) + ": \r" + line);
-    EXPECT_EQ(ui.Boxes[0].Caption, "Invalid format");
-    EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
 }
 
 // A file of `count` subtitles, subtitle(i) for i = 1..count, between `head`
@@ -185,7 +233,7 @@ inline void ExpectCorpus(const std::string& folder, const std::vector<TCorpusCas
             continue;
         Fps = 25;
         ResetSubLines();
-        EXPECT_EQ(info->Import(path), expected->Imported);
+        EXPECT_EQ(ImportFile(info->Import, path), expected->Imported);
         EXPECT_EQ(SubLineCount, expected->Count);
         const std::string box = ui.Boxes.empty() ? std::string() : ui.Boxes[0].Text;
         if (*expected->Box == '\0')

@@ -2,7 +2,7 @@
 
 #include "ImporterChecks.h"
 #include "TestSupport.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -21,15 +21,9 @@ TEST(JacoSubImporter, ImportsTheWorkedExample)
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
-struct TJacoSubCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Entries;
-};
-
 TEST(JacoSubImporter, TakesOnlySubtitleLinesAndRemovesTheFirstBraceGroup)
 {
-    const TJacoSubCase cases[] = {
+    ExpectTables(ImportJacoSub, {
         // Which lines are subtitle lines.
         {"the brace group starts before character 12", "1:00 2:00 {D} x\n", {}},
         {"no brace group", "0:00:01.00 0:00:03.40 Hello\n", {}},
@@ -51,14 +45,7 @@ TEST(JacoSubImporter, TakesOnlySubtitleLinesAndRemovesTheFirstBraceGroup)
         {"the last line needs no line end", "0:00:01.00 0:00:03.40 {D} A\n0:00:04.00 0:00:06.00 {D} B",
          {{25, 85, "A"}, {100, 150, "B"}}},
         {"an empty file", "", {}},
-    };
-    for (const TJacoSubCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_TRUE(ImportBytes(ImportJacoSub, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Entries));
-        EXPECT_TRUE(ui.Boxes.empty());
-    }
+    });
 }
 
 TEST(JacoSubImporter, ReportsABadTimeWithTheNumberOfTheSubtitleLine)

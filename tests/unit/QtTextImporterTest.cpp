@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImporterChecks.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 
 namespace subtrak {
 namespace {
@@ -40,15 +40,9 @@ TEST(QtTextImporter, BadTimeStampStopsAtItsLineNumber)
     ExpectLineError(ui, 5, "[00:00:0x.00]");
 }
 
-struct TCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Table;
-};
-
 TEST(QtTextImporter, EdgeCases)
 {
-    const TCase cases[] = {
+    ExpectTables(ImportQtText, {
         {"a closing stamp opens an empty entry and ends the one before",
          "[00:00:01.00]\nHi\n\n[00:00:02.00]\n", {{25, 50, "Hi"}, {50, -1, ""}}},
         {"an end marker in any case inside text ends the import and adds nothing",
@@ -62,14 +56,7 @@ TEST(QtTextImporter, EdgeCases)
         {"a stamp needs its [ first", "[00:00:01.00]\nHi [00:00:02.00]\n", {{25, -1, "Hi [00:00:02.00]"}}},
         {"stamps in any order", "[00:00:05.00]\na\n[00:00:01.00]\nb\n", {{125, 25, "a"}, {25, -1, "b"}}},
         {"a header alone imports nothing", "{QTtext} {font:Tahoma}\n{timeScale:25}\n", {}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_TRUE(ImportBytes(ImportQtText, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Table));
-        EXPECT_TRUE(ui.Boxes.empty());
-    }
+    });
 }
 
 TEST(QtTextImporter, BracketedSpeakerIsTakenForAStampAndFails)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImporterChecks.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 
 namespace subtrak {
 namespace {
@@ -25,15 +25,9 @@ TEST(RealTextImporter, WorkedExampleEndsAfterTheWindow)
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
-struct TCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Table;
-};
-
 TEST(RealTextImporter, EdgeCases)
 {
-    const TCase cases[] = {
+    ExpectTables(ImportRealText, {
         {"only the first value is read", "<Time begin=\"0:00:01.0\" end=\"0:00:03.0\"/>Hi\n", {{25, -1, "Hi"}}},
         {"an unquoted value ends at the first /", "<time begin=0:00:01.0/>Hi<br>there\n", {{25, -1, "Hi|there"}}},
         {"a time line without > keeps all after the cut as text", "<Time begin=\"0:00:01.0\"\n",
@@ -47,46 +41,17 @@ TEST(RealTextImporter, EdgeCases)
         {"the window's end before the first time line ends with an empty table",
          "<window></window>\n<time begin=\"1\"/>Hi\n", {}},
         {"start values in any order", "<time begin=\"5\"/>a\n<time begin=\"1\"/>b\n", {{125, 25, "a"}, {25, -1, "b"}}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_TRUE(ImportBytes(ImportRealText, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Table));
-        EXPECT_TRUE(ui.Boxes.empty());
-    }
+    });
 }
-
-struct TErrorCase {
-    const char* Name;
-    std::string Bytes;
-    int Count;
-    int LineNumber;
-    std::string Line;
-    std::string Value;
-};
 
 TEST(RealTextImporter, FormatErrors)
 {
-    const TErrorCase cases[] = {
+    ExpectTimeErrors(ImportRealText, "Invalid time format (hh:mm:ss,ttt): ", {
         {"an unquoted value runs to a / in the text", "<window>\n\n<Time begin=0:00:01.0>Hi</b>\n", 1, 3,
          "<Time begin=0:00:01.0>Hi</b>", "0:00:01.0>Hi<"},
         {"a quote after the tag decides the cut", "<time begin=\"1\"/>a\n<time begin=2/>Say \"hi\"\n", 2, 2,
          "<time begin=2/>Say \"hi\"", "hi"},
-    };
-    for (const TErrorCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_FALSE(ImportBytes(ImportRealText, c.Bytes));
-        EXPECT_EQ(SubLineCount, c.Count);
-        EXPECT_EQ(SubLines[c.Count].FromFrame, -1);
-        EXPECT_EQ(SubLines[c.Count].Text, "");
-        if (c.Count > 1) {
-            EXPECT_EQ(SubLines[c.Count - 1].ToFrame, -1);
-        }
-        EXPECT_EQ(ui.Status, "Invalid time format (hh:mm:ss,ttt): \"" + c.Value + "\"");
-        ExpectLineError(ui, c.LineNumber, c.Line);
-    }
+    });
 }
 
 TEST(RealTextImporter, TableCap)
@@ -96,12 +61,6 @@ TEST(RealTextImporter, TableCap)
                   return "<time begin=\"0:" + std::to_string(i) + "\"/>Line " + std::to_string(i) + "\nSecond\n";
               },
               {62500, -1, "Line 2500|Second"});
-}
-
-TEST(RealTextImporter, RealFiles)
-{
-    // No real RealText file has been found yet; the folder may be empty.
-    ExpectCorpus("realtext", {});
 }
 
 }  // namespace

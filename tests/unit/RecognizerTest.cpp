@@ -51,7 +51,7 @@ TEST(Recognizer, DecidesFromTheSampledLines)
         {"Advanced SSA script type", {"ScriptType: v4.00+"}, sfAdvancedSsa},
         {"script type after blanks, any case, blanks around the version", {"  scripttype:  V4.00+  "},
          sfAdvancedSsa},
-        {"the Sub Station Alpha script type", {"ScriptType: v4.00"}, sfUnrecognized},
+        {"the Sub Station Alpha script type", {"ScriptType: v4.00"}, sfSsa},
         {"more after the version", {"ScriptType: v4.00+ (fixed)"}, sfUnrecognized},
         {"Advanced SSA dialogue: a layer where SSA has Marked=",
          {"Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,Hello"}, sfAdvancedSsa},
@@ -68,7 +68,9 @@ TEST(Recognizer, DecidesFromTheSampledLines)
         // sample does not outrank it.
         {"a time tag is still RealText", {"Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,<time>"}, sfRealText},
         {"an AQTitle marker still wins", {"Dialogue: 0,-->> 1"}, sfAqTitle},
-        {"a later SSA dialogue still decides", {"ScriptType: v4.00+", "Dialogue: Marked=0,0:00:01.00"}, sfSsa},
+        {"a later SSA dialogue decides, but v4.00+ names the layout", {"ScriptType: v4.00+", "Dialogue: Marked=0,0:00:01.00"},
+         sfAdvancedSsa},
+        {"a later SSA dialogue still decides", {"ScriptType: v4.00", "Dialogue: Marked=0,0:00:01.00"}, sfSsa},
         {"a SubViewer header still decides", {"[SUBTITLE]", "ScriptType: v4.00+"}, sfSubViewer},
         {"a QTtext header still decides", {"{QTtext}{font:x}", "Dialogue: 0,0:00:01.00,0:00:03.00,D,,0,0,0,,Hi"},
          sfQtText},
@@ -124,8 +126,8 @@ TEST(Recognizer, KnowsSubRipTimeLinesByTheirShape)
         {"00:00:01,000 --> 00:00:03,000 ", true},               // a trailing blank
         {"00:00:01,000 --> 00:00:03,000  X1:40 X2:600", true},  // coordinates after a blank
         {"00:00:01,000 --> 00:00:03,000\tX1:40", true},         // or a tab
-        {"00:00:01,000-->00:00:03,000", false},                 // no blank around the arrow
-        {"00:00:01,000 -->00:00:03,000", false},
+        {"00:00:01,000-->00:00:03,000", true},                  // no blank around the arrow
+        {"00:00:01,000 -->00:00:03,000", true},                 // as players read them
         {"00:00:01,000 --> 00:00:03,000X", false},              // something glued to the end time
         {"00:00:01 --> 00:00:03", false},                       // no decimals
         {"00:00:01,0000 --> 00:00:03,000", false},              // four decimals
@@ -220,6 +222,61 @@ TEST(Recognizer, FileSystemFailuresShowTheIoErrorBox)
         EXPECT_EQ(ui.Boxes[0].Text, "Something has gone wrong!");
         EXPECT_EQ(ui.Boxes[0].Caption, "I/O Error");
         EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
+    }
+}
+
+}  // namespace
+}  // namespace subtrak
+
+namespace subtrak {
+namespace {
+
+std::string Repeat(const std::string& line, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += line;
+    return all;
+}
+
+// The file's own evidence where the line tests decided weakly or not at
+// all: script headers first, then SubRip time lines, then the evidence
+// sample's kinds in their order. A strong decision stands.
+TEST(Recognizer, EvidenceOutranksOnlyWeakDecisions)
+{
+    const std::string ttml = "<tt xmlns=\"http://www.w3.org/ns/ttml\"><body><p>[1][2] 0:00:01.000,0:00:02.000</p>";
+    const TFileCase cases[] = {
+        // Script headers.
+        {"v4.00+ over Marked=", "[Script Info]\nScriptType: v4.00+\n\nDialogue: Marked=0,0:00:01.00,0:00:02.00,D,,0,0,0,,A\nx\n",
+         sfAdvancedSsa},
+        {"v4.00 behind a bracketed title", "Title: [Group][Show][01]\nScriptType: v4.00\nx\n", sfSsa},
+        {"v4.00 with its dialogues past the sample", "[Script Info]\n ScriptType:V4.00 \n" + Repeat("Style: s,A\n", 60),
+         sfSsa},
+        {"a blank inside is no ScriptType line", "Title: [a]: b\nScript Type: V4.00+\nx\n", sfQtText},
+        {"SubRip arrows without blanks", "{1}{2}a\n00:00:01,000-->00:00:02,000\nx\n", sfSubRip},
+        {"one blank on one side", "{1}{2}a\n00:00:01,000 -->00:00:02,000\nx\n", sfSubRip},
+        // The evidence sample's kinds, in order.
+        {"TTML first, on one line", ttml, sfTtml},
+        {"a SubViewer time line before MPL2", "[1][2]a\n0:00:01.000,0:00:02.000\nb\n", sfSubViewer},
+        {"MPL2 before LRC", "[00:01.00]a\n[10][20]b\n", sfMpl2},
+        {"LRC with text", "[ar:x]\n[00:01.00]a\n", sfLrc},
+        {"SubRip time lines come before them", "[1][2]a\n00:00:01,000 --> 00:00:02,000\nx\n", sfSubRip},
+        {"a strong test stands", "<SAMI>\n[1][2]a\n", sfSami},
+        // The evidence sample's edges.
+        {"the last line counts", "[10][20]only line", sfMpl2},
+        {"empty lines do not count", std::string(60, '\n') + Repeat("x\n", 49) + "[10][20]a", sfMpl2},
+        {"line 51 is not read", Repeat("x\n", 50) + "[10][20]a\n", sfUnrecognized},
+        {"UTF-16", std::string("\xFF\xFE[\0" "1\0]\0[\0]\0a\0", 14), sfMpl2},
+        // What is no evidence.
+        {"QTtext without a header keeps two-part stamps", "[0:00:01.00]\nHello\n[1:30.25]\nBye\n", sfQtText},
+        {"a namespace named in text", "Use xmlns=http://www.w3.org/ns/ttml for TTML\n{1}{2}x\ny\n", sfMicroDvd},
+        {"LRC stamps without text", "[00:01.00]\n[00:02.00]\n", sfQtText},
+    };
+    TTempDir dir;
+    TScriptedServices ui;
+    for (const TFileCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RecognizeFormat(dir.Write("sample.sub", c.Bytes)), c.Expected);
     }
 }
 

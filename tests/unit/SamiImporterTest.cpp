@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImporterChecks.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 
 namespace subtrak {
 namespace {
@@ -27,15 +27,9 @@ TEST(SamiImporter, WorkedExampleEndsAfterTheBody)
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
-struct TCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Table;
-};
-
 TEST(SamiImporter, EdgeCases)
 {
-    const TCase cases[] = {
+    ExpectTables(ImportSami, {
         {"text on the SYNC line is the entry's first line",
          "<SYNC Start=1000><P Class=ENCC>Hello<br>there\nagain\n", {{25, -1, "Hello|there|again"}}},
         {"a clearing &nbsp; on the SYNC line leaves no text",
@@ -52,47 +46,24 @@ TEST(SamiImporter, EdgeCases)
          {{25, -1, "Hello|"}}},
         {"the body's end before the first SYNC line ends with an empty table",
          "<BODY></BODY>\n<SYNC Start=1000><P>Hi\n", {}},
+        // The value is cut from the SYNC tag alone: quotes in later tags
+        // do not count.
+        {"a quote in a later tag", "<SYNC Start=1000><P Class=\"en\">Hi\n", {{25, -1, "Hi"}}},
+        {"the Korean layout", "<SYNC Start=7000><P Class=KRCC><font color=\"#FF8040\">text\n", {{175, -1, "text"}}},
+        {"a quoted start before a quoted class", "<SYNC Start=\"7000\"><P Class=\"KR\">text\n", {{175, -1, "text"}}},
+        {"a tag never closed is cut at its quotes", "<SYNC Start=\"1000\" ID=\"x\"\nHi\n", {{25, -1, "Hi"}}},
         {"start values in any order", "<SYNC Start=5000><P>a\n<SYNC Start=1000><P>b\n", {{125, 25, "a"}, {25, -1, "b"}}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_TRUE(ImportBytes(ImportSami, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Table));
-        EXPECT_TRUE(ui.Boxes.empty());
-    }
+    });
 }
-
-struct TErrorCase {
-    const char* Name;
-    std::string Bytes;
-    int Count;
-    int LineNumber;
-    std::string Line;
-    std::string Value;
-};
 
 TEST(SamiImporter, FormatErrors)
 {
-    const TErrorCase cases[] = {
-        {"a quote in a later tag decides the cut", "<SAMI>\n\n<SYNC Start=1000><P Class=\"en\">Hi\n", 1, 3,
-         "<SYNC Start=1000><P Class=\"en\">Hi", "en"},
+    ExpectTimeErrors(ImportSami, "Invalid time format (milliseconds): ", {
+        {"without an = in the SYNC tag the line is cut as a whole", "<SAMI>\n\n<SYNC Start><P Class=\"en\">Hi\n", 1,
+         3, "<SYNC Start><P Class=\"en\">Hi", "en"},
         {"a second unquoted attribute stays in the value", "<SYNC Start=500><P>a\n<SYNC Start=1000 ID=x>\n", 2,
          2, "<SYNC Start=1000 ID=x>", "1000 ID=x"},
-    };
-    for (const TErrorCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_FALSE(ImportBytes(ImportSami, c.Bytes));
-        EXPECT_EQ(SubLineCount, c.Count);
-        EXPECT_EQ(SubLines[c.Count].FromFrame, -1);
-        EXPECT_EQ(SubLines[c.Count].Text, "");
-        if (c.Count > 1) {
-            EXPECT_EQ(SubLines[c.Count - 1].ToFrame, -1);
-        }
-        EXPECT_EQ(ui.Status, "Invalid time format (milliseconds): \"" + c.Value + "\"");
-        ExpectLineError(ui, c.LineNumber, c.Line);
-    }
+    });
 }
 
 TEST(SamiImporter, TableCap)
@@ -111,7 +82,7 @@ TEST(SamiImporter, RealFiles)
         {"korean_railgun24_utf8bom.smi", sfSami, true, 433, ""},
         // '<font color="#FF8040">' on the first SYNC line: the quote decides
         // the cut, so the value read is #FF8040.
-        {"korean_railgun_cp949.smi", sfSami, false, 1, "At line number 21: \r<SYNC Start=7000>"},
+        {"korean_railgun_cp949.smi", sfSami, true, 114, ""},  // its colours stand in later tags
         {"korean_zero_cp949.smi", sfSami, true, 420, ""},
         {"mantas_closed_tags.smi", sfSami, true, 4, ""},
         {"mantas_nova_multiline.smi", sfSami, true, 4, ""},

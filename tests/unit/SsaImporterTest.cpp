@@ -4,7 +4,8 @@
 
 #include "ImporterChecks.h"
 #include "TestSupport.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -33,15 +34,9 @@ TEST(SsaImporter, ImportsTheWorkedExample)
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
-struct TSsaCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Entries;
-};
-
 TEST(SsaImporter, TakesOnlyDialogueLinesAndSplitsThemAtCommas)
 {
-    const TSsaCase cases[] = {
+    ExpectTables(ImportSsa, {
         {"no blank after the label: Marked= at 10",
          "Dialogue:Marked=0,0:00:01.00,0:00:03.40,Default,,0000,0000,0000,,Hi\n", {{25, 85, "Hi"}}},
         {"label and field in any letter case", "dialogue: marked=0,0:00:01.00,0:00:03.40,D,,0,0,0,,Hi\n",
@@ -74,14 +69,7 @@ TEST(SsaImporter, TakesOnlyDialogueLinesAndSplitsThemAtCommas)
          {{25, 85, "Hi"}}},
         {"a script without dialogue lines", "[Script Info]\nTitle: x\n", {}},
         {"an empty file", "", {}},
-    };
-    for (const TSsaCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_TRUE(ImportBytes(ImportSsa, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Entries));
-        EXPECT_TRUE(ui.Boxes.empty());
-    }
+    });
 }
 
 TEST(SsaImporter, ReportsABadTimeWithTheNumberOfTheDialogueLine)
@@ -156,7 +144,7 @@ TEST(SsaImporter, ImportsTheRealScripts)
             {"jdaren_wolfsrain_fansub.ssa", sfSsa, true, 2, ""},
             // Every line begins with a blank, and the only dialogue line is
             // the unterminated last line, which is never sampled.
-            {"subsrt_one_event.ssa", sfUnrecognized, true, 1, ""},
+            {"subsrt_one_event.ssa", sfSsa, true, 1, ""},  // by its "ScriptType: v4.00"
         },
         [](const std::string& file) {
             if (file == "alexpoint_hellboy2.ssa") {
@@ -175,8 +163,8 @@ TEST(SsaImporter, ImportsTheRealScripts)
                                      {3708, 3784, "We don't belong|in this shithole."},
                                      {3785, 3836, "(computer playing|electronic melody)"}}));
             } else if (file == "gaupol_ssa.ssa") {
-                EXPECT_EQ(SubLines[1].FromFrame, 171);  // -0:00:06.84
-                EXPECT_EQ(SubLines[1].ToFrame, 71);     // -0:00:02.85
+                EXPECT_EQ(SubLines[1].FromFrame, -171);  // -0:00:06.84, all of it before the start
+                EXPECT_EQ(SubLines[1].ToFrame, -71);     // -0:00:02.85
                 EXPECT_EQ(SubLines[1].Text, "I always wanted to leave my country|and go somewhere else.");
                 EXPECT_EQ(SubLines[8].Text, "{\\i1}For me, people were{\\i0}|{\\i1}the way they were.{\\i0}");
             } else if (file == "jdaren_wolfsrain_fansub.ssa") {
@@ -206,7 +194,7 @@ TEST(SsaImporter, DoesNotTakeAdvancedScriptsForSubStationAlpha)
         EXPECT_NE(RecognizeFormat(path), sfSsa);
         Fps = 25;
         ResetSubLines();
-        EXPECT_TRUE(ImportSsa(path));
+        EXPECT_TRUE(ImportFile(ImportSsa, path));
         EXPECT_EQ(SubLineCount, 0);
         EXPECT_TRUE(ui.Boxes.empty());
     }

@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 #include "Utf16Twin.h"
 #include "recognize/Recognizer.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
+#include "importers/SubRip.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
 
@@ -209,8 +211,10 @@ TEST_F(SubRipImporter, HandlesTheLayoutsFoundInRealFiles)
         {"comment lines do not end a block", "1\n;c\n00:00:01,000 --> 00:00:02,000\n;c\nA\n", true, {{25, 50, "A"}}},
         {"tags stay, markers become |", "1\n00:00:01,000 --> 00:00:02,000\n <i>A</i>\\nB \n", true,
          {{25, 50, "<i>A</i>|B"}}},
-        {"dot as decimal sign; a minus belongs to the hours only", "1\n-00:00:01.000 --> 00:00:01.5\nA\n", true,
-         {{25, 38, "A"}}},
+        {"dot as decimal sign; a minus negates the whole time", "1\n-00:00:01.000 --> 00:00:01.5\nA\n", true,
+         {{-25, 38, "A"}}},
+        {"arrows without blanks", "1\n00:00:01,000-->00:00:02,000\nA\n\n2\n00:00:03,000 -->00:00:04,000\nB\n", true,
+         {{25, 50, "A"}, {75, 100, "B"}}},
         {"negative time", "1\n-1:00:00,000 --> 00:00:01,000\nA\n", true, {{-90000, 25, "A"}}},
         {"text lines that clean to nothing", "1\n00:00:01,000 --> 00:00:02,000\n  \nA\n  \n", true,
          {{25, 50, "A|"}}},
@@ -258,7 +262,7 @@ TEST_F(SubRipImporter, SaysSoWhenAFileHoldsMoreThan2500)
 TEST_F(SubRipImporter, MissingFileIsAnIoError)
 {
     ResetSubLines();
-    EXPECT_FALSE(ImportSubRip((Dir.Path() / "gone.srt").string()));
+    EXPECT_FALSE(ImportFile(ImportSubRip, (Dir.Path() / "gone.srt").string()));
     EXPECT_EQ(SubLineCount, 0);
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
@@ -277,7 +281,7 @@ TEST(SubRipImporterCorpus, ReadsUtf16FilesAsTheirUtf8Twin)
         EXPECT_EQ(RecognizeFormat(path), sfSubRip);
         ResetSubLines();
         Fps = 25;
-        EXPECT_TRUE(ImportSubRip(path));
+        EXPECT_TRUE(ImportFile(ImportSubRip, path));
     };
     import("pysrt_bom_utf8.srt");
     std::vector<TEntry> twin;

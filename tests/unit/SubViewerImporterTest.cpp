@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImporterChecks.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 
 namespace subtrak {
 namespace {
@@ -40,15 +40,9 @@ TEST(SubViewerImporter, BadTimeStopsAtItsLineNumber)
     ExpectLineError(ui, 8, "00:00:05.00,00:00:07.4x");
 }
 
-struct TCase {
-    const char* Name;
-    std::string Bytes;
-    std::vector<TEntry> Table;
-};
-
 TEST(SubViewerImporter, EdgeCases)
 {
-    const TCase cases[] = {
+    ExpectTables(ImportSubViewer, {
         {"header lines need no empty line after them",
          "[INFORMATION]\n[SUBTITLE]\n00:00:01.00,00:00:02.00\nHi\n", {{25, 50, "Hi"}}},
         {"after the first entry a line beginning with [ is text, [br] included",
@@ -64,14 +58,7 @@ TEST(SubViewerImporter, EdgeCases)
          "00:00:01.00,00:00:02.00\n   \nHi\n  \n", {{25, 50, "Hi|"}}},
         {"the last line needs no line break", "00:00:01.00,00:00:02.00\nHi", {{25, 50, "Hi"}}},
         {"a header alone imports nothing", "[INFORMATION]\n[END INFORMATION]\n\n[SUBTITLE]\n", {}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScriptedServices ui;
-        EXPECT_TRUE(ImportBytes(ImportSubViewer, c.Bytes));
-        EXPECT_TRUE(TableIs(c.Table));
-        EXPECT_TRUE(ui.Boxes.empty());
-    }
+    });
 }
 
 struct TErrorCase {
@@ -125,9 +112,8 @@ TEST(SubViewerImporter, RealFiles)
         {"alexpoint_maverick_fr", sfSubViewer, true, 1331, ""},
         {"gaupol_subviewer2.sub", sfSubViewer, true, 10, ""},
         {"mantas_bom_header.sub", sfSubViewer, true, 2, ""},
-        // No header, and its one time line holds no colon at the places the
-        // TMPlayer test looks at; the [br] line is dropped from the sample.
-        {"mantas_no_header.sub", sfUnrecognized, false, 0, ""},
+        // No header: known by its SubViewer time lines.
+        {"mantas_no_header.sub", sfSubViewer, true, 2, ""},
         {"subconvert_written.txt", sfSubViewer, true, 2, ""},
     };
     ExpectCorpus("subviewer", std::vector<TCorpusCase>(std::begin(cases), std::end(cases)),
@@ -142,9 +128,9 @@ TEST(SubViewerImporter, RealFiles)
                          EXPECT_EQ(SubLines[1].Text, "");
                          EXPECT_EQ(SubLines[1331].Text, "Adaption:|GELULA & CO., INC.");
                      } else if (file == "gaupol_subviewer2.sub") {
-                         // A minus sign belongs to the hours part alone.
-                         EXPECT_EQ(SubLines[1].FromFrame, 171);
-                         EXPECT_EQ(SubLines[1].ToFrame, 71);
+                         // A minus before a time negates all of it.
+                         EXPECT_EQ(SubLines[1].FromFrame, -171);
+                         EXPECT_EQ(SubLines[1].ToFrame, -71);
                      } else if (file == "mantas_bom_header.sub") {
                          EXPECT_EQ(SubLines[1].FromFrame, 3436);
                          EXPECT_EQ(SubLines[1].Text, "Senator, we're making|our final approach into Coruscant.");

@@ -199,7 +199,11 @@ TEST_F(TimeCodeTest, TimeToFrameRoundsHalvesToEven)
         {"1:2:3:4", 25, 184600},
         {" 0:00:05.25 ", 25, 131},    // 131.25
         {"-1:00:00", 25, -90000},
-        {"-0:00:02", 25, 50},         // -0 hours, +2 seconds
+        {"-0:00:02", 25, -50},        // the minus negates the whole time
+        {"-00:00:06,843", 23.976, -164},  // -164.07
+        {" -00:00:02,850", 23.976, -68},  // -68.33, after a blank
+        {"-1:-30", 25, -2250},        // parts' own signs are taken as magnitudes
+        {"0:-1:00", 25, -1500},       // a minus inside belongs to its part
         {"", 25, 0},
         {"   ", 25, 0},
         {"1e400", 25, Inf},           // an infinity stays one

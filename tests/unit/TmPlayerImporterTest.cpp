@@ -2,7 +2,7 @@
 
 #include "ImporterChecks.h"
 #include "TestSupport.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -14,7 +14,7 @@ using namespace testing::imports;
 TEST(TmPlayerImporter, ImportsTheWorkedExample)
 {
     TScriptedServices ui;
-    EXPECT_TRUE(ImportBytes(ImportTmPlayer, "00:00:00:Title\n"
+    EXPECT_TRUE(ImportBytes(ImportTmPlayer, "00:00:00:\n"
                                             "00:00:01:Hello there.|How are you?\n"
                                             ";a comment\n"
                                             "0:00:05:Time: 10:30 it is.\n"));
@@ -25,7 +25,7 @@ TEST(TmPlayerImporter, ImportsTheWorkedExample)
 TEST(TmPlayerImporter, ReportsABadTimeWithTheSubtitleNumber)
 {
     TScriptedServices ui;
-    EXPECT_FALSE(ImportBytes(ImportTmPlayer, "00:00:00:Title\n"
+    EXPECT_FALSE(ImportBytes(ImportTmPlayer, "00:00:00:\n"
                                              "00:00:01:Hello there.|How are you?\n"
                                              ";a comment\n"
                                              "0:00:0x:Oops\n"
@@ -48,8 +48,15 @@ struct TTmPlayerCase {
 TEST(TmPlayerImporter, FindsTheColonAfterTheTimeAndSkipsOnlyTheTitleLineAtZero)
 {
     const TTmPlayerCase cases[] = {
-        // Only a line that begins at time zero is the title line.
-        {"the title line at zero, one-digit hours", "0:00:00:Title\n0:00:01:A\n", true, {{25, -1, "A"}}},
+        // Only a line at time zero with no text is the empty title line;
+        // with a text it is the first subtitle.
+        {"the empty title line, one-digit hours", "0:00:00:\n0:00:01:A\n", true, {{25, -1, "A"}}},
+        {"the empty title line with blanks and tabs", "00:00:00: \t\n0:00:01:A\n", true, {{25, -1, "A"}}},
+        {"a subtitle at zero, two-digit hours", "00:00:00:First\n00:00:01:A\n", true,
+         {{0, -1, "First"}, {25, -1, "A"}}},
+        {"a subtitle at zero, one-digit hours", "0:00:00:First\n0:00:01:A\n", true,
+         {{0, -1, "First"}, {25, -1, "A"}}},
+        {"a negative time", "-0:00:02:Before\n", true, {{-50, -1, "Before"}}},
         {"a subtitle at 10:00:00 is kept", "10:00:00:Ten hours\n", true, {{900000, -1, "Ten hours"}}},
         {"a subtitle at 20:00:00 is kept", "20:00:00:Late\n", true, {{1800000, -1, "Late"}}},
         {"a text that holds 0:00:00 is kept", "00:00:05:The clock reads 0:00:00\n", true,
@@ -65,7 +72,7 @@ TEST(TmPlayerImporter, FindsTheColonAfterTheTimeAndSkipsOnlyTheTitleLineAtZero)
         // Lines and texts.
         {"comment and empty lines are skipped", "\n;00:00:01:c\n\n00:00:02:B\n\n", true, {{50, -1, "B"}}},
         {"markers become |, blanks are trimmed", "00:00:01: A[br]B|C \n", true, {{25, -1, "A|B|C"}}},
-        {"a minus sign belongs to the hours only", "-0:00:07:x\n", true, {{175, -1, "x"}}},
+        {"a minus sign negates the whole time", "-0:00:07:x\n", true, {{-175, -1, "x"}}},
         {"the last line needs no line end", "00:00:01:A\n00:00:02:B", true, {{25, -1, "A"}, {50, -1, "B"}}},
         {"an empty file", "", true, {}},
     };
@@ -85,7 +92,7 @@ std::string NumberedLine(int i)
 
 TEST(TmPlayerImporter, Keeps2500SubtitlesAndSaysSoWhenThereAreMore)
 {
-    ExpectCap(ImportTmPlayer, "00:00:00:Title\n", NumberedLine, {25, -1, "Line 2500"});
+    ExpectCap(ImportTmPlayer, "00:00:00:\n", NumberedLine, {25, -1, "Line 2500"});
 }
 
 TEST(TmPlayerImporter, ReadsOnAfterThe2500thSubtitleUntilAnotherAppears)
@@ -122,25 +129,28 @@ TEST(TmPlayerImporter, ImportsTheRealFiles)
             {"gaupol_tmplayer_1digit.txt", sfTmPlayer, true, 10, ""},
             // The title line at 00:00:00 is skipped, and so are the empty
             // lines; a text full of colons is cut after the time.
-            {"subconvert_blank_lines.tmp", sfTmPlayer, true, 8, ""},
+            {"subconvert_blank_lines.tmp", sfTmPlayer, true, 9, ""},
             // Times that go backwards are taken as they stand.
-            {"subconvert_out_of_order.tmp", sfTmPlayer, true, 9, ""},
+            {"subconvert_out_of_order.tmp", sfTmPlayer, true, 10, ""},
         },
         [](const std::string& file) {
             if (file == "gaupol_tmplayer.txt" || file == "gaupol_tmplayer_1digit.txt") {
-                EXPECT_EQ(SubLines[1].FromFrame, 175);
+                EXPECT_EQ(SubLines[1].FromFrame, -175);  // -0:00:07: all of it before the start
                 EXPECT_EQ(SubLines[1].Text, "I always wanted to leave my country|and go somewhere else.");
-                EXPECT_EQ(SubLines[2].FromFrame, 25);
+                EXPECT_EQ(SubLines[2].FromFrame, -25);
                 EXPECT_EQ(SubLines[10].FromFrame, 825);
                 EXPECT_EQ(SubLines[10].ToFrame, -1);
             } else if (file == "subconvert_blank_lines.tmp") {
-                EXPECT_EQ(SubLines[1].FromFrame, 25);
-                EXPECT_EQ(SubLines[1].Text, "This is a simple MicroDVD file");
-                EXPECT_EQ(SubLines[6].Text, "Some special characters: ~`!@#$%^&*()_-+=<>?/:;\"'{}[]");
-                EXPECT_EQ(SubLines[8].FromFrame, 2000);
+                // The first subtitle stands at zero.
+                EXPECT_EQ(SubLines[1].FromFrame, 0);
+                EXPECT_EQ(SubLines[1].Text, "This is first subtitle.");
+                EXPECT_EQ(SubLines[2].FromFrame, 25);
+                EXPECT_EQ(SubLines[2].Text, "This is a simple MicroDVD file");
+                EXPECT_EQ(SubLines[7].Text, "Some special characters: ~`!@#$%^&*()_-+=<>?/:;\"'{}[]");
+                EXPECT_EQ(SubLines[9].FromFrame, 2000);
             } else if (file == "subconvert_out_of_order.tmp") {
-                EXPECT_EQ(SubLines[5].FromFrame, 1000);  // 00:00:40
-                EXPECT_EQ(SubLines[6].FromFrame, 900);   // 00:00:36
+                EXPECT_EQ(SubLines[6].FromFrame, 1000);  // 00:00:40
+                EXPECT_EQ(SubLines[7].FromFrame, 900);   // 00:00:36
             }
         }, sfTmPlayer);
 }

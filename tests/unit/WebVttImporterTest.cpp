@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImporterChecks.h"
-#include "importers/Importers.h"
+#include "importers/Formats.h"
 #include "model/TextLines.h"
 
 namespace subtrak {

@@ -187,7 +187,7 @@ TEST_F(ImportTest, OpenFileDialogRemembersItsLastChoice)
                                     }),
                   TExpectBox("Recognition", wxID_OK, &unrecognised));
     EXPECT_EQ(first.FilterIndex, 0);
-    EXPECT_EQ(first.Wildcard, GtkPatterns(DisplayText(SubtitleFilter)));
+    EXPECT_EQ(first.Wildcard, GtkPatterns(DisplayText(SubtitleFilter())));
     EXPECT_FALSE(first.Style & (wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_SAVE));
     EXPECT_EQ(unrecognised.Message, "Format of subtitle file has not been recognized!");
     EXPECT_EQ(unrecognised.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_ERROR);

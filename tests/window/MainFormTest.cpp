@@ -177,12 +177,15 @@ TEST_F(MainFormTest, AboutBoxListsTheFormatsTabAligned)
                                  "\tSubRip, DVDSubRipper\t(*.SRT)\n"
                                  "\tSub Station Alpha\t\t(*.SSA)\n"
                                  "\tAdvanced Sub Station Alpha\t(*.ASS)\n"
-                                 "\tSubViewer, SubMagic\t(*.SUB)\n"
+                                 "\tSubViewer, SubMagic\t(*.SUB, *.SBV)\n"
                                  "\tRealPalyer G2 Real Text\t(*.RT)\n"
                                  "\tWindows Media Player Sami\t(*.SMI)\n"
                                  "\tQuickTime Player QTtext\t(*.TXT)\n"
                                  "\tTMPlayer\t\t\t(*.TXT)\n"
-                                 "\tWebVTT\t\t\t(*.VTT)";
+                                 "\tWebVTT\t\t\t(*.VTT)\n"
+                                 "\tMPL2\t\t\t(*.TXT, *.MPL2)\n"
+                                 "\tTTML / DFXP\t\t(*.TTML, *.DFXP, *.XML)\n"
+                                 "\tLRC\t\t\t(*.LRC)";
     EXPECT_EQ(about.Message, expected);
     EXPECT_EQ(about.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
     EXPECT_EQ(about.Parent, Form1);
