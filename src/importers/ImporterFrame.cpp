@@ -173,7 +173,7 @@ bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
         format.Complete(run);
     SubLineCount = run.Entries;
     SubLines.Marked = reader.Marked();
-    SubLines.Cut = capped;
+    SubLines.Cut = run.Capped;
     reader.Close();
 
     switch (status) {
