@@ -316,7 +316,7 @@ TEST_F(FpsFormFilmTest, FilmButtonReadsTheFilmChosen)
                   TExpectFileDialog(wxString::FromUTF8(films + "r29970.avi"), &seen));
     EXPECT_EQ(seen.Directory, wxString::FromUTF8(dir.Path().string()));
     EXPECT_TRUE(seen.Wildcard.Contains("*.[mM][kK][vV]")) << seen.Wildcard;
-    EXPECT_TRUE(seen.Wildcard.EndsWith("|*.*"));
+    EXPECT_TRUE(seen.Wildcard.EndsWith("(*.*)|*")) << "all files, also those without a dot";
     EXPECT_TRUE(seen.Style & wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(Form2->LabelFilm->GetLabel(), "Film: r29970.avi, 29.970 frames per second");
     EXPECT_TRUE(Form2->CheckBox1->GetValue());
