@@ -93,16 +93,16 @@ constexpr const char* UsageText =
     "A film's rate is taken as the window program offers it: the standard rate\n"
     "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
     "decimals; a film whose rate varies is converted at that rate, with a\n"
-    "warning. A MicroDVD FILE needs no import and is left alone. No FILE is ever\n"
-    "written over by its own conversion. Messages go to standard error.\n"
+    "warning. A MicroDVD FILE needs no import and is left alone. Messages go to\n"
+    "standard error.\n"
     "\n"
     "Exit status, the worst met over all FILEs (0, then 3, then 1, then 2):\n"
     "  0  every FILE was converted (or was MicroDVD)\n"
     "  3  converted, but cut at 2500 subtitles: the file is written and ends\n"
     "     after the 2500th\n"
-    "  1  a FILE could not be read, an import or a write failed, the output\n"
-    "     would have replaced the FILE itself, a FILE had no film under\n"
-    "     --fps film, or --film-rate found no rate for a FILE\n"
+    "  1  a FILE could not be read (its reason is given), an import or a write\n"
+    "     failed, a FILE had no film under --fps film, or --film-rate found no\n"
+    "     rate for a FILE\n"
     "  2  a usage error (a VIDEO without a rate included) or a FILE not\n"
     "     recognised\n";
 
@@ -258,6 +258,13 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
 TExitStatus DetectFile(const std::string& fileName)
 {
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
+    if (!format) {
+        // A file that cannot be read was not recognised as anything.
+        if (const std::string failure = ReadFailure(fileName); !failure.empty()) {
+            TConsoleServices::PrintError(fileName + ": " + failure);
+            return ExitFailed;
+        }
+    }
     std::string line = fileName;
     line += ": ";
     line += format ? format->Name : "not recognized";
@@ -315,7 +322,10 @@ TExitStatus PrintEncodingGuess(const std::string& fileName, const TFormatInfo* f
 {
     std::string line = fileName + ": ";
     TExitStatus status = ExitSuccess;
-    if (!format) {
+    if (outcome == TImportOutcome::Unreadable) {
+        line += "cannot be read: " + ReadFailure(fileName);
+        status = ExitFailed;
+    } else if (!format) {
         line += "not recognized";
         status = ExitUsage;
     } else if (outcome == TImportOutcome::Imported) {
@@ -368,6 +378,8 @@ TExitStatus ConvertFile(const TOptions& options, TConsoleServices& console, cons
         return ExitSuccess;
     case TImportOutcome::Unrecognized:
         return ExitUsage;
+    case TImportOutcome::Unreadable:
+        return ExitFailed;
     case TImportOutcome::NoFrameRate:
         if (options.RateFromFilm) {
             // The words of --film-rate: which film, and why it gives no rate.

@@ -11,7 +11,8 @@ namespace subtrak {
 
 enum class TImportOutcome {
     Cancelled,     // the file dialog was cancelled
-    Unrecognized,  // recognition failed (or the file could not be read)
+    Unrecognized,  // the file was read, and its format is none the program knows
+    Unreadable,    // the file could not be read: missing, a folder, no permission
     NotNecessary,  // a MicroDVD file: nothing to import
     Declined,      // the user answered No
     NoFrameRate,   // no rate could be asked for (console without --fps)
@@ -19,13 +20,20 @@ enum class TImportOutcome {
     Imported,      // the table holds the file and the grid shows it
 };
 
+// Why the file `fileName` cannot be read, in the system's words ("No such
+// file or directory", "Is a directory"); "" when its first bytes can be.
+std::string ReadFailure(const std::string& fileName);
+
 struct TImportResult {
     TImportOutcome Outcome = TImportOutcome::Cancelled;
     TSubFormat Format = sfUnrecognized;
 };
 
 // ButtonImportClick's work: dialog, recognition, reset, confirmation, frame
-// rate, importer and grid, with every message of those paths.
+// rate, importer and grid, with every message of those paths. A file that
+// cannot be read gets the boxes of one not recognised, and the status text
+// adds the system's reason: "Conversion unhatched. (film.srt: No such file
+// or directory)".
 TImportResult RunImportCommand();
 
 // The same command on a file the user named elsewhere (on the command line,

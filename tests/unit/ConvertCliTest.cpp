@@ -198,9 +198,8 @@ TEST_F(ConvertCli, DetectNamesEachFormatAndWritesNothing)
     const TRun run = Run({"--detect", srt, sub, txt, missing});
 
     EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(run.Out, srt + ": SubRip\n" + sub + ": mDVD\n" + txt + ": not recognized\n" + missing +
-                           ": not recognized\n");
-    EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n");
+    EXPECT_EQ(run.Out, srt + ": SubRip\n" + sub + ": mDVD\n" + txt + ": not recognized\n");
+    EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n" + missing + ": No such file or directory\n");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"a.srt", "b.sub", "c.txt"}));
 }
 
@@ -227,20 +226,41 @@ TEST_F(ConvertCli, MicroDvdNeedsNoImportInAnyMode)
     }
 }
 
-TEST_F(ConvertCli, UnrecognisedAndUnreadableFilesExitWithTwo)
+TEST_F(ConvertCli, UnrecognisedFileExitsWithTwo)
 {
     const std::string prose = Write("notes.txt", Prose);
     const TRun run = Run({"--fps", "25", prose});
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "Recognition: Format of subtitle file has not been recognized!\nstatus: Conversion unhatched.\n");
-
-    const TRun missing = Run({"--fps", "25", PathOf("missing.srt")});
-    EXPECT_EQ(missing.Status, 2);
-    EXPECT_EQ(missing.Err,
-              "I/O Error: Something has gone wrong!\n"
-              "Recognition: Format of subtitle file has not been recognized!\nstatus: Conversion unhatched.\n");
     EXPECT_EQ(FileNames(), std::set<std::string>{"notes.txt"});
+}
+
+// A file that cannot be read is an I/O failure, not an unknown format: the
+// status names the file and the system's reason, and the status is 1.
+TEST_F(ConvertCli, UnreadableFilesExitWithOneAndTheirReason)
+{
+    std::filesystem::create_directory(Files.Path() / "folder.srt");
+    const struct {
+        std::string File;
+        std::string Reason;
+    } cases[] = {
+        {PathOf("missing.srt"), "No such file or directory"},
+        {PathOf("folder.srt"), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Run({"--fps", "25", c.File});
+        EXPECT_EQ(run.Status, 1) << c.File;
+        EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n"
+                           "Recognition: Format of subtitle file has not been recognized!\n"
+                           "status: Conversion unhatched. (" + c.File + ": " + c.Reason + ")\n");
+        const TRun guess = Run({"--encoding-guess", c.File});
+        EXPECT_EQ(guess.Status, 1);
+        EXPECT_EQ(guess.Out, c.File + ": cannot be read: " + c.Reason + "\n");
+    }
+    // Worse than a cut or failed file, less bad than an unknown format.
+    EXPECT_EQ(Run({"--fps", "25", PathOf("missing.srt"), Write("notes.txt", Prose)}).Status, 2);
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"folder.srt", "notes.txt"}));
 }
 
 TEST_F(ConvertCli, FormatWithTimesWithoutRateIsAUsageErrorForThatFile)

@@ -187,13 +187,18 @@ protected:
         SubLineCount = 3;
         Ui.SaveEnabled = true;
         Ui.FileChoices = {path};
-        EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+        EXPECT_EQ(RunImportCommand().Outcome, ioError ? TImportOutcome::Unreadable : TImportOutcome::Unrecognized);
         ASSERT_EQ(Ui.Boxes.size(), ioError ? 2u : 1u);
         if (ioError) {
             EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
         }
         EXPECT_EQ(Ui.Boxes.back().Text, "Format of subtitle file has not been recognized!");
-        EXPECT_EQ(Ui.Status, "Conversion unhatched.");
+        // What stood in the way of reading it, in the system's words.
+        EXPECT_EQ(Ui.Status, ioError ? "Conversion unhatched. (" + path + ": " + ReadFailure(path) + ")"
+                                     : "Conversion unhatched.");
+        if (ioError) {
+            EXPECT_NE(ReadFailure(path), "");
+        }
         EXPECT_EQ(SubLineCount, 3);
         EXPECT_TRUE(Ui.SaveEnabled);
         EXPECT_EQ(Ui.FpsDialogShown, 0);

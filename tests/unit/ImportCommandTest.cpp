@@ -57,14 +57,20 @@ TEST_F(ImportCommand, UnrecognisedFileLeavesTableGridAndSaveAlone)
     EXPECT_EQ(Ui.RowCount, 0);
 }
 
-TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionError)
+// The boxes are those of a file not recognised; the status adds the file
+// and the system's reason.
+TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionErrorAndTheReason)
 {
-    Ui.FileChoices = {(Dir.Path() / "typed-name.srt").string()};
-    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+    const std::string typed = (Dir.Path() / "typed-name.srt").string();
+    Ui.FileChoices = {typed};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unreadable);
     ASSERT_EQ(Ui.Boxes.size(), 2u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
     EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
-    EXPECT_EQ(Ui.FileName(), (Dir.Path() / "typed-name.srt").string());
+    EXPECT_EQ(Ui.Status, "Conversion unhatched. (" + typed + ": No such file or directory)");
+    EXPECT_EQ(Ui.FileName(), typed);
+    EXPECT_EQ(ReadFailure(Dir.Write("there.srt", "x")), "");
+    EXPECT_EQ(ReadFailure(Dir.Path().string()), "Is a directory");
 }
 
 // A file named on the command line or dropped on the window: no dialog is
@@ -87,7 +93,7 @@ TEST_F(ImportCommand, GivenFileTakesTheDialogsPlace)
 
     Ui.Boxes.clear();
     const std::string missing = (Dir.Path() / "gone.srt").string();
-    EXPECT_EQ(RunImportCommandOn(missing).Outcome, TImportOutcome::Unrecognized);
+    EXPECT_EQ(RunImportCommandOn(missing).Outcome, TImportOutcome::Unreadable);
     ASSERT_EQ(Ui.Boxes.size(), 2u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
     EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
@@ -290,7 +296,8 @@ TEST_F(ImportCommand, SaveAfterAFileNotImportedWritesNextToTheTablesFile)
         Ui.Boxes.clear();
 
         ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
-        EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+        EXPECT_EQ(RunImportCommand().Outcome,
+                  c.Second ? TImportOutcome::Unrecognized : TImportOutcome::Unreadable);
         EXPECT_EQ(Ui.Boxes.back().Caption, "Recognition");
         EXPECT_TRUE(Ui.SaveEnabled);
         EXPECT_EQ(Ui.FileName(), film) << "the open-file dialog starts from the file just chosen";
