@@ -5,7 +5,7 @@
 // Checked besides "no crash, no undefined behaviour, no hang" (a reading
 // ends after 2 s whatever the input):
 // - a rate found is a positive fraction of at most 1000 frames per second,
-//   its value that fraction, and the offered rate its text;
+//   and the offered rate's text reads as the number the console takes;
 // - no rate comes with one of the reasons, and a rate with none.
 //
 //   fuzz_film [libFuzzer options] SCRATCH_CORPUS [SEED_DIRS...]
@@ -15,6 +15,7 @@
 
 #include "FuzzSupport.h"
 #include "commands/Film.h"
+#include "convert/TimeCode.h"
 #include "film/FilmReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -33,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(film.Reason.empty(), "a rate with the reason " + film.Reason);
     FUZZ_CHECK(rate.Numerator > 0 && rate.Denominator > 0,
                std::to_string(rate.Numerator) + "/" + std::to_string(rate.Denominator));
-    FUZZ_CHECK(rate.Value > 0 && rate.Value <= 1000, "rate " + std::to_string(rate.Value));
-    FUZZ_CHECK(rate.Value == static_cast<double>(rate.Numerator) / rate.Denominator, "value is not the fraction");
-    FUZZ_CHECK(!OfferedRate(rate.Value).empty(), "no offered rate");
+    FUZZ_CHECK(rate.Value() > 0 && rate.Value() <= 1000, "rate " + std::to_string(rate.Value()));
+    const TOfferedRate offered = OfferedRate(rate);
+    FUZZ_CHECK(offered.Thousandths >= 0 && offered.Thousandths <= 1000000, "offered " + offered.Text());
+    const TParsedReal read = ParseFrameRate(offered.Text());
+    FUZZ_CHECK(read.ErrorPosition == 0 && read.Value == offered.Value(), "offered " + offered.Text() + " reads otherwise");
     return 0;
 }

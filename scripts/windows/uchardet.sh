@@ -53,31 +53,3 @@ ensure_uchardet() {
   exec 7>&-
   log "uchardet: built in $((SECONDS - started)) s"
 }
-
-# show_cyrillic_file: in the window run of scripts/windows/wine-tests.sh, with
-# subtrak.exe up and its main window free: imports and saves a SubRip file in
-# Windows-1251, checks the saved bytes against the Linux build's and keeps
-# the main window, whose grid must show Cyrillic (checked by eye), as
-# docs/windows-cp1251.png. Uses that run's helpers and its $work.
-show_cyrillic_file() {
-  # "Привет, как дела?", "Я не знаю, что сказать.", "Где ты был вчера
-  # вечером?" and a line of ASCII.
-  printf '%s\r\n' 1 '00:00:01,000 --> 00:00:02,000' $'\xcf\xf0\xe8\xe2\xe5\xf2, \xea\xe0\xea \xe4\xe5\xeb\xe0?' '' \
-    2 '00:00:03,000 --> 00:00:04,000' $'\xdf \xed\xe5 \xe7\xed\xe0\xfe, \xf7\xf2\xee \xf1\xea\xe0\xe7\xe0\xf2\xfc.' '' \
-    3 '00:00:05,000 --> 00:00:06,000' $'\xc3\xe4\xe5 \xf2\xfb \xe1\xfb\xeb \xe2\xf7\xe5\xf0\xe0|\xe2\xe5\xf7\xe5\xf0\xee\xec?' '' \
-    4 '00:00:07,000 --> 00:00:08,000' 'OK.' >"$work/gui/russian.srt"
-  cp "$work/gui/russian.srt" "$work/gui-linux/russian.srt"
-  # No film beside it: the frame-rate dialog keeps the rate of the import
-  # before, 23.976.
-  "$root/build/subtrak-convert" --fps 23.976 "$work/gui-linux/russian.srt" 2>/dev/null
-  [[ $("$root/build/subtrak-convert" --encoding-guess "$work/gui-linux/russian.srt" 2>/dev/null) == *", windows-1251" ]] ||
-    fail "the Linux build does not guess Windows-1251 for russian.srt"
-  import_and_save . russian.srt
-  cmp -s "$work/gui/russian.mDVD" "$work/gui-linux/russian.mDVD" || gui_fail "russian.mDVD differs from the Linux build's"
-  sleep 1
-  local main
-  main=$(wait_window "Subtitle importer and converter" 10) || gui_fail "the main window is gone"
-  timeout 20 import -frame -window "$main" -strip -define png:exclude-chunks=date,time docs/windows-cp1251.png ||
-    gui_fail "no screenshot"
-  log "imported and saved russian.srt (Windows-1251); docs/windows-cp1251.png"
-}

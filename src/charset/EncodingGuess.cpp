@@ -210,6 +210,11 @@ const char* EncodingIanaName(TEncoding encoding)
     return NamesOf(encoding).Iana;
 }
 
+std::string GuessedEncodingName(const TSubLines& table, int count)
+{
+    return EncodingName(GuessEncoding(table, count));
+}
+
 std::string UchardetAnswer(const TSubLines& table, int count)
 {
     return Ask(table, count);

@@ -72,6 +72,10 @@ const char* EncodingIanaName(TEncoding encoding);
 //   files.
 TEncoding GuessEncoding(const TSubLines& table, int count);
 
+// EncodingName of GuessEncoding: the guess as a report of many files names
+// it ("UTF-8", "Windows-1250").
+std::string GuessedEncodingName(const TSubLines& table, int count);
+
 // What uchardet alone answers for the texts of entries 1..count that are
 // not valid UTF-8 ("WINDOWS-1251", "" for no answer), for measuring it.
 std::string UchardetAnswer(const TSubLines& table, int count);

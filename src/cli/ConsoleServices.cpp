@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "convert/TimeCode.h"
+#include "commands/Film.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -85,10 +85,10 @@ void TConsoleServices::OfferFilmRate(const std::string& subtitleFile, const TFil
     Rate.reset();
     if (!film.Rate)
         return;
-    const std::string offered = OfferedRate(film.Rate->Value);
-    Rate = ParseReal(offered).Value;
+    const TOfferedRate offered = OfferedRate(*film.Rate);
+    Rate = offered.Value();
     if (film.Rate->Variable)
-        WriteLine(VariableRateWarning(subtitleFile + ": " + film.FilmName, offered));
+        WriteLine(VariableRateWarning(subtitleFile + ": " + film.FilmName, offered.Text()));
 }
 
 bool TConsoleServices::ShowFpsDialog()

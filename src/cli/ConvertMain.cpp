@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charset/EncodingGuess.h"
+#include "commands/BatchCommand.h"
 #include "commands/Film.h"
 #include "importers/Formats.h"
 #include "commands/ImportCommand.h"
@@ -32,39 +33,40 @@ namespace {
 
 constexpr const char* ProgramName = "subtrak-convert";
 
-// The exit status of each file; a run's is the worst one met (Worse).
+// The exit status of a run is the worst one met: a usage error or an
+// unrecognised file outweighs a failed import, which outweighs success.
 enum TExitStatus : int {
     ExitSuccess = 0,
-    ExitFailed = 1,  // an import, a read or a write failed; no film for --fps film
-    ExitUsage = 2,   // a usage error, or a file not recognised
-    ExitCut = 3,     // converted, but cut at 2500 subtitles
+    ExitFailed = 1,
+    ExitUsage = 2,
+    ExitCut = 3,
 };
 
-// The worse of two statuses: usage errors and unrecognised files outweigh
-// failures, which outweigh a cut file (written, but short), which outweighs
-// success: 0 < 3 < 1 < 2.
-TExitStatus Worse(TExitStatus a, TExitStatus b)
+// Which status outweighs which: 0 < 3 < 1 < 2. A file cut at 2500 subtitles
+// was converted, but not whole; a failure is worse, a usage error worst.
+int StatusRank(int status)
 {
-    const auto rank = [](TExitStatus status) {
-        switch (status) {
-        case ExitSuccess:
-            return 0;
-        case ExitCut:
-            return 1;
-        case ExitFailed:
-            return 2;
-        case ExitUsage:
-            return 3;
-        }
+    switch (status) {
+    case ExitSuccess:
+        return 0;
+    case ExitCut:
+        return 1;
+    case ExitFailed:
+        return 2;
+    default:
         return 3;
-    };
-    return rank(b) > rank(a) ? b : a;
+    }
+}
+
+int WorseStatus(int a, int b)
+{
+    return StatusRank(b) > StatusRank(a) ? b : a;
 }
 
 constexpr const char* UsageText =
     "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO]\n"
     "         [--detect | --encoding-guess | --film-rate | --table | --stdout | -o OUT]\n"
-    "         FILE...\n"
+    "         [--report REPORT.csv|-] [--skip-existing] [-r] FILE...\n"
     "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
     "written next to it under its name with the extension \".mDVD\".\n"
     "\n"
@@ -87,24 +89,30 @@ constexpr const char* UsageText =
     "  --table       print the imported table instead of writing a file\n"
     "  --stdout      write the MicroDVD text to standard output instead of a file\n"
     "  -o OUT        write the MicroDVD file to OUT (one FILE only)\n"
+    "  --report REPORT.csv\n"
+    "                write a report of the files converted next to them, one line\n"
+    "                per file (File, Format, Rate, Subtitles, Encoding, Result) as\n"
+    "                CSV; \"-\" writes it to standard output\n"
+    "  --skip-existing\n"
+    "                leave a FILE alone whose \".mDVD\" file exists already\n"
+    "  -r            a folder given as FILE: its subfolders' subtitle files too\n"
     "  -h, --help    show this help\n"
     "  --version     show the version\n"
     "\n"
     "A film's rate is taken as the window program offers it: the standard rate\n"
     "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
     "decimals; a film whose rate varies is converted at that rate, with a\n"
-    "warning. A MicroDVD FILE needs no import and is left alone. Messages go to\n"
-    "standard error.\n"
-    "\n"
-    "Exit status, the worst met over all FILEs (0, then 3, then 1, then 2):\n"
-    "  0  every FILE was converted (or was MicroDVD)\n"
-    "  3  converted, but cut at 2500 subtitles: the file is written and ends\n"
-    "     after the 2500th\n"
-    "  1  a FILE could not be read (its reason is given), an import or a write\n"
-    "     failed, a FILE had no film under --fps film, or --film-rate found no\n"
-    "     rate for a FILE\n"
-    "  2  a usage error (a VIDEO without a rate included) or a FILE not\n"
-    "     recognised\n";
+    "warning. A MicroDVD FILE needs no import and is left alone. A folder given\n"
+    "as FILE stands for its subtitle files (those the window's Open dialog shows:\n"
+    "*.srt, *.sub, *.txt ...). Two FILEs that would be written to one name are\n"
+    "both left unwritten. Messages go to standard error.\n"
+    "Exit status, the worst met among the FILEs, in this order: 0 when every FILE\n"
+    "was converted (or was MicroDVD, or skipped); 3 when a FILE held more than\n"
+    "2500 subtitles and was converted cut at 2500; 1 when a FILE could not be\n"
+    "read (its reason is given), an import or a write failed, two FILEs would\n"
+    "give one name, a FILE had\n"
+    "no film under --fps film, or --film-rate found no rate for a FILE; 2 for a\n"
+    "usage error (a VIDEO without a rate included) or a FILE not recognised.\n";
 
 enum class TMode {
     Convert,  // write FILE's ".mDVD" next to it
@@ -123,6 +131,9 @@ struct TOptions {
     TMode Mode = TMode::Convert;
     std::string Output;
     std::vector<std::string> Files;
+    std::optional<std::string> Report;  // --report: its file, "-" for standard output
+    bool SkipExisting = false;
+    bool Subfolders = false;  // -r
     bool Help = false;
     bool Version = false;
 };
@@ -203,6 +214,16 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
                     return false;
                 }
             }
+        } else if (arg == "--report" || arg.starts_with("--report=")) {
+            if (arg == "--report" && i + 1 >= argc) {
+                UsageError("--report needs a file name (or - for standard output)");
+                return false;
+            }
+            options.Report = arg == "--report" ? std::string(argv[++i]) : std::string(arg.substr(9));
+        } else if (arg == "--skip-existing") {
+            options.SkipExisting = true;
+        } else if (arg == "-r") {
+            options.Subfolders = true;
         } else if (arg == "--detect") {
             if (!setMode(TMode::Detect))
                 return false;
@@ -247,6 +268,10 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
         UsageError("--film-rate finds each FILE's own film: --film cannot be combined with it");
         return false;
     }
+    if ((options.Report || options.SkipExisting) && options.Mode != TMode::Convert) {
+        UsageError("--report and --skip-existing go with converting FILEs next to them");
+        return false;
+    }
     if (options.Mode == TMode::Output && options.Files.size() > 1) {
         UsageError("-o takes exactly one FILE");
         return false;
@@ -255,7 +280,7 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
 }
 
 // "FILE: name shown" for a recognised file, "FILE: not recognized" else.
-TExitStatus DetectFile(const std::string& fileName)
+int DetectFile(const std::string& fileName)
 {
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
     if (!format) {
@@ -275,14 +300,14 @@ TExitStatus DetectFile(const std::string& fileName)
 
 // "FILE: FILM RATE" when the film beside FILE gives a rate, "FILE: no film"
 // or "FILE: FILM: REASON" else.
-TExitStatus PrintFilmRate(const std::string& fileName)
+int PrintFilmRate(const std::string& fileName)
 {
     const TFilmReading film = ReadFilmBeside(fileName);
     std::string line = fileName + ": ";
     if (film.FilmName.empty())
         line += "no film";
     else if (film.Rate)
-        line += film.FilmName + " " + OfferedRate(film.Rate->Value);
+        line += film.FilmName + " " + OfferedRate(*film.Rate).Text();
     else
         line += film.FilmName + ": " + film.Reason;
     line += '\n';
@@ -318,10 +343,10 @@ void PrintTable(const TFormatInfo& format, bool imported)
 // would show the texts in; what stood in the way otherwise ("FILE: not
 // recognized", "FILE: SubRip, import failed"), the messages having gone to
 // standard error as for any import.
-TExitStatus PrintEncodingGuess(const std::string& fileName, const TFormatInfo* format, TImportOutcome outcome)
+int PrintEncodingGuess(const std::string& fileName, const TFormatInfo* format, TImportOutcome outcome)
 {
     std::string line = fileName + ": ";
-    TExitStatus status = ExitSuccess;
+    int status = ExitSuccess;
     if (outcome == TImportOutcome::Unreadable) {
         line += "cannot be read: " + ReadFailure(fileName);
         status = ExitFailed;
@@ -365,7 +390,15 @@ bool WriteResult(const TOptions& options)
     return true;
 }
 
-TExitStatus ConvertFile(const TOptions& options, TConsoleServices& console, const std::string& fileName)
+// What looking for the film beside the file just imported found, in the
+// words of --film-rate: "no film found beside it", or "FILM: REASON".
+std::string FilmFound(const TConsoleServices& console)
+{
+    const TFilmReading& film = console.OfferedFilm();
+    return film.FilmName.empty() ? "no film found beside it" : film.FilmName + ": " + film.Reason;
+}
+
+int ConvertFile(const TOptions& options, TConsoleServices& console, const std::string& fileName)
 {
     const TImportResult result = RunImportCommandOn(fileName);
     console.FlushStatus();
@@ -382,11 +415,7 @@ TExitStatus ConvertFile(const TOptions& options, TConsoleServices& console, cons
         return ExitFailed;
     case TImportOutcome::NoFrameRate:
         if (options.RateFromFilm) {
-            // The words of --film-rate: which film, and why it gives no rate.
-            const TFilmReading& film = console.OfferedFilm();
-            const std::string found =
-                film.FilmName.empty() ? "no film found beside it" : film.FilmName + ": " + film.Reason;
-            TConsoleServices::PrintError(fileName + ": " + found + "; give --fps RATE or --film VIDEO");
+            TConsoleServices::PrintError(fileName + ": " + FilmFound(console) + "; give --fps RATE or --film VIDEO");
             return ExitFailed;
         }
         TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": " + format->Name +
@@ -399,7 +428,7 @@ TExitStatus ConvertFile(const TOptions& options, TConsoleServices& console, cons
     case TImportOutcome::Imported: {
         // A table cut at its capacity is still written, as the window saves
         // it, but a script must learn that the file's end was lost.
-        const TExitStatus done = SubLines.Cut ? ExitCut : ExitSuccess;
+        const int done = SubLines.Cut ? ExitCut : ExitSuccess;
         if (options.Mode == TMode::Table) {
             PrintTable(*format, true);
             return done;
@@ -416,6 +445,119 @@ TExitStatus ConvertFile(const TOptions& options, TConsoleServices& console, cons
     return ExitFailed;
 }
 
+// Each FILE that is a folder stands for its subtitle files (with -r those
+// of its subfolders too); other FILEs stay as given.
+std::vector<std::string> ExpandFolders(const TOptions& options)
+{
+    std::vector<std::string> files;
+    for (const std::string& file : options.Files) {
+        if (KindOfFile(file) != TFileKind::Folder) {
+            files.push_back(file);
+            continue;
+        }
+        const std::vector<std::string> found = SubtitleFilesIn(file, options.Subfolders);
+        if (found.empty())
+            TConsoleServices::PrintError(std::string(ProgramName) + ": " + file + ": no subtitle files in it");
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+// The files of a conversion next to them, as the batch command runs them:
+// each file's messages leave together, as the window program would have
+// shown them, and its status counts towards the run's.
+class TConsoleReport final : public TBatchReport {
+public:
+    TConsoleReport(TConsoleServices& console, const TOptions& options) : Console(console), Options(options) {}
+
+    void FileDone(std::size_t, const TBatchRow& row) override
+    {
+        // A film whose rate varies: converted at the rate offered, with a
+        // warning, as the dialog shows it with "(variable)".
+        const std::string variable = " film (variable)";
+        const std::string prefix = "Film: ";
+        if (row.Rate.ends_with(variable) && row.FilmNote.starts_with(prefix)) {
+            const std::size_t end = row.FilmNote.find(", ", prefix.size());
+            const std::string film =
+                row.FilmNote.substr(prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size());
+            TConsoleServices::PrintError(
+                VariableRateWarning(row.File + ": " + film, row.Rate.substr(0, row.Rate.size() - variable.size())));
+        }
+        ShowHeldMessages(row.Messages, Console);
+        Console.FlushStatus();
+        Status = WorseStatus(Status, FileStatus(row));
+        std::fflush(stderr);
+    }
+
+    int Status = ExitSuccess;
+
+private:
+    int FileStatus(const TBatchRow& row) const
+    {
+        switch (row.Result) {
+        case TBatchResult::Saved:
+        case TBatchResult::MicroDvdAlready:
+            return ExitSuccess;
+        case TBatchResult::SkippedExists:
+            TConsoleServices::PrintError(row.File + ": " + ResultText(row));
+            return ExitSuccess;
+        case TBatchResult::SavedCut:
+            return ExitCut;
+        case TBatchResult::NotRecognized:
+            return ExitUsage;
+        case TBatchResult::SameName:
+            TConsoleServices::PrintError(row.File + ": " + ResultText(row));
+            return ExitFailed;
+        case TBatchResult::Failed:
+        case TBatchResult::Cancelled:
+            break;
+        }
+        if (row.Outcome != TImportOutcome::NoFrameRate)
+            return ExitFailed;
+        if (Options.RateFromFilm) {
+            // The film line of the dialog, in the words of --film-rate.
+            const std::string prefix = "Film: ";
+            const std::string found = row.FilmNote.starts_with(prefix) ? row.FilmNote.substr(prefix.size())
+                                                                        : std::string("no film found beside it");
+            TConsoleServices::PrintError(row.File + ": " + found + "; give --fps RATE or --film VIDEO");
+            return ExitFailed;
+        }
+        TConsoleServices::PrintError(std::string(ProgramName) + ": " + row.File + ": " + row.Format +
+                                     " gives times: the frame rate is needed (--fps RATE)");
+        return ExitUsage;
+    }
+
+    TConsoleServices& Console;
+    const TOptions& Options;
+};
+
+// Converts the FILEs next to them through the batch command and writes the
+// report asked for; the run's exit status.
+int ConvertFiles(const TOptions& options, TConsoleServices& console)
+{
+    TRatePolicy rate;
+    rate.FromFilm = options.RateFromFilm;
+    rate.Rate = options.Rate;
+    TOutputPolicy output;
+    output.ReplaceExisting = !options.SkipExisting;
+    TConsoleReport report(console, options);
+    const std::vector<TBatchRow> rows =
+        RunBatchCommand(options.Files, rate, output, report, options.Report ? GuessedEncodingName : nullptr);
+    if (!options.Report)
+        return report.Status;
+    const std::string csv = ReportCsv(rows);
+    if (*options.Report == "-") {
+        Write(stdout, csv);
+        return report.Status;
+    }
+    TReplacingFile file;
+    if (!file.Open(*options.Report) || !file.Write(csv) || !file.Commit()) {
+        TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write the report " + *options.Report);
+        return WorseStatus(report.Status, ExitFailed);
+    }
+    return report.Status;
+}
+
 int Run(int argc, char** argv)
 {
     TOptions options;
@@ -430,6 +572,14 @@ int Run(int argc, char** argv)
         return ExitSuccess;
     }
 
+    options.Files = ExpandFolders(options);
+    if (options.Files.empty())
+        return ExitSuccess;
+    if (options.Mode == TMode::Output && options.Files.size() > 1) {
+        UsageError("-o takes exactly one FILE");
+        return ExitUsage;
+    }
+
     static TFfmpegFilmReader filmReader;
     SetFilmReader(&filmReader);
     if (options.Film) {
@@ -439,10 +589,10 @@ int Run(int argc, char** argv)
             return ExitUsage;
         }
         // The rate the window program's dialog would offer and then read.
-        const std::string offered = OfferedRate(film.Rate->Value);
-        options.Rate = ParseReal(offered).Value;
+        const TOfferedRate offered = OfferedRate(*film.Rate);
+        options.Rate = offered.Value();
         if (film.Rate->Variable)
-            TConsoleServices::PrintError(VariableRateWarning("--film " + *options.Film, offered));
+            TConsoleServices::PrintError(VariableRateWarning("--film " + *options.Film, offered.Text()));
     }
 
     // A guess needs the texts, not their frames: any rate will do.
@@ -453,22 +603,26 @@ int Run(int argc, char** argv)
     // A guess is one answer line per file: of the import's messages, only
     // the errors are worth a script's reading.
     console.SetOnlyErrors(options.Mode == TMode::EncodingGuess);
-    TExitStatus status = ExitSuccess;
-    for (const std::string& fileName : options.Files) {
-        TExitStatus fileStatus = ExitSuccess;
-        if (options.Mode == TMode::Detect)
-            fileStatus = DetectFile(fileName);
-        else if (options.Mode == TMode::FilmRate)
-            fileStatus = PrintFilmRate(fileName);
-        else
-            fileStatus = ConvertFile(options, console, fileName);
-        status = Worse(status, fileStatus);
-        // Messages of one file leave together, and before the next file's.
-        std::fflush(stderr);
+    int status = ExitSuccess;
+    if (options.Mode == TMode::Convert) {
+        status = ConvertFiles(options, console);
+    } else {
+        for (const std::string& fileName : options.Files) {
+            int fileStatus = ExitSuccess;
+            if (options.Mode == TMode::Detect)
+                fileStatus = DetectFile(fileName);
+            else if (options.Mode == TMode::FilmRate)
+                fileStatus = PrintFilmRate(fileName);
+            else
+                fileStatus = ConvertFile(options, console, fileName);
+            status = WorseStatus(status, fileStatus);
+            // Messages of one file leave together, and before the next file's.
+            std::fflush(stderr);
+        }
     }
     if (std::fflush(stdout) != 0) {
         TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write to standard output");
-        status = Worse(status, ExitFailed);
+        status = WorseStatus(status, ExitFailed);
     }
     return status;
 }

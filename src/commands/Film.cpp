@@ -4,27 +4,19 @@
 
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
+#include "model/Paths.h"
 #include "model/Strings.h"
 
 namespace subtrak {
 
 namespace {
 
-// Where the file name begins in a path: after its last separator.
-std::size_t NameStart(std::string_view path)
-{
-    for (std::size_t i = path.size(); i > 0; --i)
-        if (IsPathSeparator(path[i - 1]))
-            return i;
-    return 0;
-}
-
 class TNoFilmReader final : public TFilmReader {
 public:
     TFilmReading ReadFilm(const std::string& fileName) override
     {
         TFilmReading reading;
-        reading.FilmName = FileNameOf(fileName);
+        reading.FilmName = NamePart(fileName);
         reading.Reason = "films cannot be read here";
         return reading;
     }
@@ -33,21 +25,14 @@ public:
 TNoFilmReader NoReader;
 TFilmReader* Reader = &NoReader;
 
-// The name without its last extension; the whole name when it has none.
-std::string_view Stem(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? name : name.substr(0, dot);
-}
-
 bool HasFilmExtension(std::string_view name)
 {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
+    const std::string_view extension = ExtensionPart(name);
+    if (extension.empty())
         return false;
-    const std::string extension = LowerCase(name.substr(dot + 1));
+    const std::string lower = LowerCase(extension.substr(1));
     for (std::string_view film : FilmExtensions)
-        if (extension == film)
+        if (lower == film)
             return true;
     return false;
 }
@@ -58,11 +43,6 @@ const std::vector<std::string_view> FilmExtensions = {
     "mkv", "mp4", "m4v", "mov", "avi", "divx", "wmv", "asf", "mpg", "mpeg",
     "vob", "ts",  "m2ts", "mts", "webm", "ogm", "ogv", "flv", "3gp",
 };
-
-std::string FileNameOf(std::string_view path)
-{
-    return std::string(path.substr(NameStart(path)));
-}
 
 TFilmReader& FilmReader()
 {
@@ -76,13 +56,13 @@ void SetFilmReader(TFilmReader* reader)
 
 std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::string>& names)
 {
-    const std::string_view subtitleStem = Stem(subtitleName);
+    const std::string_view subtitleStem = WithoutExtension(subtitleName);
     const std::string* best = nullptr;
     std::size_t bestLength = 0;
     for (const std::string& name : names) {
         if (name == subtitleName || !HasFilmExtension(name))
             continue;
-        const std::string_view stem = Stem(name);
+        const std::string_view stem = WithoutExtension(name);
         // A name that is only an extension (".mkv") is nobody's film.
         if (stem.empty())
             continue;
@@ -101,9 +81,8 @@ std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::str
 
 std::string FindFilmBeside(const std::string& subtitleFile)
 {
-    const std::size_t start = NameStart(subtitleFile);
-    const std::string folder = subtitleFile.substr(0, start);
-    const std::string film = ChooseFilm(std::string_view(subtitleFile).substr(start), ListRegularFiles(folder));
+    const std::string folder(FolderPart(subtitleFile));
+    const std::string film = ChooseFilm(NamePart(subtitleFile), ListRegularFiles(folder));
     return film.empty() ? film : folder + film;
 }
 
@@ -115,12 +94,33 @@ TFilmReading ReadFilmBeside(const std::string& subtitleFile)
     return FilmReader().ReadFilm(film);
 }
 
-std::string OfferedRate(double rate)
+TOfferedRate OfferedRate(const TFilmRate& rate)
 {
-    for (const double standard : {23.976, 24.0, 25.0, 29.97, 30.0})
-        if (std::fabs(rate - standard) <= 0.0005)
-            return FormatFixed(standard, 3);
-    return FormatFixed(rate, 3);
+    const double value = rate.Value();
+    for (const std::int64_t standard : {23976, 24000, 25000, 29970, 30000})
+        if (std::fabs(value - static_cast<double>(standard) / 1000) <= 0.0005)
+            return {standard};
+    // No reader gives a rate that has no three-decimal form (none above
+    // 2^31 frames per second, none infinite).
+    return {RoundFixed(value, 3).value_or(0)};
+}
+
+std::string TOfferedRate::Text() const
+{
+    const std::uint64_t magnitude = Thousandths < 0 ? 0 - static_cast<std::uint64_t>(Thousandths)
+                                                    : static_cast<std::uint64_t>(Thousandths);
+    const std::string decimals = std::to_string(magnitude % 1000);
+    std::string text = Thousandths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 1000);
+    text += '.';
+    text.append(3 - decimals.size(), '0');
+    text += decimals;
+    return text;
+}
+
+double TOfferedRate::Value() const
+{
+    return static_cast<double>(Thousandths) / 1000;
 }
 
 std::string FilmLine(const TFilmReading& film)
@@ -129,7 +129,7 @@ std::string FilmLine(const TFilmReading& film)
         return "No film found beside the subtitles";
     if (!film.Rate)
         return "Film: " + film.FilmName + ": " + film.Reason;
-    std::string line = "Film: " + film.FilmName + ", " + OfferedRate(film.Rate->Value) + " frames per second";
+    std::string line = "Film: " + film.FilmName + ", " + OfferedRate(*film.Rate).Text() + " frames per second";
     if (film.Rate->Variable)
         line += " (variable)";
     return line;

@@ -1,49 +1,23 @@
 // The film beside the subtitles: which file it is, the frame rate read from
 // it and the rate the frame-rate dialog offers for it. Finding the film is
 // plain C++ over a folder listing; reading a film's rate takes a media
-// library, which the programs install behind TFilmReader, so that the
-// commands and their tests stay free of it.
+// library, which the programs install behind TFilmReader (model/FilmRate.h),
+// so that the commands and their tests stay free of it.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/FilmRate.h"
+
 namespace subtrak {
 
-// A film's frame rate as its container tells it.
-struct TFilmRate {
-    int Numerator = 0;
-    int Denominator = 1;
-    double Value = 0;  // Numerator / Denominator
-    // The stream's frame rate is not constant: its average and its base
-    // rate differ by more than 0.1 %. Value is then the average.
-    bool Variable = false;
-};
-
-// What looking for a film gave.
-struct TFilmReading {
-    std::string FilmName;  // the film's file name, folder left out; empty: no film
-    std::optional<TFilmRate> Rate;
-    std::string Reason;  // why a film gave no rate: "not a film", "took too long"...
-};
-
-// Reads the frame rate of a film; the programs install one that can.
-class TFilmReader {
-public:
-    virtual ~TFilmReader() = default;
-    // The rate of the film `fileName`, or the reason there is none, with
-    // FileNameOf(fileName) as FilmName. Never opens any other file.
-    virtual TFilmReading ReadFilm(const std::string& fileName) = 0;
-};
-
-// The reader installed; without one, a stand-in that reads no film.
+// The reader the program installed; without one, a stand-in that reads no
+// film.
 TFilmReader& FilmReader();
 void SetFilmReader(TFilmReader* reader);
-
-// The file name of a path, its folder left out.
-std::string FileNameOf(std::string_view path);
 
 // The extensions a film may have, matched in any letter case.
 extern const std::vector<std::string_view> FilmExtensions;
@@ -68,9 +42,19 @@ TFilmReading ReadFilmBeside(const std::string& subtitleFile);
 
 // The rate the frame-rate dialog offers for a film's rate: the standard rate
 // (23.976, 24.000, 25.000, 29.970, 30.000) within 0.0005 of it, else the
-// rate with three decimals. 24000/1001 offers "23.976", 50 "50.000",
-// 60000/1001 "59.940".
-std::string OfferedRate(double rate);
+// rate rounded to three decimals as FormatFixed rounds it. 24000/1001
+// offers "23.976", 50/1 "50.000", 60000/1001 "59.940"; 25001/2000 (12.5005,
+// a double of 12.50049999...) "12.500". The offer is a count of thousandths,
+// so that the text the dialog shows and the number the console takes for
+// it are one rate.
+struct TOfferedRate {
+    std::int64_t Thousandths = 0;
+
+    std::string Text() const;  // "23.976"
+    // The number Text() reads as (ParseFrameRate): the double nearest to it.
+    double Value() const;
+};
+TOfferedRate OfferedRate(const TFilmRate& rate);
 
 // The line of the frame-rate dialog that tells where the rate comes from:
 //   "Film: Film.2009.720p.mkv, 23.976 frames per second" (+ " (variable)")

@@ -6,6 +6,10 @@
 
 namespace subtrak {
 
+namespace {
+
+// "?" for the not-set frame (exactly -1), else the frame rounded to a whole
+// number: 12.5 -> "13", 37.49 -> "37", -0.4 -> "-0".
 std::string FrameCellText(double frame)
 {
     return frame == -1 ? "?" : FormatFixed(frame, 0);
@@ -26,6 +30,8 @@ void ShowSubLine(int row)
     ui.GridSetCell(ColTo, row, FrameCellText(entry.ToFrame));
     ui.GridSetCell(ColText, row, entry.Text);
 }
+
+}  // namespace
 
 void ShowSubLines()
 {

@@ -12,15 +12,9 @@ inline constexpr int ColTo = 2;
 inline constexpr int ColText = 3;
 inline constexpr int GridColumns = 4;
 
-// "?" for the not-set frame (exactly -1), else the frame rounded to a whole
-// number: 12.5 -> "13", 37.49 -> "37", -0.4 -> "-0".
-std::string FrameCellText(double frame);
-
 // Refills the grid from the table (SubLineCount + 1 rows), fits the columns,
 // shows "Import confirmed and successfully done" + FpsNote and enables
 // "&Save".
 void ShowSubLines();
-void NumberRows(int rowCount);
-void ShowSubLine(int row);
 
 }  // namespace subtrak

@@ -6,6 +6,7 @@
 
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 #include "model/MessageServices.h"
 
@@ -69,24 +70,7 @@ bool WriteTable(TReplacingFile& out)
 
 std::string MicroDvdName(const std::string& fileName)
 {
-    std::size_t componentStart = 0;
-    for (std::size_t i = fileName.size(); i > 0; --i) {
-        if (IsPathSeparator(fileName[i - 1])) {
-            componentStart = i;
-            break;
-        }
-    }
-    const std::size_t dot = fileName.rfind('.');
-    if (dot != std::string::npos && dot >= componentStart)
-        return fileName.substr(0, dot) + ".mDVD";
-    return fileName + ".mDVD";
-}
-
-std::string MicroDvdLine(int index)
-{
-    std::string line;
-    AppendLine(line, SubLines[index]);
-    return line;
+    return std::string(WithoutExtension(fileName)) + ".mDVD";
 }
 
 std::string MicroDvdText()

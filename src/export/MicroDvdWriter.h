@@ -10,16 +10,13 @@ namespace subtrak {
 // its last ".") replaced by ".mDVD", or ".mDVD" appended when it has none:
 // '/subs/film.en.srt' -> '/subs/film.en.mDVD', '/my.subs/film' ->
 // '/my.subs/film.mDVD', 'film.' -> 'film.mDVD'. Components are separated as
-// the system does it (IsPathSeparator): on Windows 'C:\my.subs\film' ->
+// the system does it (model/Paths.h): on Windows 'C:\my.subs\film' ->
 // 'C:\my.subs\film.mDVD' and 'C:film' -> 'C:film.mDVD'.
 std::string MicroDvdName(const std::string& fileName);
 
-// The line of entry `index` without its CR LF, e.g. '{63}{125}Hello|world'
-// or '{100}{}Bye' (a negative end frame leaves the second braces empty).
-std::string MicroDvdLine(int index);
-
 // All lines of the table (entries 1..SubLineCount with a text), CR LF after
-// each. Empty when no entry has a text.
+// each, e.g. '{63}{125}Hello|world' or '{100}{}Bye' (a negative end frame
+// leaves the second braces empty). Empty when no entry has a text.
 std::string MicroDvdText();
 
 // Writes the table to `fileName` and returns whether it worked, without any

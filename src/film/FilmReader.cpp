@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "model/FileAccess.h"
+#include "model/Paths.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -235,7 +236,6 @@ std::optional<TFilmRate> RateOf(const AVStream& stream)
     TFilmRate rate;
     rate.Numerator = chosen.num;
     rate.Denominator = chosen.den;
-    rate.Value = av_q2d(chosen);
     rate.Variable = average && base && std::fabs(av_q2d(stream.avg_frame_rate) / av_q2d(stream.r_frame_rate) - 1) > 0.001;
     return rate;
 }
@@ -244,7 +244,7 @@ TFilmReading ReadFrom(TInput& input, const std::string& name)
 {
     SilenceFfmpeg();
     TFilmReading reading;
-    reading.FilmName = FileNameOf(name);
+    reading.FilmName = NamePart(name);
     const auto failed = [&](const char* reason) {
         reading.Reason = input.TimeIsUp() ? "took too long" : reason;
         return reading;
@@ -302,7 +302,7 @@ TFilmReading TFfmpegFilmReader::ReadFilm(const std::string& fileName)
     TFileInput input(fileName);
     if (!input.Opened() || !input.Regular()) {
         TFilmReading reading;
-        reading.FilmName = FileNameOf(fileName);
+        reading.FilmName = NamePart(fileName);
         reading.Reason = input.Opened() ? "not a film" : "cannot be opened";
         return reading;
     }

@@ -1,6 +1,6 @@
 // A film's frame rate read with FFmpeg's demuxers (libavformat). This folder
 // is the only code that sees FFmpeg; the rest of the program asks through
-// TFilmReader (commands/Film.h).
+// TFilmReader (model/FilmRate.h).
 //
 // The film is opened by the program's own file access and handed to FFmpeg
 // as a stream of bytes: only demuxers of the film containers subtrak knows
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/Film.h"
+#include "model/FilmRate.h"
 
 namespace subtrak {
 

@@ -11,9 +11,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "gui/Display.h"
+#include "gui/TextDecoding.h"
+#include "gui/WindowFont.h"
 #include "gui/MainForm.h"
 #include "convert/TimeCode.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -132,7 +134,7 @@ void TForm2::ButtonFilmClick(wxCommandEvent&)
 
 void TForm2::OfferFilm(const std::string& subtitleFile, const TFilmReading& film)
 {
-    FilmFolder = wxFileName(FileNameText(subtitleFile)).GetPath();
+    FilmFolder = FileNameText(std::string(FolderName(subtitleFile)));
     ShowFilm(film);
 }
 
@@ -142,7 +144,7 @@ void TForm2::ShowFilm(const TFilmReading& film)
     LabelFilm->SetLabel(line);
     LabelFilm->SetToolTip(line);
     if (film.Rate)
-        ChooseRate(OfferedRate(film.Rate->Value));
+        ChooseRate(OfferedRate(*film.Rate).Text());
     MakeRoomForTexts();
     // A longer line widens the dialog; before it shows, it is centred
     // again. While it shows ("Film..."), it stays where the user sees it.
@@ -181,7 +183,7 @@ void TForm2::ShowChosenEntry()
     Edit1->Show(!standard);
 }
 
-// The layout was drawn for narrower controls and fonts than GTK's: its
+// The layout's pixel places suit narrower controls and fonts than GTK's: its
 // combo box keeps its drop-down button inside the control's width, which
 // at 57 pixels leaves room for one digit, and its sans font is wider. The
 // controls keep their places where their texts fit; where they do not, the

@@ -17,11 +17,16 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
-#include "gui/Display.h"
+#include "gui/BatchForm.h"
+#include "gui/SubtitleGridTable.h"
+#include "gui/TextDecoding.h"
+#include "gui/WindowFont.h"
 #include "commands/ImportCommand.h"
 #include "importers/Formats.h"
 #include "gui/Maker.h"
 #include "gui/WxServices.h"
+#include "model/FileAccess.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -110,18 +115,6 @@ wxString ChosenPath(const wxFileDialog& dialog)
     return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
 }
 
-// A dialog's filter as the system's file dialog is to match it: Windows'
-// dialog matches without regard to case, knows no brackets and takes "*.*"
-// for every file.
-wxString DialogPatterns(const wxString& filter)
-{
-#ifdef __WXMSW__
-    return filter;
-#else
-    return GtkPatterns(filter);
-#endif
-}
-
 // "*.srt" for "*.SRT": each ASCII letter becomes a bracket of both cases;
 // "*.*", every file on Windows, becomes "*", as GTK's "*.*" needs a dot.
 wxString PatternIgnoringCase(const wxString& pattern)
@@ -185,10 +178,19 @@ wxString GtkPatterns(const wxString& filter)
     return result;
 }
 
+wxString DialogPatterns(const wxString& filter)
+{
+#ifdef __WXMSW__
+    return filter;
+#else
+    return GtkPatterns(filter);
+#endif
+}
+
 bool TImportDialog::Execute(wxWindow* parent)
 {
-    const wxFileName last(FileNameText(FileName));
-    wxFileDialog dialog(parent, "Open", last.GetPath(), last.GetFullName(), DialogPatterns(Filter), wxFD_OPEN);
+    wxFileDialog dialog(parent, "Open", FileNameText(std::string(FolderName(FileName))),
+                        FileNameText(std::string(NamePart(FileName))), DialogPatterns(Filter), wxFD_OPEN);
     dialog.SetFilterIndex(FilterIndex);
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -199,8 +201,8 @@ bool TImportDialog::Execute(wxWindow* parent)
 
 std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed)
 {
-    const wxFileName start(FileNameText(proposed));
-    wxFileDialog dialog(parent, "Save as", start.GetPath(), start.GetFullName(), DialogPatterns(filter),
+    wxFileDialog dialog(parent, "Save as", FileNameText(std::string(FolderName(proposed))),
+                        FileNameText(std::string(NamePart(proposed))), DialogPatterns(filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return {};
@@ -237,6 +239,8 @@ TForm1::TForm1()
     // Alt+V: A is About's.
     ButtonSaveAs = MakeButton(Panel, "Sa&ve as...", SaveAsLeft);
     ButtonSaveAs->SetSize(std::max(60, ButtonSaveAs->GetBestSize().GetWidth()), 23);
+    ButtonBatch = MakeButton(Panel, "Convert &many...", ButtonSaveAs->GetRect().GetRight() + 1 + 6);
+    ButtonBatch->SetSize(std::max(60, ButtonBatch->GetBestSize().GetWidth()), 23);
     // The encoding's label and drop-down stand in the row of the buttons,
     // right before About.
     SetDetectedEncoding(TEncoding::Windows1250);  // no table yet: as for an empty one
@@ -257,7 +261,7 @@ TForm1::TForm1()
     // rather than covering a button.
     const int longest = ComboBoxEncoding->GetTextExtent(AutomaticItem(TEncoding::EucKr)).GetWidth();
     const wxSize labelSize = LabelEncoding->GetBestSize();
-    const int room = ButtonAboutLeft - 8 - (ButtonSaveAs->GetRect().GetRight() + 1 + 8 + labelSize.GetWidth() + 6);
+    const int room = ButtonAboutLeft - 8 - (ButtonBatch->GetRect().GetRight() + 1 + 8 + labelSize.GetWidth() + 6);
     const int encodingWidth =
         std::min(std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60}), room);
     const int encodingLeft = ButtonAboutLeft - 8 - encodingWidth;
@@ -281,7 +285,7 @@ TForm1::TForm1()
     // However small the user makes the window, the row of Import, Save,
     // Exit and Save as and, below the client area, the whole status bar
     // stay on it.
-    SetMinClientSize(wxSize(ButtonSaveAs->GetRect().GetRight() + 1 + 8, GridTop));
+    SetMinClientSize(wxSize(ButtonBatch->GetRect().GetRight() + 1 + 8, GridTop));
     CentreOnScreen();
 
     ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);
@@ -289,6 +293,7 @@ TForm1::TForm1()
     ButtonSave->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveClick, this);
     ButtonAbout->Bind(wxEVT_BUTTON, &TForm1::ButtonAboutClick, this);
     ButtonSaveAs->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveAsClick, this);
+    ButtonBatch->Bind(wxEVT_BUTTON, &TForm1::ButtonBatchClick, this);
     ComboBoxEncoding->Bind(wxEVT_CHOICE, &TForm1::ComboBoxEncodingChange, this);
     Bind(wxEVT_CLOSE_WINDOW, &TForm1::FormClose, this);
     Bind(wxEVT_CHAR_HOOK, &TForm1::CharHook, this);
@@ -314,8 +319,14 @@ void TForm1::ShowAtStart(const std::string& fileName)
 {
     CentreOnScreen();
     Show();
-    if (!fileName.empty())
-        CallAfter([this, fileName] { ImportGivenFile(fileName); });
+    if (fileName.empty())
+        return;
+    CallAfter([this, fileName] {
+        if (KindOfFile(fileName) == TFileKind::Folder)
+            ConvertMany({fileName});
+        else
+            ImportGivenFile(fileName);
+    });
 }
 
 bool TForm1::ImportGivenFile(const std::string& fileName)
@@ -333,16 +344,38 @@ bool TForm1::FilesDropped(const wxArrayString& files)
     // The import runs after the drop is over: the program the files came
     // from waits for the drop to end, and the import waits for the user.
     DropPending = true;
-    const std::string first = FileNameBytes(files[0]);
-    const std::size_t count = files.size();
-    CallAfter([this, first, count] {
+    std::vector<std::string> paths;
+    for (const wxString& file : files)
+        paths.push_back(FileNameBytes(file));
+    CallAfter([this, paths] {
         DropPending = false;
-        if (!ImportGivenFile(first) || count == 1)
-            return;
-        const std::string note = "Only the first of the " + std::to_string(count) + " dropped files was taken.";
-        ShowStatusText(StatusText.empty() ? note : StatusText + " " + note);
+        if (paths.size() == 1 && KindOfFile(paths[0]) != TFileKind::Folder)
+            ImportGivenFile(paths[0]);
+        else
+            ConvertMany(paths);
     });
     return true;
+}
+
+bool TForm1::ConvertMany(const std::vector<std::string>& paths)
+{
+    if (Busy || Closing)
+        return false;
+    std::string chosen;
+    RunCommand([&] {
+        TBatchForm form(this);
+        form.AddPaths(paths);
+        form.ShowModal();
+        chosen = form.FileToImport();
+    });
+    if (!chosen.empty())
+        ImportGivenFile(chosen);
+    return true;
+}
+
+void TForm1::ButtonBatchClick(wxCommandEvent&)
+{
+    ConvertMany({});
 }
 
 void TForm1::ButtonImportClick(wxCommandEvent&)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 
@@ -49,6 +50,11 @@ std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const st
 // name (GTK's "*.*" needs one). Descriptions are left alone.
 wxString GtkPatterns(const wxString& filter);
 
+// A dialog's filter as the system's file dialog is to match it: Windows'
+// dialog matches without regard to case, knows no brackets and takes "*.*"
+// for every file; elsewhere GtkPatterns.
+wxString DialogPatterns(const wxString& filter);
+
 class TForm1 : public wxFrame {
 public:
     // Builds the window hidden; its creation ends with FormCreate, which
@@ -63,6 +69,7 @@ public:
     wxStatusBar* StatusBar1 = nullptr;
     wxButton* ButtonAbout = nullptr;
     wxButton* ButtonSaveAs = nullptr;  // enabled while the table holds an import
+    wxButton* ButtonBatch = nullptr;   // "Convert &many...": the window of many files
     // The encoding the file's texts are shown in: "Automatic (NAME)", NAME
     // being the guess for the table shown, then every encoding offered.
     wxStaticText* LabelEncoding = nullptr;
@@ -75,6 +82,7 @@ public:
     void FormClose(wxCloseEvent& event);
     void ButtonAboutClick(wxCommandEvent& event);
     void ButtonSaveAsClick(wxCommandEvent& event);
+    void ButtonBatchClick(wxCommandEvent& event);
     // Shows the texts in the encoding chosen, at once: the grid, and the
     // status text, which may quote the file.
     void ComboBoxEncodingChange(wxCommandEvent& event);
@@ -90,7 +98,9 @@ public:
 
     // Shows the window centred on the screen. A file named on the command
     // line is imported as soon as the event loop runs, so that its boxes
-    // come over the window already up, as after a click on "&Import".
+    // come over the window already up, as after a click on "&Import"; a
+    // folder opens "Convert many files" with its subtitle files, as when it
+    // is dropped.
     void ShowAtStart(const std::string& fileName);
 
     // Runs the import command on a file named outside the open-file dialog,
@@ -98,11 +108,16 @@ public:
     // or a box of the window is running.
     bool ImportGivenFile(const std::string& fileName);
 
-    // Files dropped on the window (every window in it takes drops): the
-    // first is imported as by ImportGivenFile once the drop is over, and
-    // when there were more the status text says that only the first was
-    // taken. Refused (false) while a command or a box is running.
+    // Files dropped on the window (every window in it takes drops): one
+    // file is imported as by ImportGivenFile once the drop is over; more
+    // files, or a folder, open "Convert many files" with them in its list.
+    // Refused (false) while a command or a box is running.
     bool FilesDropped(const wxArrayString& files);
+
+    // Opens "Convert many files" with `paths` in its list, modally; a file
+    // whose report row was double-clicked there is then imported here.
+    // Refused (false) while a command or a box is running.
+    bool ConvertMany(const std::vector<std::string>& paths);
 
 private:
     void CharHook(wxKeyEvent& event);

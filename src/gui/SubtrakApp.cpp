@@ -14,6 +14,7 @@
 #include <wx/log.h>
 
 #include "Version.h"
+#include "commands/Film.h"
 #include "film/FilmReader.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
@@ -36,11 +37,13 @@ enum TExitStatus : int {
 };
 
 constexpr const char* HelpText =
-    "Usage: subtrak [FILE]\n"
+    "Usage: subtrak [FILE | FOLDER]\n"
     "Opens the subtitle importer and converter window. With FILE, the window comes\n"
     "up as usual and then imports FILE as though it had been chosen with \"Import\":\n"
     "its format is recognised, the import confirmed and the frame rate asked for.\n"
-    "A file dropped on the window is imported the same way.\n"
+    "A file dropped on the window is imported the same way. A FOLDER, like a\n"
+    "folder or several files dropped on the window, opens \"Convert many files\"\n"
+    "with its subtitle files in the list.\n"
     "\n"
     "  -h, --help  show this help\n"
     "  --version   show the version\n"

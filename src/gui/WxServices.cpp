@@ -4,7 +4,8 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
+#include "gui/TextDecoding.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
 #include "model/SubTable.h"

@@ -62,6 +62,16 @@ std::int64_t RegularFileSize(int fd);
 // UTF-8 name anyway.
 std::vector<std::string> ListRegularFiles(const std::string& folder);
 
+// What a name stands for, links followed: nothing (or nothing that can be
+// looked at), a regular file, a folder, or anything else (a device, a FIFO).
+enum class TFileKind { Missing, Regular, Folder, Other };
+TFileKind KindOfFile(const std::string& name);
+
+// The names of the folders in `folder` ("." and ".." left out), in no
+// particular order; nothing when it cannot be read. Links to folders (and on
+// Windows junctions) are left out, so that a walk down the folders ends.
+std::vector<std::string> ListSubfolders(const std::string& folder);
+
 // The output of an atomic save. Open makes a temporary file in the folder of
 // the name; Commit closes it and renames it over the name, replacing a file
 // that stands there. Until Commit succeeded nothing under the name changed,

@@ -1,5 +1,6 @@
 #include "model/FormatFixed.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,34 @@ std::string ExponentForm(bool negative, double magnitude)
     return result;
 }
 
+// The digits of `magnitude` (finite, not negative, below 2^120) rounded to
+// 18 significant digits, then to `decimals` places with halves away from
+// zero, times 10^decimals and without leading zeros: "" when that is 0.
+std::string ScaledDigits(double magnitude, int decimals)
+{
+    std::string scaled;
+    if (magnitude != 0) {
+        const TDecimal decimal = RoundTo18Digits(magnitude);
+        // |value| = Digits * 10^(Exponent - 17); shift to 10^-decimals.
+        const int shift = decimal.Exponent - (SignificantDigits - 1) + decimals;
+        if (shift >= 0) {
+            scaled = decimal.Digits + std::string(static_cast<std::size_t>(shift), '0');
+        } else {
+            const std::size_t dropped = static_cast<std::size_t>(-shift);
+            if (dropped <= decimal.Digits.size()) {
+                scaled = decimal.Digits.substr(0, decimal.Digits.size() - dropped);
+                if (decimal.Digits[decimal.Digits.size() - dropped] >= '5')
+                    Increment(scaled);
+            }
+            // More digits dropped than there are: the first dropped digit is
+            // a leading 0, so the value rounds to 0.
+        }
+    }
+    const std::size_t firstNonZero = scaled.find_first_not_of('0');
+    scaled = firstNonZero == std::string::npos ? std::string() : scaled.substr(firstNonZero);
+    return scaled;
+}
+
 }  // namespace
 
 std::string FormatFixed(double value, int decimals)
@@ -133,28 +162,7 @@ std::string FormatFixed(double value, int decimals)
     }
 
     std::string result = negative ? "-" : "";
-
-    // scaled: the value as an integer digit string times 10^-decimals.
-    std::string scaled;
-    if (magnitude != 0) {
-        const TDecimal decimal = RoundTo18Digits(magnitude);
-        // |value| = Digits * 10^(Exponent - 17); shift to 10^-decimals.
-        const int shift = decimal.Exponent - (SignificantDigits - 1) + decimals;
-        if (shift >= 0) {
-            scaled = decimal.Digits + std::string(static_cast<std::size_t>(shift), '0');
-        } else {
-            const std::size_t dropped = static_cast<std::size_t>(-shift);
-            if (dropped <= decimal.Digits.size()) {
-                scaled = decimal.Digits.substr(0, decimal.Digits.size() - dropped);
-                if (decimal.Digits[decimal.Digits.size() - dropped] >= '5')
-                    Increment(scaled);
-            }
-            // More digits dropped than there are: the first dropped digit is
-            // a leading 0, so the value rounds to 0.
-        }
-    }
-    const std::size_t firstNonZero = scaled.find_first_not_of('0');
-    scaled = firstNonZero == std::string::npos ? std::string() : scaled.substr(firstNonZero);
+    std::string scaled = ScaledDigits(magnitude, decimals);
 
     const std::size_t places = static_cast<std::size_t>(decimals);
     if (scaled.size() <= places)
@@ -165,6 +173,18 @@ std::string FormatFixed(double value, int decimals)
         result.append(scaled, scaled.size() - places, places);
     }
     return result;
+}
+
+std::optional<std::int64_t> RoundFixed(double value, int decimals)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 0x1p120)
+        return std::nullopt;
+    const std::string scaled = ScaledDigits(std::fabs(value), std::max(decimals, 0));
+    if (scaled.size() > static_cast<std::size_t>(SignificantDigits))
+        return std::nullopt;
+    std::int64_t units = 0;
+    std::from_chars(scaled.data(), scaled.data() + scaled.size(), units);
+    return value < 0 ? -units : units;
 }
 
 }  // namespace subtrak

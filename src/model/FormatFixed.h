@@ -18,10 +18,18 @@
 // file can, give "INF", "-INF" and "NAN".
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace subtrak {
 
 std::string FormatFixed(double value, int decimals);
+
+// The number FormatFixed writes, as a count of 10^-decimals: the same two
+// roundings without the text. RoundFixed(23.9764, 3) == 23976 where
+// FormatFixed(23.9764, 3) == "23.976"; RoundFixed(-0.5, 0) == -1. Nothing for
+// infinities, NaN and counts of more than 18 digits.
+std::optional<std::int64_t> RoundFixed(double value, int decimals);
 
 }  // namespace subtrak

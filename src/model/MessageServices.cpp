@@ -25,7 +25,7 @@ void SetMessageServices(TMessageServices* services)
     Current = services ? services : &Silent;
 }
 
-THeldMessages::THeldMessages() : Replaced(Current)
+THeldMessages::THeldMessages(TAnswer answer) : Replaced(Current), Answer(answer)
 {
     Current = this;
 }
@@ -43,13 +43,13 @@ void THeldMessages::SetStatusText(const std::string& text)
 bool THeldMessages::ShowBox(const std::string& text, const std::string& caption, TBoxKind kind)
 {
     Record.push_back({true, text, caption, kind});
-    return false;
+    return kind == TBoxKind::Question && Answer == TAnswer::Yes;
 }
 
 void THeldMessages::Release()
 {
     // Holders are released in the reverse order of their making, so the one
-    // installed now is this one.
+    // installed is this one.
     if (Holding)
         Current = Replaced;
     Holding = false;
@@ -58,11 +58,16 @@ void THeldMessages::Release()
 void THeldMessages::Replay()
 {
     Release();
-    for (const THeld& held : Record) {
+    ShowHeldMessages(Record, *Current);
+}
+
+void ShowHeldMessages(const std::vector<THeldMessage>& messages, TMessageServices& services)
+{
+    for (const THeldMessage& held : messages) {
         if (held.IsBox)
-            MessageBox(held.Text, held.Caption, held.Kind);
+            services.ShowBox(held.Text, held.Caption, held.Kind);
         else
-            ShowStatus(held.Text);
+            services.SetStatusText(held.Text);
     }
 }
 

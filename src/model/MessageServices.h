@@ -41,10 +41,21 @@ void SetMessageServices(TMessageServices* services);  // nullptr: the silent sta
 // instead of reaching the user, until Release puts the services it replaced
 // back. Replay then shows the record, in its order, through the services
 // installed at that time; a record that is never replayed is never seen.
-// For code that asks no questions: a held question is answered No.
+// A held question is answered as the holder was made to answer: No for code
+// that asks no questions, Yes for a run that goes ahead unasked (a batch of
+// files, where the record tells afterwards what was asked).
+struct THeldMessage {
+    bool IsBox;
+    std::string Text;
+    std::string Caption;  // boxes only
+    TBoxKind Kind;        // boxes only
+};
+
 class THeldMessages final : public TMessageServices {
 public:
-    THeldMessages();
+    enum class TAnswer { No, Yes };
+
+    explicit THeldMessages(TAnswer answer = TAnswer::No);
     ~THeldMessages() override;
     THeldMessages(const THeldMessages&) = delete;
     THeldMessages& operator=(const THeldMessages&) = delete;
@@ -55,17 +66,17 @@ public:
     void Release();  // stops holding; the record stays
     void Replay();   // releases, then shows the record
 
+    const std::vector<THeldMessage>& Messages() const { return Record; }
+
 private:
-    struct THeld {
-        bool IsBox;
-        std::string Text;
-        std::string Caption;
-        TBoxKind Kind;
-    };
     TMessageServices* Replaced;
+    TAnswer Answer;
     bool Holding = true;
-    std::vector<THeld> Record;
+    std::vector<THeldMessage> Record;
 };
+
+// Shows held messages, in their order, through `services`.
+void ShowHeldMessages(const std::vector<THeldMessage>& messages, TMessageServices& services);
 
 // Shared helpers of all subsystems.
 void ShowStatus(const std::string& text);

@@ -17,6 +17,11 @@ std::size_t Pos(std::string_view piece, std::string_view text)
 
 namespace {
 
+char UpperChar(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // The first byte in [p, end) that is `lower` or its upper-case form, for an
 // ASCII lower-case letter: or-ing 0x20 into a byte folds exactly the two
 // forms of that letter onto it. Eight bytes at a time; only the lowest flag

@@ -35,9 +35,8 @@ std::string_view TrimBlanks(std::string_view text);
 std::string UpperCase(std::string_view text);  // ASCII letters only
 std::string LowerCase(std::string_view text);  // ASCII letters only
 
-inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlankOrTab(char c) { return c == ' ' || c == '	'; }
 
-inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The 1-based character at `position`, or '\0' when the text is shorter.

@@ -240,13 +240,13 @@ TEST_F(ConvertCli, UnrecognisedFileExitsWithTwo)
 // status names the file and the system's reason, and the status is 1.
 TEST_F(ConvertCli, UnreadableFilesExitWithOneAndTheirReason)
 {
-    std::filesystem::create_directory(Files.Path() / "folder.srt");
+    // (A folder given as FILE stands for its subtitle files; a folder that
+    // reaches the import is taken in ImportCommandTest.)
     const struct {
         std::string File;
         std::string Reason;
     } cases[] = {
         {PathOf("missing.srt"), "No such file or directory"},
-        {PathOf("folder.srt"), "Is a directory"},
     };
     for (const auto& c : cases) {
         const TRun run = Run({"--fps", "25", c.File});
@@ -260,7 +260,7 @@ TEST_F(ConvertCli, UnreadableFilesExitWithOneAndTheirReason)
     }
     // Worse than a cut or failed file, less bad than an unknown format.
     EXPECT_EQ(Run({"--fps", "25", PathOf("missing.srt"), Write("notes.txt", Prose)}).Status, 2);
-    EXPECT_EQ(FileNames(), (std::set<std::string>{"folder.srt", "notes.txt"}));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"notes.txt"}));
 }
 
 TEST_F(ConvertCli, FormatWithTimesWithoutRateIsAUsageErrorForThatFile)

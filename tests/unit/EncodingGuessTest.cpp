@@ -85,8 +85,8 @@ TEST(EncodingGuess, AsciiTextsBesideEightBitTextsLeaveTheGuessToThem)
     EXPECT_EQ(UchardetAnswer(SubLines, SubLineCount), "WINDOWS-1251");
 }
 
-// uchardet knows more code pages than the window offers: those answers are
-// shown as 8-bit text always was, in Windows-1250.
+// uchardet knows more code pages than the window offers: those answers
+// give Windows-1250, the code page for 8-bit text that nothing else fits.
 TEST(EncodingGuess, AnswersTheDisplayDoesNotOfferAreWindows1250)
 {
     // "Привет, как дела? Я не знаю, что сказать. Где ты был вчера вечером?"
@@ -181,7 +181,7 @@ const TCorpusCase CorpusCases[] = {
     {"subrip/alexpoint_hungarian_cp1250.srt", TEncoding::Windows1250},  // ISO-8859-2
     {"subrip/alexpoint_jpod_cp1251_mixed_eol.srt", TEncoding::Windows1251},
     // English whose one 8-bit byte is a middle dot, the same "·" in
-    // Windows-1250; it imports since its first block is read by its time line.
+    // Windows-1250; it imports because its first block is read by its time line.
     {"subrip/alexpoint_no_first_number", TEncoding::Windows1252},
     {"subrip/captioning_hungarian_crlf.srt", TEncoding::Windows1250},  // ISO-8859-2
     // Windows-1252 English whose only 8-bit bytes are 36 apostrophes, 5

@@ -16,7 +16,9 @@
 #include "TestSupport.h"
 #include "commands/Film.h"
 #include "commands/ImportCommand.h"
+#include "convert/TimeCode.h"
 #include "film/FilmReader.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -90,16 +92,27 @@ TEST(FindFilmBeside, TakesOnlyRegularFiles)
 TEST(OfferedRate, StandardRateWithinHalfAThousandthElseThreeDecimals)
 {
     const struct {
-        double Rate;
+        int Numerator;
+        int Denominator;
         const char* Offered;
     } cases[] = {
-        {24000.0 / 1001, "23.976"}, {23.976, "23.976"}, {23.9764, "23.976"}, {23.977, "23.977"},
-        {24, "24.000"},             {24.0004, "24.000"}, {24.001, "24.001"}, {25, "25.000"},
-        {30000.0 / 1001, "29.970"}, {30, "30.000"},      {50, "50.000"},     {60000.0 / 1001, "59.940"},
-        {12.5, "12.500"},           {1000, "1000.000"},
+        {24000, 1001, "23.976"}, {23976, 1000, "23.976"},   {239764, 10000, "23.976"}, {23977, 1000, "23.977"},
+        {24, 1, "24.000"},       {240004, 10000, "24.000"}, {24001, 1000, "24.001"},   {25, 1, "25.000"},
+        {30000, 1001, "29.970"}, {30, 1, "30.000"},         {50, 1, "50.000"},         {60000, 1001, "59.940"},
+        {25, 2, "12.500"},       {1000, 1, "1000.000"},     {1, 1000, "0.001"},        {1, 3000, "0.000"},
+        // Rounded as the rate's double is: 12.5015 is 12.50150000...01 there
+        // and 12.5025 is 12.50249999...95.
+        {25003, 2000, "12.502"}, {25005, 2000, "12.502"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(OfferedRate(c.Rate), c.Offered) << c.Rate;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Numerator) + "/" + std::to_string(c.Denominator));
+        const TOfferedRate offered = OfferedRate(TFilmRate{c.Numerator, c.Denominator, false});
+        EXPECT_EQ(offered.Text(), c.Offered);
+        // The console takes the number, the dialog reads the text: one rate.
+        const TParsedReal read = ParseFrameRate(offered.Text());
+        EXPECT_EQ(read.ErrorPosition, 0);
+        EXPECT_EQ(offered.Value(), read.Value);
+    }
 }
 
 TEST(FilmLine, TellsWhereTheRateComesFrom)
@@ -109,7 +122,7 @@ TEST(FilmLine, TellsWhereTheRateComesFrom)
     film.FilmName = "Film.2009.720p.mkv";
     film.Reason = "not a film";
     EXPECT_EQ(FilmLine(film), "Film: Film.2009.720p.mkv: not a film");
-    film.Rate = TFilmRate{24000, 1001, 24000.0 / 1001, false};
+    film.Rate = TFilmRate{24000, 1001, false};
     EXPECT_EQ(FilmLine(film), "Film: Film.2009.720p.mkv, 23.976 frames per second");
     film.Rate->Variable = true;
     EXPECT_EQ(FilmLine(film), "Film: Film.2009.720p.mkv, 23.976 frames per second (variable)");
@@ -169,7 +182,6 @@ void ExpectReading(const TFilmReading& film, const TFilmCase& c)
     ASSERT_TRUE(film.Rate) << c.Name << ": " << film.Reason;
     EXPECT_EQ(film.Rate->Numerator, c.Numerator) << c.Name;
     EXPECT_EQ(film.Rate->Denominator, c.Denominator) << c.Name;
-    EXPECT_DOUBLE_EQ(film.Rate->Value, static_cast<double>(c.Numerator) / c.Denominator) << c.Name;
     EXPECT_EQ(film.Rate->Variable, c.Variable) << c.Name;
 }
 
@@ -248,7 +260,7 @@ public:
     {
         Asked.push_back(fileName);
         TFilmReading film = Reading;
-        film.FilmName = FileNameOf(fileName);
+        film.FilmName = std::string(NamePart(fileName));
         return film;
     }
     TFilmReading Reading;
@@ -263,7 +275,7 @@ protected:
     {
         ResetSubLines();
         Fps = 0;
-        Films.Reading.Rate = TFilmRate{24000, 1001, 24000.0 / 1001, false};
+        Films.Reading.Rate = TFilmRate{24000, 1001, false};
     }
     TTempDir Dir;
     TScriptedServices Ui;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "model/FormatFixed.h"
 
@@ -64,6 +66,41 @@ TEST(FormatFixed, WritesInfinitiesAndNan)
     EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 0), "INF");
     EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 3), "-INF");
     EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 0), "NAN");
+}
+
+// RoundFixed is the number FormatFixed writes: the same roundings, the
+// point left out.
+TEST(RoundFixed, GivesTheNumberFormatFixedWrites)
+{
+    const struct {
+        double Value;
+        int Decimals;
+        long long Units;
+    } cases[] = {
+        {2.5, 0, 3},
+        {-0.5, 0, -1},
+        {-0.4, 0, 0},
+        {23.9764, 3, 23976},
+        {23.9765, 3, 23977},
+        {12.5015, 3, 12502},  // 12.50150000000000005... as a double
+        {12.5025, 3, 12502},  // 12.50249999999999950...
+        {0.0004999, 3, 0},
+        {1000, 3, 1000000},
+        {0.1 + 0.2, 17, 30000000000000004},
+        {999999999999999.875, 3, 999999999999999875},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        std::string written = FormatFixed(c.Value, c.Decimals);
+        written.erase(std::remove(written.begin(), written.end(), '.'), written.end());
+        EXPECT_EQ(std::stoll(written), c.Units);  // the table holds what FormatFixed writes
+        EXPECT_EQ(RoundFixed(c.Value, c.Decimals), c.Units);
+    }
+    // More than 18 digits, no digits at all.
+    EXPECT_EQ(RoundFixed(1e18, 0), std::nullopt);
+    EXPECT_EQ(RoundFixed(1e16, 3), std::nullopt);
+    EXPECT_EQ(RoundFixed(std::numeric_limits<double>::infinity(), 3), std::nullopt);
+    EXPECT_EQ(RoundFixed(std::numeric_limits<double>::quiet_NaN(), 3), std::nullopt);
 }
 
 }  // namespace

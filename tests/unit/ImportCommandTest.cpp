@@ -196,6 +196,9 @@ TEST(FormatTable, BuildsTheDialogFilterAndTheAboutList)
               "\tMPL2\t\t\t(*.TXT, *.MPL2)\r"
               "\tTTML / DFXP\t\t(*.TTML, *.DFXP, *.XML)\r"
               "\tLRC\t\t\t(*.LRC)");
+    // Only MicroDVD goes without an importer.
+    for (const TFormatInfo& format : AllFormats())
+        EXPECT_EQ(format.Import == nullptr, format.Code == sfMicroDvd) << format.Name;
     EXPECT_EQ(FindFormat(sfUnrecognized), nullptr);
     EXPECT_EQ(FindFormat(static_cast<TSubFormat>(AllFormats().size())), nullptr);
 }

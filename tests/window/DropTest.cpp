@@ -8,7 +8,7 @@
 #include "WindowTestSupport.h"
 #include "commands/ImportCommand.h"
 #include "commands/SubtitleGrid.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {
@@ -117,28 +117,11 @@ TEST_F(DropTest, OneFileDroppedIsImportedAsThoughChosen)
     EXPECT_EQ(next.Filename, "film3.srt");
 }
 
-TEST_F(DropTest, OfSeveralFilesTheFirstIsTakenAndTheStatusSaysSo)
+// A missing file dropped: the boxes of the same choice in the open-file
+// dialog. (A folder, like several files, opens "Convert many files".)
+TEST_F(DropTest, MissingFileDroppedIsAnIoError)
 {
-    const std::string first = Dir.Write("a.srt", SubRip("first"));
-    const std::string second = Dir.Write("b.srt", SubRip("second"));
-    const std::string third = Dir.Write("c.srt", SubRip("third"));
-    wxTEST_DIALOG(
-        {
-            EXPECT_TRUE(Drop(Form1->StringGridTable->GetGridWindow(), {first, second, third}));
-            WaitUntil([&] { return Form1->ButtonSave->IsEnabled() && Status().Contains("dropped"); });
-        },
-        TExpectBox("Confirmation", wxID_YES), wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
-    EXPECT_EQ(Status(),
-              "Import confirmed and successfully done (25.000 fps). Only the first of the 3 dropped files was taken.");
-    EXPECT_EQ(Form1->StringGridTable->GetNumberRows(), 1);
-    EXPECT_EQ(GridCellShown(*Form1->StringGridTable, ColText, 1), "first");
-}
-
-// A folder or a missing file dropped: the boxes of the same choice in the
-// open-file dialog.
-TEST_F(DropTest, FolderOrMissingFileDroppedIsAnIoError)
-{
-    for (const std::string& path : {Dir.Path().string(), (Dir.Path() / "gone.srt").string()}) {
+    for (const std::string& path : {(Dir.Path() / "gone.srt").string()}) {
         SCOPED_TRACE(path);
         Form1->StatusBar1->SetStatusText("", 1);
         TSeenBox io;

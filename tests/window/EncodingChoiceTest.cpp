@@ -8,7 +8,7 @@
 #include "WindowTestSupport.h"
 #include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {
@@ -151,14 +151,21 @@ TEST_F(EncodingChoiceTest, StandsInTheButtonRowOverlappingNothingAtAnyWidth)
         ASSERT_TRUE(WaitUntil([&] { return panel->GetClientSize().GetWidth() == width; }));
         const wxRect label = Form1->LabelEncoding->GetRect();
         const wxRect choice = Choice().GetRect();
-        EXPECT_EQ(choice.GetTop(), 8);
-        EXPECT_EQ(choice.GetHeight(), 23);
-        EXPECT_EQ(choice.GetRight() + 1 + 8, Form1->ButtonAbout->GetPosition().x);
+        const wxRect about = Form1->ButtonAbout->GetRect();
+        // The row's margin: Import's distance from the panel's left edge.
+        const int margin = Form1->ButtonImport->GetPosition().x;
+        ASSERT_GT(margin, 0);
+        // As high as the buttons and in line with them, the row's margin
+        // before About.
+        EXPECT_EQ(choice.GetTop(), about.GetTop());
+        EXPECT_EQ(choice.GetHeight(), about.GetHeight());
+        EXPECT_EQ(about.GetLeft() - (choice.GetRight() + 1), margin);
+        // The label left of the drop-down, within its height.
         EXPECT_LT(label.GetRight(), choice.GetLeft());
-        EXPECT_GE(label.GetTop(), 8);
-        EXPECT_LE(label.GetBottom(), 8 + 23);
-        // After Save as, with a gap.
-        EXPECT_GE(label.GetLeft(), Form1->ButtonSaveAs->GetRect().GetRight() + 1 + 8);
+        EXPECT_GE(label.GetTop(), choice.GetTop());
+        EXPECT_LE(label.GetBottom(), choice.GetBottom());
+        // After Save as, with at least the row's margin between.
+        EXPECT_GE(label.GetLeft() - (Form1->ButtonSaveAs->GetRect().GetRight() + 1), margin);
         for (wxWindow* other : panel->GetChildren()) {
             for (wxWindow* mine : {static_cast<wxWindow*>(Form1->LabelEncoding), static_cast<wxWindow*>(&Choice())}) {
                 if (other != mine) {

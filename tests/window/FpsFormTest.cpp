@@ -76,40 +76,57 @@ TEST_F(FpsFormTest, StartsWithTheStandardRatesAnd25Chosen)
         EXPECT_EQ(*child++, control);
 }
 
-// The controls stand where the layout puts them; where GTK's controls and
-// font need more room, the list and the label widen and the dialog with them.
-// The film line and the row of "Film..." and OK come below.
-TEST_F(FpsFormTest, ControlsKeepTheirPlacesAndShowTheirTexts)
+// The layout's rows, top to bottom: the check box; the list (or the free
+// entry in its place) with its label beside it; the film line; "Film..." and
+// OK. The left column keeps one margin; where GTK's controls and font need
+// more room, the list and the label widen and the dialog with them.
+TEST_F(FpsFormTest, ControlsStandInTheirRowsAndShowTheirTexts)
 {
-    // The places are the layout's once GTK has told every control its size.
-    WaitUntil([&] {
-        return Form2->GetClientSize().GetHeight() == 98 && Form2->CheckBox1->GetPosition() == wxPoint(5, 10) &&
-               Form2->ComboBox1->GetPosition() == wxPoint(5, 35) && Form2->Button1->GetPosition().y == 65 &&
-               Form2->Label1->GetRect().GetTop() == 38;
-    });
+    const auto rect = [](const wxWindow* control) { return control->GetRect(); };
+    // The rows follow each other, and all lies inside the dialog, once GTK
+    // has told every control its size.
+    const auto rowsInOrder = [&] {
+        const wxSize client = Form2->GetClientSize();
+        return rect(Form2->CheckBox1).GetBottom() < rect(Form2->ComboBox1).GetTop() &&
+               rect(Form2->ComboBox1).GetBottom() < rect(Form2->LabelFilm).GetTop() &&
+               rect(Form2->LabelFilm).GetBottom() < rect(Form2->Button1).GetTop() &&
+               rect(Form2->Button1).GetBottom() < client.GetHeight() &&
+               rect(Form2->Label1).GetRight() < client.GetWidth() &&
+               rect(Form2->CheckBox1).GetRight() < client.GetWidth();
+    };
+    EXPECT_TRUE(WaitUntil(rowsInOrder)) << "rows out of order or outside the dialog";
     const wxSize client = Form2->GetClientSize();
-    EXPECT_GE(client.GetWidth(), 265);
-    EXPECT_EQ(Form2->CheckBox1->GetPosition(), wxPoint(5, 10));
-    EXPECT_EQ(Form2->ComboBox1->GetPosition(), wxPoint(5, 35));
-    EXPECT_EQ(Form2->Edit1->GetRect(), Form2->ComboBox1->GetRect());
-    EXPECT_EQ(Form2->Button1->GetSize(), wxSize(75, 25));
-    EXPECT_NEAR(Form2->Button1->GetPosition().x + 75 / 2, client.GetWidth() / 2, 3) << "OK stays in the middle";
 
+    // One left margin for the check box, the list, the film line and
+    // "Film...".
+    const int margin = Form2->CheckBox1->GetPosition().x;
+    EXPECT_GT(margin, 0);
+    EXPECT_GT(Form2->CheckBox1->GetPosition().y, 0);
+    for (const wxWindow* control : {static_cast<wxWindow*>(Form2->ComboBox1), static_cast<wxWindow*>(Form2->LabelFilm),
+                                    static_cast<wxWindow*>(Form2->ButtonFilm)})
+        EXPECT_EQ(control->GetPosition().x, margin) << control->GetLabel();
+    EXPECT_EQ(Form2->Edit1->GetRect(), Form2->ComboBox1->GetRect());
+
+    // The list shows a whole rate; the label stands right of it, within its
+    // height, and shows its whole text.
     const int rateWidth = Form2->ComboBox1->GetTextExtent("00.000").GetWidth();
     EXPECT_GE(Form2->ComboBox1->GetSize().GetWidth(), Form2->ComboBox1->GetSizeFromTextSize(rateWidth).GetWidth());
-    const wxRect label = Form2->Label1->GetRect();
-    EXPECT_EQ(label.GetTop(), 38);
-    EXPECT_GE(label.GetLeft(), 67);
-    EXPECT_GT(label.GetLeft(), Form2->ComboBox1->GetRect().GetRight());
+    const wxRect list = rect(Form2->ComboBox1);
+    const wxRect label = rect(Form2->Label1);
+    EXPECT_GT(label.GetLeft(), list.GetRight());
+    EXPECT_GE(label.GetTop(), list.GetTop());
+    EXPECT_LE(label.GetBottom(), list.GetBottom());
     EXPECT_GE(label.GetWidth(), Form2->Label1->GetBestSize().GetWidth());
-    EXPECT_LE(label.GetRight(), client.GetWidth());
 
-    const wxRect film = Form2->LabelFilm->GetRect();
-    EXPECT_EQ(film.GetLeft(), 5);
-    EXPECT_GT(film.GetTop(), Form2->ComboBox1->GetRect().GetBottom());
-    EXPECT_EQ(Form2->ButtonFilm->GetPosition().x, 5);
-    EXPECT_EQ(Form2->ButtonFilm->GetPosition().y, Form2->Button1->GetPosition().y);
-    EXPECT_GT(Form2->Button1->GetPosition().y, film.GetBottom());
+    // "Film..." and OK in one row, OK in the dialog's middle and clear of
+    // "Film...", its text whole.
+    const wxRect ok = rect(Form2->Button1);
+    EXPECT_EQ(rect(Form2->ButtonFilm).GetTop(), ok.GetTop());
+    EXPECT_EQ(rect(Form2->ButtonFilm).GetHeight(), ok.GetHeight());
+    EXPECT_GT(ok.GetLeft(), rect(Form2->ButtonFilm).GetRight());
+    EXPECT_NEAR(ok.GetLeft() + ok.GetWidth() / 2, client.GetWidth() / 2, 3) << "OK stays in the middle";
+    EXPECT_GE(ok.GetWidth(), Form2->Button1->GetTextExtent("OK").GetWidth());
+    EXPECT_GE(ok.GetHeight(), Form2->Button1->GetCharHeight());
 }
 
 // No control overlaps another, and each lies inside the dialog, at the
@@ -122,7 +139,7 @@ TEST_F(FpsFormTest, NothingOverlapsAtAnyFontSize)
                                              Form2->LabelFilm, Form2->ButtonFilm, Form2->Button1};
     TFilmReading film;
     film.FilmName = "A.Film.With.A.Rather.Long.Name.2009.1080p.BluRay.x264-GROUP.mkv";
-    film.Rate = TFilmRate{24000, 1001, 24000.0 / 1001, true};
+    film.Rate = TFilmRate{24000, 1001, true};
     for (const bool longLine : {false, true}) {
         for (const int points : {8, 11, 16, 24}) {
             SCOPED_TRACE(::testing::Message() << points << " pt" << (longLine ? ", long film line" : ""));

@@ -7,7 +7,8 @@
 #include <wx/statusbr.h>
 
 #include "WindowTestSupport.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
+#include "gui/TextDecoding.h"
 #include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
 #include "model/SubTable.h"

@@ -10,7 +10,8 @@
 #include <wx/uiaction.h>
 
 #include "WindowTestSupport.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
+#include "gui/TextDecoding.h"
 #include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 

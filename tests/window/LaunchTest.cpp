@@ -4,7 +4,7 @@
 
 #include "WindowTestSupport.h"
 #include "Version.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {
@@ -48,12 +48,12 @@ TEST_F(LaunchTest, FileGivenAtStartIsImportedOnceTheWindowIsUp)
     EXPECT_EQ(next.Filename, "film.srt");
 }
 
-// A missing file and a folder get the boxes they get when chosen in the
-// open-file dialog: the I/O error, then the recognition error.
-TEST_F(LaunchTest, MissingFileOrFolderGivenAtStartIsAnIoError)
+// A missing file gets the boxes it gets when chosen in the open-file
+// dialog: the I/O error, then the recognition error.
+TEST_F(LaunchTest, MissingFileGivenAtStartIsAnIoError)
 {
     const TTempDir dir;
-    for (const std::string& path : {(dir.Path() / "missing.srt").string(), dir.Path().string()}) {
+    for (const std::string& path : {(dir.Path() / "missing.srt").string()}) {
         SCOPED_TRACE(path);
         Form1->StatusBar1->SetStatusText("", 1);
         TSeenBox io;
@@ -74,6 +74,21 @@ TEST_F(LaunchTest, MissingFileOrFolderGivenAtStartIsAnIoError)
     }
 }
 
+// A folder opens "Convert many files" with its subtitle files listed.
+TEST_F(LaunchTest, FolderGivenAtStartOpensConvertManyFiles)
+{
+    const TTempDir dir;
+    const std::string film = dir.Write("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+    std::vector<std::string> listed;
+    wxTEST_DIALOG(
+        {
+            Form1->ShowAtStart(dir.Path().string());
+            WaitUntil([&] { return !listed.empty(); });
+        },
+        wxExpectModal<TBatchForm>([&](TBatchForm& form) { listed = form.Files(); }));
+    EXPECT_EQ(listed, std::vector<std::string>{film});
+}
+
 // The command line is read before the window system starts: these runs
 // have no display at all, so a window would fail them.
 TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoWindow)
@@ -84,7 +99,7 @@ TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoWindow)
 
     const testing::TRun help = testing::RunProgram(SUBTRAK_EXE, {"--help"}, noDisplay);
     EXPECT_EQ(help.Status, 0);
-    EXPECT_TRUE(help.Out.starts_with("Usage: subtrak [FILE]\n")) << help.Out;
+    EXPECT_TRUE(help.Out.starts_with("Usage: subtrak [FILE | FOLDER]\n")) << help.Out;
     EXPECT_NE(help.Out.find("\n  --version "), std::string::npos) << help.Out;
     EXPECT_EQ(help.Err, "");
 

@@ -13,7 +13,7 @@
 #include <wx/uiaction.h>
 
 #include "WindowTestSupport.h"
-#include "gui/Display.h"
+#include "gui/SubtitleGridTable.h"
 #include "gui/Maker.h"
 
 namespace subtrak::test {
@@ -78,10 +78,14 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     const int saveAsWidth = Form1->ButtonSaveAs->GetSize().GetWidth();
     EXPECT_GE(saveAsWidth, 60);
     EXPECT_GE(saveAsWidth, Form1->ButtonSaveAs->GetBestSize().GetWidth());
+    // So is "Convert many...", right after it.
+    const int batchWidth = Form1->ButtonBatch->GetSize().GetWidth();
+    EXPECT_GE(batchWidth, Form1->ButtonBatch->GetBestSize().GetWidth());
     const TPlace places[] = {
         {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, 632, 395)},
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
         {Form1->ButtonSaveAs, wxRect(207, 8, saveAsWidth, 23)},
+        {Form1->ButtonBatch, wxRect(207 + saveAsWidth + 6, 8, batchWidth, 23)},
         // The encoding's label and drop-down: their places are tested with them.
         {Form1->LabelEncoding, wxRect()},               {Form1->ComboBoxEncoding, wxRect()},
         {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
@@ -107,6 +111,7 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     EXPECT_EQ(Form1->ButtonExit->GetLabel(), "&Exit");
     EXPECT_EQ(Form1->ButtonAbout->GetLabel(), "&About");
     EXPECT_EQ(Form1->ButtonSaveAs->GetLabel(), "Sa&ve as...");
+    EXPECT_EQ(Form1->ButtonBatch->GetLabel(), "Convert &many...");
     EXPECT_EQ(Form1->GetDefaultItem(), Form1->ButtonImport);
 }
 
@@ -293,9 +298,9 @@ TEST_F(MainFormTest, TabAndShiftTabReachEveryControl)
     ASSERT_TRUE(WaitUntil([&] { return FocusedControl(*Form1) == Form1->StringGridTable; }));
     EXPECT_FALSE(Form1->StringGridTable->GetSelectedRows().empty()) << "the grid's focus shows";
 
-    const std::vector<wxWindow*> order = {Form1->ButtonSave,   Form1->ButtonExit,       Form1->ButtonSaveAs,
-                                          Form1->ComboBoxEncoding, Form1->ButtonAbout, Form1->ButtonImport,
-                                          Form1->StringGridTable};
+    const std::vector<wxWindow*> order = {Form1->ButtonSave,       Form1->ButtonExit,  Form1->ButtonSaveAs,
+                                          Form1->ButtonBatch,      Form1->ComboBoxEncoding, Form1->ButtonAbout,
+                                          Form1->ButtonImport,     Form1->StringGridTable};
     for (wxWindow* next : order) {
         keys.Char(WXK_TAB);
         EXPECT_TRUE(WaitUntil([&] { return FocusedControl(*Form1) == next; }, 3000))
@@ -316,7 +321,8 @@ TEST_F(MainFormTest, AccessKeysAreDistinct)
 {
     std::vector<wxUniChar> keys;
     for (const wxButton* button :
-         {Form1->ButtonImport, Form1->ButtonSave, Form1->ButtonExit, Form1->ButtonSaveAs, Form1->ButtonAbout}) {
+         {Form1->ButtonImport, Form1->ButtonSave, Form1->ButtonExit, Form1->ButtonSaveAs, Form1->ButtonBatch,
+          Form1->ButtonAbout}) {
         const wxString label = button->GetLabel();
         const std::size_t amp = label.find('&');
         ASSERT_NE(amp, wxString::npos) << label;

@@ -16,6 +16,7 @@
 
 #include "TestFiles.h"
 #include "film/FilmReader.h"
+#include "gui/BatchForm.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
 #include "gui/WxServices.h"
@@ -161,4 +162,21 @@ protected:
 
 private:
     std::function<void(subtrak::TForm2&)> Act;
+};
+
+// "Convert many files" answered in place: `act` works its controls.
+template <>
+class wxExpectModal<subtrak::TBatchForm> : public wxExpectModalBase<subtrak::TBatchForm> {
+public:
+    explicit wxExpectModal(std::function<void(subtrak::TBatchForm&)> act) : Act(std::move(act)) {}
+
+protected:
+    int OnInvoked(subtrak::TBatchForm* dialog) const override
+    {
+        Act(*dialog);
+        return wxID_CLOSE;
+    }
+
+private:
+    std::function<void(subtrak::TBatchForm&)> Act;
 };

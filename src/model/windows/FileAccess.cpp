@@ -1,45 +1,25 @@
+// File access on Windows: UTF-8 names through the wide ("W") functions.
 #include "model/FileAccess.h"
 
 #include <cerrno>
 #include <climits>
 #include <random>
 
-#ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+
+#include "model/Paths.h"
 
 namespace subtrak {
 
 namespace {
 
-// The name with its final component left out, separator kept: where a
-// temporary file beside the name goes ("" for a name in the current folder).
-std::string FolderPrefix(const std::string& fileName)
-{
-    for (std::size_t i = fileName.size(); i > 0; --i)
-        if (IsPathSeparator(fileName[i - 1]))
-            return fileName.substr(0, i);
-    return {};
-}
-
 // Reads and writes are cut into pieces the system takes in one call (the
 // Windows runtime counts in unsigned int).
 constexpr std::size_t MaxPiece = INT_MAX / 2;
-
-}  // namespace
-
-#ifdef _WIN32
-
-namespace {
 
 // UTF-8 to UTF-16; false for bytes that are not UTF-8.
 bool Widen(const std::string& utf8, std::wstring& wide)
@@ -162,6 +142,56 @@ std::vector<std::string> ListRegularFiles(const std::string& folder)
     return names;
 }
 
+TFileKind KindOfFile(const std::string& name)
+{
+    std::wstring wide;
+    if (!Widen(name, wide) || wide.empty() || wide.find(L'\0') != std::wstring::npos)
+        return TFileKind::Missing;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return TFileKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return TFileKind::Folder;
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return TFileKind::Other;
+    return TFileKind::Regular;
+}
+
+std::vector<std::string> ListSubfolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::wstring pattern;
+    if (!Widen(folder, pattern) || pattern.find(L'\0') != std::wstring::npos)
+        return names;
+    if (!pattern.empty() && !IsPathSeparator(folder.back()))
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories,
+                                             nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        const std::wstring_view wideName = found.cFileName;
+        if (wideName == L"." || wideName == L"..")
+            continue;
+        const int size = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0,
+                                               nullptr, nullptr);
+        if (size <= 1)
+            continue;
+        std::string name(static_cast<std::size_t>(size), '\0');
+        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), size, nullptr,
+                              nullptr);
+        name.pop_back();  // the terminating NUL
+        names.push_back(std::move(name));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
 bool TReplacingFile::Open(const std::string& fileName)
 {
     Discard();
@@ -173,7 +203,7 @@ bool TReplacingFile::Open(const std::string& fileName)
         return false;
     // The runtime has no mkstemp: random names, created only if new.
     std::random_device entropy;
-    const std::string prefix = FolderPrefix(fileName) + ".subtrak-";
+    const std::string prefix = std::string(FolderPart(fileName)) + ".subtrak-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = prefix + std::to_string(entropy() & 0xFFFFFFu) + ".tmp";
         std::wstring wide;
@@ -235,176 +265,6 @@ void TReplacingFile::Discard()
     Temporary.clear();
     Target.clear();
 }
-
-#else  // POSIX
-
-bool IsPathSeparator(char c)
-{
-    return c == '/';
-}
-
-int OpenForReading(const std::string& fileName)
-{
-    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for
-    // one; reads are made blocking again right after.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-std::ptrdiff_t ReadSome(int fd, char* into, std::size_t size)
-{
-    return ::read(fd, into, size < MaxPiece ? size : MaxPiece);
-}
-
-bool CloseFile(int fd)
-{
-    return ::close(fd) == 0;
-}
-
-std::vector<std::string> CommandLineArguments(int argc, char** argv)
-{
-    return std::vector<std::string>(argv, argv + argc);
-}
-
-std::size_t UnreadBytes(int fd)
-{
-    struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return 0;
-    const off_t at = ::lseek(fd, 0, SEEK_CUR);
-    return at >= 0 && status.st_size > at ? static_cast<std::size_t>(status.st_size - at) : 0;
-}
-
-std::int64_t SeekFile(int fd, std::int64_t offset, int whence)
-{
-    return ::lseek(fd, static_cast<off_t>(offset), whence);
-}
-
-std::int64_t RegularFileSize(int fd)
-{
-    struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return -1;
-    return status.st_size;
-}
-
-std::vector<std::string> ListRegularFiles(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!listing)
-        return names;
-    while (const dirent* entry = ::readdir(listing)) {
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            // Where the listing does not tell, or the entry is a link, the
-            // file it stands for does.
-            struct stat status {};
-            regular = ::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
-        }
-        if (regular)
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(listing);
-    return names;
-}
-
-bool TReplacingFile::Open(const std::string& fileName)
-{
-    Discard();
-    struct stat existing {};
-    const bool exists = ::stat(fileName.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return false;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        // A device or a FIFO cannot be replaced by renaming a file over it,
-        // and should not be: it is written in place.
-        const int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            ::close(fd);
-            return false;
-        }
-        Fd = fd;
-        Target = fileName;
-        return true;
-    }
-
-    std::string temporary = FolderPrefix(fileName) + ".subtrak-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    Fd = fd;
-    Target = fileName;
-    Temporary = temporary;
-    // mkstemp makes the file private; give it the permissions of the file it
-    // replaces, or those a newly created file would get.
-    mode_t mode = existing.st_mode & 07777;
-    if (!exists) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) {
-        Discard();
-        return false;
-    }
-    return true;
-}
-
-bool TReplacingFile::Write(std::string_view bytes)
-{
-    if (Fd < 0)
-        return false;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(Fd, bytes.data(), bytes.size() < MaxPiece ? bytes.size() : MaxPiece);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool TReplacingFile::Commit()
-{
-    if (Fd < 0)
-        return false;
-    const bool closed = ::close(Fd) == 0;
-    Fd = -1;
-    bool ok = closed;
-    if (ok && !Temporary.empty()) {
-        ok = ::rename(Temporary.c_str(), Target.c_str()) == 0;
-        if (ok)
-            Temporary.clear();
-    }
-    Discard();
-    return ok;
-}
-
-void TReplacingFile::Discard()
-{
-    if (Fd >= 0)
-        ::close(Fd);
-    Fd = -1;
-    if (!Temporary.empty())
-        ::unlink(Temporary.c_str());
-    Temporary.clear();
-    Target.clear();
-}
-
-#endif
 
 TReplacingFile::~TReplacingFile()
 {

@@ -1,15 +1,14 @@
+// The console on Windows: standard output in binary mode, the console's code
+// page set to UTF-8 for the program's lifetime.
 #include "cli/ConsolePlatform.h"
 
-#ifdef _WIN32
 #include <cstdio>
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-#endif
 
 namespace subtrak {
-
-#ifdef _WIN32
 
 TConsoleSetup::TConsoleSetup()
 {
@@ -27,12 +26,5 @@ TConsoleSetup::~TConsoleSetup()
         ::SetConsoleOutputCP(OutputCodePage);
     }
 }
-
-#else
-
-TConsoleSetup::TConsoleSetup() = default;
-TConsoleSetup::~TConsoleSetup() = default;
-
-#endif
 
 }  // namespace subtrak

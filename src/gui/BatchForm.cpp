@@ -1,0 +1,592 @@
+#include "gui/BatchForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/dirdlg.h>
+#include <wx/dnd.h>
+#include <wx/filedlg.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "charset/EncodingGuess.h"
+#include "commands/Film.h"
+#include "convert/TimeCode.h"
+#include "gui/TextDecoding.h"
+#include "gui/WindowFont.h"
+#include "model/Paths.h"
+#include "gui/MainForm.h"
+#include "gui/WxServices.h"
+#include "model/FileAccess.h"
+
+namespace subtrak {
+
+namespace {
+
+constexpr const char* Caption = "Convert many files";
+// The report and the progress are brought up to date this often while a
+// run goes on: well within the tenth of a second a redraw may take.
+constexpr int TickMs = 40;
+
+enum TReportColumn { ColFile, ColFormat, ColRate, ColSubtitles, ColEncoding, ColResult };
+
+wxComboBox* MakeRateBox(wxWindow* parent)
+{
+    const wxString rates[] = {"23.976", "24.000", "25.000", "29.970", "30.000"};
+    auto* box = new wxComboBox(parent, wxID_ANY, "25.000", wxDefaultPosition, wxDefaultSize, 5, rates, wxCB_DROPDOWN);
+    box->SetSelection(2);
+    return box;
+}
+
+// A report text (its file names and quotes may be any bytes) as the window
+// shows it, whole.
+wxString Whole(const std::string& bytes)
+{
+    return DisplayText(bytes, std::string::npos);
+}
+
+// Hands files and folders dropped on the list to the window.
+class TBatchDrop final : public wxFileDropTarget {
+public:
+    explicit TBatchDrop(TBatchForm& form) : Form(form) {}
+
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
+    {
+        if (Form.Running())
+            return false;
+        std::vector<std::string> paths;
+        for (const wxString& name : names)
+            paths.push_back(FileNameBytes(name));
+        Form.AddPaths(paths);
+        return true;
+    }
+
+private:
+    TBatchForm& Form;
+};
+
+}  // namespace
+
+// The run's side of the exchange: called on the run's thread, it only
+// leaves what it has with the window under the lock.
+class TBatchForm::TThreadReport final : public TBatchReport {
+public:
+    TThreadReport(TShared& shared, std::atomic<bool>& cancel) : Shared(shared), Cancel(cancel) {}
+
+    void FileStarted(std::size_t index, std::size_t count, const std::string& fileName) override
+    {
+        const std::lock_guard<std::mutex> lock(Shared.Lock);
+        Shared.Index = index;
+        Shared.Count = count;
+        Shared.Current = fileName;
+    }
+    void FileDone(std::size_t, const TBatchRow& row) override
+    {
+        const std::lock_guard<std::mutex> lock(Shared.Lock);
+        Shared.Done.push_back(row);
+    }
+    bool CancelRequested() override { return Cancel.load(); }
+
+private:
+    TShared& Shared;
+    std::atomic<bool>& Cancel;
+};
+
+TBatchForm::TBatchForm(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, Caption, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      Timer(this)
+{
+    SetFont(WindowFont());
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    // Files.
+    auto* filesBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Files");
+    wxWindow* files = filesBox->GetStaticBox();
+    ListFiles = new wxListBox(files, wxID_ANY, wxDefaultPosition, wxSize(-1, 90), 0, nullptr,
+                              wxLB_EXTENDED | wxLB_HSCROLL);
+    ButtonAddFiles = new wxButton(files, wxID_ANY, "Add &files...");
+    ButtonAddFolder = new wxButton(files, wxID_ANY, "Add fol&der...");
+    CheckBoxSubfolders = new wxCheckBox(files, wxID_ANY, "with s&ubfolders");
+    ButtonRemove = new wxButton(files, wxID_ANY, "&Remove");
+    ButtonClear = new wxButton(files, wxID_ANY, "Cle&ar");
+    auto* fileButtons = new wxBoxSizer(wxVERTICAL);
+    fileButtons->Add(ButtonAddFiles, 0, wxEXPAND | wxBOTTOM, 4);
+    fileButtons->Add(ButtonAddFolder, 0, wxEXPAND);
+    fileButtons->Add(CheckBoxSubfolders, 0, wxLEFT | wxTOP | wxBOTTOM, 4);
+    fileButtons->Add(ButtonRemove, 0, wxEXPAND | wxBOTTOM, 4);
+    fileButtons->Add(ButtonClear, 0, wxEXPAND);
+    filesBox->Add(ListFiles, 1, wxEXPAND | wxALL, 4);
+    filesBox->Add(fileButtons, 0, wxALL, 4);
+    top->Add(filesBox, 1, wxEXPAND | wxALL, 6);
+
+    // Frame rate and output, side by side.
+    auto* rateBox = new wxStaticBoxSizer(wxVERTICAL, this, "Frame rate");
+    wxWindow* rate = rateBox->GetStaticBox();
+    RadioFilmRate = new wxRadioButton(rate, wxID_ANY, "The film beside each file; where there is none:",
+                                      wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    ComboBoxFallbackRate = MakeRateBox(rate);
+    RadioFixedRate = new wxRadioButton(rate, wxID_ANY, "This rate for every file:");
+    ComboBoxFixedRate = MakeRateBox(rate);
+    RadioFilmRate->SetValue(true);
+    auto* rateGrid = new wxFlexGridSizer(2, 4, 6);
+    rateGrid->Add(RadioFilmRate, 0, wxALIGN_CENTER_VERTICAL);
+    rateGrid->Add(ComboBoxFallbackRate, 0, wxALIGN_CENTER_VERTICAL);
+    rateGrid->Add(RadioFixedRate, 0, wxALIGN_CENTER_VERTICAL);
+    rateGrid->Add(ComboBoxFixedRate, 0, wxALIGN_CENTER_VERTICAL);
+    rateBox->Add(rateGrid, 0, wxALL, 4);
+
+    auto* outputBox = new wxStaticBoxSizer(wxVERTICAL, this, "Output");
+    wxWindow* output = outputBox->GetStaticBox();
+    RadioBeside = new wxRadioButton(output, wxID_ANY, "Next to each file", wxDefaultPosition, wxDefaultSize,
+                                    wxRB_GROUP);
+    RadioFolder = new wxRadioButton(output, wxID_ANY, "Into this folder:");
+    EditFolder = new wxTextCtrl(output, wxID_ANY, "", wxDefaultPosition, wxSize(160, -1));
+    ButtonFolder = new wxButton(output, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    auto* existsLabel = new wxStaticText(output, wxID_ANY, "When the .mDVD file exists:");
+    RadioReplace = new wxRadioButton(output, wxID_ANY, "Replace", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    RadioSkip = new wxRadioButton(output, wxID_ANY, "Skip");
+    RadioBeside->SetValue(true);
+    RadioSkip->SetValue(true);
+    auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
+    folderRow->Add(RadioFolder, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    folderRow->Add(EditFolder, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    folderRow->Add(ButtonFolder, 0, wxALIGN_CENTER_VERTICAL);
+    auto* existsRow = new wxBoxSizer(wxHORIZONTAL);
+    existsRow->Add(existsLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    existsRow->Add(RadioReplace, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    existsRow->Add(RadioSkip, 0, wxALIGN_CENTER_VERTICAL);
+    outputBox->Add(RadioBeside, 0, wxALL, 4);
+    outputBox->Add(folderRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    outputBox->Add(existsRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
+
+    auto* policies = new wxBoxSizer(wxHORIZONTAL);
+    policies->Add(rateBox, 0, wxEXPAND | wxRIGHT, 6);
+    policies->Add(outputBox, 1, wxEXPAND);
+    top->Add(policies, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+
+    // The run.
+    ButtonStart = new wxButton(this, wxID_ANY, "&Start");
+    ButtonCancel = new wxButton(this, wxID_ANY, "&Cancel");
+    GaugeProgress = new wxGauge(this, wxID_ANY, 1, wxDefaultPosition, wxSize(160, -1));
+    LabelProgress = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+    auto* runRow = new wxBoxSizer(wxHORIZONTAL);
+    runRow->Add(ButtonStart, 0, wxRIGHT, 6);
+    runRow->Add(ButtonCancel, 0, wxRIGHT, 10);
+    runRow->Add(GaugeProgress, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    runRow->Add(LabelProgress, 1, wxALIGN_CENTER_VERTICAL);
+    top->Add(runRow, 0, wxEXPAND | wxALL, 6);
+
+    // The report.
+    ListReport = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 150),
+                                wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    const std::pair<const char*, int> columns[] = {{"File", 200}, {"Format", 80},   {"Rate", 90},
+                                                   {"Subtitles", 60}, {"Encoding", 90}, {"Result", 200}};
+    for (const auto& [title, width] : columns)
+        ListReport->AppendColumn(title, wxLIST_FORMAT_LEFT, width);
+    LabelSummary = new wxStaticText(this, wxID_ANY, "");
+    EditMessages = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 70),
+                                  wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    top->Add(ListReport, 2, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    top->Add(LabelSummary, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+    top->Add(EditMessages, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+
+    ButtonCopy = new wxButton(this, wxID_ANY, "Cop&y report");
+    ButtonSaveReport = new wxButton(this, wxID_ANY, "Save re&port...");
+    ButtonClose = new wxButton(this, wxID_CLOSE, "Cl&ose");
+    auto* reportRow = new wxBoxSizer(wxHORIZONTAL);
+    reportRow->Add(ButtonCopy, 0, wxRIGHT, 6);
+    reportRow->Add(ButtonSaveReport, 0);
+    reportRow->AddStretchSpacer();
+    reportRow->Add(ButtonClose, 0);
+    top->Add(reportRow, 0, wxEXPAND | wxALL, 6);
+
+    for (wxWindow* child : GetChildren())
+        child->SetFont(WindowFont());
+    SetSizerAndFit(top);
+    SetSize(wxSize(std::max(GetSize().GetWidth(), 760), GetSize().GetHeight()));
+    SetMinSize(GetSize());
+    CentreOnParent();
+
+    ButtonStart->SetDefault();
+    SetEscapeId(wxID_CLOSE);
+    ListFiles->SetDropTarget(new TBatchDrop(*this));
+    EnableInputs(true);
+
+    ButtonAddFiles->Bind(wxEVT_BUTTON, &TBatchForm::AddFilesClick, this);
+    ButtonAddFolder->Bind(wxEVT_BUTTON, &TBatchForm::AddFolderClick, this);
+    ButtonRemove->Bind(wxEVT_BUTTON, &TBatchForm::RemoveClick, this);
+    ButtonClear->Bind(wxEVT_BUTTON, &TBatchForm::ClearClick, this);
+    ButtonFolder->Bind(wxEVT_BUTTON, &TBatchForm::FolderClick, this);
+    ButtonStart->Bind(wxEVT_BUTTON, &TBatchForm::StartClick, this);
+    ButtonCancel->Bind(wxEVT_BUTTON, &TBatchForm::CancelClick, this);
+    ButtonCopy->Bind(wxEVT_BUTTON, &TBatchForm::CopyClick, this);
+    ButtonSaveReport->Bind(wxEVT_BUTTON, &TBatchForm::SaveReportClick, this);
+    ButtonClose->Bind(wxEVT_BUTTON, &TBatchForm::CloseClick, this);
+    ListReport->Bind(wxEVT_LIST_ITEM_SELECTED, &TBatchForm::ReportSelected, this);
+    ListReport->Bind(wxEVT_LIST_ITEM_ACTIVATED, &TBatchForm::ReportActivated, this);
+    Bind(wxEVT_CLOSE_WINDOW, &TBatchForm::WindowClose, this);
+    Bind(wxEVT_TIMER, &TBatchForm::TimerTick, this);
+}
+
+TBatchForm::~TBatchForm()
+{
+    // A window destroyed during a run (the program ending) waits for the
+    // file at hand: the run's thread uses the table until it ends.
+    if (Worker.joinable()) {
+        CancelAsked = true;
+        Worker.join();
+    }
+}
+
+void TBatchForm::AddPaths(const std::vector<std::string>& paths)
+{
+    if (Running())
+        return;
+    std::vector<std::string> found;
+    for (const std::string& path : paths) {
+        if (KindOfFile(path) == TFileKind::Folder) {
+            const std::vector<std::string> inFolder = SubtitleFilesIn(path, CheckBoxSubfolders->GetValue());
+            found.insert(found.end(), inFolder.begin(), inFolder.end());
+        } else {
+            found.push_back(path);
+        }
+    }
+    wxArrayString shown;
+    for (std::string& file : found) {
+        if (std::find(FileList.begin(), FileList.end(), file) != FileList.end())
+            continue;
+        shown.push_back(FileNameText(file));
+        FileList.push_back(std::move(file));
+    }
+    if (!shown.empty())
+        ListFiles->Append(shown);
+}
+
+std::optional<double> TBatchForm::ReadRate(const wxComboBox& box, const char* what)
+{
+    const std::string text = box.GetValue().ToStdString();
+    const TParsedReal parsed = ParseFrameRate(text);
+    if (parsed.ErrorPosition == 0 && parsed.Value > 0 && std::isfinite(parsed.Value))
+        return parsed.Value;
+    ShowMessageBox(this, std::string(what) + " \"" + text + "\" is not a number greater than 0.", Caption,
+                   TBoxKind::Error);
+    return std::nullopt;
+}
+
+bool TBatchForm::StartRun()
+{
+    if (Running())
+        return false;
+    if (FileList.empty()) {
+        ShowMessageBox(this, "The list holds no file to convert.", Caption, TBoxKind::Error);
+        return false;
+    }
+    TRatePolicy rate;
+    rate.FromFilm = RadioFilmRate->GetValue();
+    rate.Rate = ReadRate(rate.FromFilm ? *ComboBoxFallbackRate : *ComboBoxFixedRate, "The frame rate");
+    if (!rate.Rate)
+        return false;
+    TOutputPolicy output;
+    output.ReplaceExisting = RadioReplace->GetValue();
+    if (RadioFolder->GetValue()) {
+        output.Folder = FileNameBytes(EditFolder->GetValue());
+        if (KindOfFile(output.Folder) != TFileKind::Folder) {
+            ShowMessageBox(this, "Choose the folder the files are to go into.", Caption, TBoxKind::Error);
+            return false;
+        }
+    }
+    RunRate = rate;
+    RunOutput = output;
+
+    ReportRows.clear();
+    ListReport->DeleteAllItems();
+    EditMessages->Clear();
+    LabelSummary->SetLabel("");
+    {
+        const std::lock_guard<std::mutex> lock(Shared.Lock);
+        Shared.Index = 0;
+        Shared.Count = FileList.size();
+        Shared.Current.clear();
+        Shared.Done.clear();
+        Shared.Finished = false;
+    }
+    GaugeProgress->SetRange(static_cast<int>(FileList.size()));
+    GaugeProgress->SetValue(0);
+    CancelAsked = false;
+    EnableInputs(false);
+    ShowProgress();
+
+    Worker = std::thread([this, files = FileList] {
+        TThreadReport report(Shared, CancelAsked);
+        try {
+            RunBatchCommand(files, RunRate, RunOutput, report, GuessedEncodingName);
+        } catch (const std::exception&) {
+            // What was reported stands; the files not reached show no row.
+        }
+        const std::lock_guard<std::mutex> lock(Shared.Lock);
+        Shared.Finished = true;
+    });
+    Timer.Start(TickMs);
+    return true;
+}
+
+void TBatchForm::CancelRun()
+{
+    if (!Running())
+        return;
+    CancelAsked = true;
+    ButtonCancel->Disable();
+    LabelProgress->SetLabel("Cancelling after the file at hand...");
+}
+
+void TBatchForm::TimerTick(wxTimerEvent&)
+{
+    std::vector<TBatchRow> done;
+    bool finished = false;
+    {
+        const std::lock_guard<std::mutex> lock(Shared.Lock);
+        done.swap(Shared.Done);
+        finished = Shared.Finished;
+    }
+    if (!done.empty()) {
+        ListReport->Freeze();
+        for (const TBatchRow& row : done)
+            AppendRow(row);
+        ListReport->Thaw();
+        ListReport->EnsureVisible(ListReport->GetItemCount() - 1);
+    }
+    if (!finished) {
+        ShowProgress();
+        return;
+    }
+    Timer.Stop();
+    Worker.join();
+    EnableInputs(true);
+    GaugeProgress->SetValue(GaugeProgress->GetRange());
+    const bool cancelled = std::any_of(ReportRows.begin(), ReportRows.end(),
+                                       [](const TBatchRow& row) { return row.Result == TBatchResult::Cancelled; });
+    LabelProgress->SetLabel(cancelled ? "Cancelled" : "Done");
+    LabelSummary->SetLabel(ReportSummary(ReportRows));
+    if (CloseAfterRun && IsModal())
+        EndModal(wxID_CLOSE);
+}
+
+void TBatchForm::ShowProgress()
+{
+    std::size_t index = 0;
+    std::size_t count = 0;
+    std::string current;
+    {
+        const std::lock_guard<std::mutex> lock(Shared.Lock);
+        index = Shared.Index;
+        count = Shared.Count;
+        current = Shared.Current;
+    }
+    GaugeProgress->SetValue(static_cast<int>(std::min(ReportRows.size(), count)));
+    if (CancelAsked)
+        return;
+    wxString text = wxString::Format("%zu of %zu", std::min(index + 1, count), count);
+    if (!current.empty())
+        text += ": " + FileNameText(std::string(NamePart(current)));
+    if (LabelProgress->GetLabel() != text)
+        LabelProgress->SetLabel(text);
+}
+
+void TBatchForm::AppendRow(const TBatchRow& row)
+{
+    const long item = ListReport->InsertItem(ListReport->GetItemCount(), FileNameText(row.Shown));
+    ListReport->SetItem(item, ColFormat, row.Format);
+    ListReport->SetItem(item, ColRate, row.Rate);
+    ListReport->SetItem(item, ColSubtitles, row.Subtitles ? wxString::Format("%d", *row.Subtitles) : wxString());
+    ListReport->SetItem(item, ColEncoding, row.Encoding);
+    ListReport->SetItem(item, ColResult, DisplayText(ResultText(row)));
+    ReportRows.push_back(row);
+}
+
+void TBatchForm::EnableInputs(bool enabled)
+{
+    for (wxWindow* input :
+         {static_cast<wxWindow*>(ListFiles), static_cast<wxWindow*>(ButtonAddFiles),
+          static_cast<wxWindow*>(ButtonAddFolder), static_cast<wxWindow*>(CheckBoxSubfolders),
+          static_cast<wxWindow*>(ButtonRemove), static_cast<wxWindow*>(ButtonClear),
+          static_cast<wxWindow*>(RadioFilmRate), static_cast<wxWindow*>(ComboBoxFallbackRate),
+          static_cast<wxWindow*>(RadioFixedRate), static_cast<wxWindow*>(ComboBoxFixedRate),
+          static_cast<wxWindow*>(RadioBeside), static_cast<wxWindow*>(RadioFolder),
+          static_cast<wxWindow*>(EditFolder), static_cast<wxWindow*>(ButtonFolder),
+          static_cast<wxWindow*>(RadioReplace), static_cast<wxWindow*>(RadioSkip),
+          static_cast<wxWindow*>(ButtonStart), static_cast<wxWindow*>(ButtonCopy),
+          static_cast<wxWindow*>(ButtonSaveReport)})
+        input->Enable(enabled);
+    ButtonCancel->Enable(!enabled);
+}
+
+void TBatchForm::ImportRow(long row)
+{
+    if (Running() || row < 0 || static_cast<std::size_t>(row) >= ReportRows.size())
+        return;
+    ChosenFile = ReportRows[static_cast<std::size_t>(row)].File;
+    if (IsModal())
+        EndModal(wxID_OK);
+}
+
+wxString TBatchForm::ReportText() const
+{
+    return Whole(ReportTabSeparated(ReportRows));
+}
+
+std::string TBatchForm::ReportCsvUtf8() const
+{
+    const wxScopedCharBuffer utf8 = Whole(ReportCsv(ReportRows)).utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+void TBatchForm::AddFilesClick(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, "Add files", "", "", DialogPatterns(DisplayText(SubtitleFilter())),
+                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    std::vector<std::string> paths;
+    for (const wxString& path : chosen)
+        paths.push_back(FileNameBytes(path));
+    AddPaths(paths);
+}
+
+void TBatchForm::AddFolderClick(wxCommandEvent&)
+{
+    wxDirDialog dialog(this, "Add folder", "", wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK)
+        AddPaths({FileNameBytes(dialog.GetPath())});
+}
+
+void TBatchForm::RemoveClick(wxCommandEvent&)
+{
+    wxArrayInt selected;
+    ListFiles->GetSelections(selected);
+    std::sort(selected.begin(), selected.end());
+    for (auto item = selected.rbegin(); item != selected.rend(); ++item) {
+        ListFiles->Delete(static_cast<unsigned int>(*item));
+        FileList.erase(FileList.begin() + *item);
+    }
+}
+
+void TBatchForm::ClearClick(wxCommandEvent&)
+{
+    ListFiles->Clear();
+    FileList.clear();
+}
+
+void TBatchForm::FolderClick(wxCommandEvent&)
+{
+    wxDirDialog dialog(this, "Into this folder", EditFolder->GetValue(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    EditFolder->SetValue(dialog.GetPath());
+    RadioFolder->SetValue(true);
+}
+
+void TBatchForm::StartClick(wxCommandEvent&)
+{
+    StartRun();
+}
+
+void TBatchForm::CancelClick(wxCommandEvent&)
+{
+    CancelRun();
+}
+
+void TBatchForm::CopyClick(wxCommandEvent&)
+{
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(ReportText()));
+        wxTheClipboard->Close();
+    }
+}
+
+void TBatchForm::SaveReportClick(wxCommandEvent&)
+{
+    const std::string name = RunSaveFileDialog(this, "CSV (*.csv)|*.csv", "report.csv");
+    if (name.empty())
+        return;
+    const std::string csv = ReportCsvUtf8();
+    TReplacingFile file;
+    if (!file.Open(name) || !file.Write(csv) || !file.Commit())
+        ShowMessageBox(this, "Something has gone wrong!", "I/O Error", TBoxKind::Error);
+}
+
+// Close and Esc during a run cancel it, and the window closes when the file
+// at hand is done.
+void TBatchForm::CloseClick(wxCommandEvent&)
+{
+    if (Running()) {
+        CloseAfterRun = true;
+        CancelRun();
+        return;
+    }
+    EndModal(wxID_CLOSE);
+}
+
+void TBatchForm::WindowClose(wxCloseEvent& event)
+{
+    if (!Running()) {
+        event.Skip();
+        return;
+    }
+    CloseAfterRun = true;
+    CancelRun();
+    if (event.CanVeto())
+        event.Veto();
+}
+
+void TBatchForm::ReportSelected(wxListEvent& event)
+{
+    const long item = event.GetIndex();
+    if (item < 0 || static_cast<std::size_t>(item) >= ReportRows.size())
+        return;
+    const TBatchRow& row = ReportRows[static_cast<std::size_t>(item)];
+    wxString text = FileNameText(row.File) + "\n";
+    if (!row.FilmNote.empty())
+        text += DisplayText(row.FilmNote) + "\n";
+    // A status text counts as it would have been seen: the one standing when
+    // a box came up, or at the end; one replaced at once never showed.
+    std::string status;
+    const auto showStatus = [&] {
+        if (!status.empty())
+            text += "Status: " + DisplayText(status) + "\n";
+        status.clear();
+    };
+    for (const THeldMessage& held : row.Messages) {
+        if (!held.IsBox) {
+            status = held.Text;
+            continue;
+        }
+        showStatus();
+        if (held.Kind != TBoxKind::Question)  // the confirmation, answered Yes for every file
+            text += DisplayText(held.Caption) + ": " + BoxText(held.Text) + "\n";
+    }
+    showStatus();
+    EditMessages->ChangeValue(text);
+}
+
+void TBatchForm::ReportActivated(wxListEvent& event)
+{
+    ImportRow(event.GetIndex());
+}
+
+}  // namespace subtrak

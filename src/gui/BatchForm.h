@@ -1,0 +1,147 @@
+// The window "Convert many files": a list of files, the frame-rate and output
+// policies, Start and Cancel, and the report filled in as the run goes. The
+// run is the batch command (commands/BatchCommand.h); this window only
+// gathers its inputs and shows its rows.
+//
+// The run goes on a thread of its own, so that the window redraws and Cancel
+// answers while a file or its film is being read. The program's subtitle
+// table is the run's alone meanwhile: the window is modal, the main window
+// takes no input, and nothing on the window's thread touches the core until
+// the run's thread has ended (the command puts the table back before that).
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include "commands/BatchCommand.h"
+
+class wxButton;
+class wxCheckBox;
+class wxCloseEvent;
+class wxComboBox;
+class wxCommandEvent;
+class wxGauge;
+class wxListBox;
+class wxListCtrl;
+class wxListEvent;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace subtrak {
+
+class TBatchForm : public wxDialog {
+public:
+    explicit TBatchForm(wxWindow* parent);
+    ~TBatchForm() override;
+
+    // Files:
+    wxListBox* ListFiles = nullptr;
+    wxButton* ButtonAddFiles = nullptr;
+    wxButton* ButtonAddFolder = nullptr;
+    wxCheckBox* CheckBoxSubfolders = nullptr;
+    wxButton* ButtonRemove = nullptr;
+    wxButton* ButtonClear = nullptr;
+    // Frame rate:
+    wxRadioButton* RadioFilmRate = nullptr;
+    wxComboBox* ComboBoxFallbackRate = nullptr;
+    wxRadioButton* RadioFixedRate = nullptr;
+    wxComboBox* ComboBoxFixedRate = nullptr;
+    // Output:
+    wxRadioButton* RadioBeside = nullptr;
+    wxRadioButton* RadioFolder = nullptr;
+    wxTextCtrl* EditFolder = nullptr;
+    wxButton* ButtonFolder = nullptr;
+    wxRadioButton* RadioReplace = nullptr;
+    wxRadioButton* RadioSkip = nullptr;
+    // The run and its report:
+    wxButton* ButtonStart = nullptr;
+    wxButton* ButtonCancel = nullptr;
+    wxGauge* GaugeProgress = nullptr;
+    wxStaticText* LabelProgress = nullptr;
+    wxListCtrl* ListReport = nullptr;
+    wxStaticText* LabelSummary = nullptr;
+    wxTextCtrl* EditMessages = nullptr;
+    wxButton* ButtonCopy = nullptr;
+    wxButton* ButtonSaveReport = nullptr;
+    wxButton* ButtonClose = nullptr;
+
+    // Adds files and folders (a folder's subtitle files, with its subfolders'
+    // when "with subfolders" is ticked) to the list; a file in it already
+    // is not added again. Nothing is added while a run goes on.
+    void AddPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& Files() const { return FileList; }
+
+    // Starts the run on the list; false (after a box saying why) when the
+    // list is empty, a rate or the folder is missing, or a run goes on.
+    bool StartRun();
+    bool Running() const { return Worker.joinable(); }
+    // Asks the run to stop after the file at hand.
+    void CancelRun();
+
+    const std::vector<TBatchRow>& Rows() const { return ReportRows; }
+    // The file whose row was double-clicked: the main window imports it once
+    // this window has closed.
+    const std::string& FileToImport() const { return ChosenFile; }
+    // Names the file of report row `row` for the main window to import and
+    // closes the window (after a run, not during one).
+    void ImportRow(long row);
+
+    // The report as tab-separated text (with a header line) and as CSV, in
+    // UTF-8.
+    wxString ReportText() const;
+    std::string ReportCsvUtf8() const;
+
+private:
+    // What the run's thread hands over; taken by the timer on the window's
+    // thread.
+    struct TShared {
+        std::mutex Lock;
+        std::size_t Index = 0;
+        std::size_t Count = 0;
+        std::string Current;
+        std::vector<TBatchRow> Done;  // rows not yet shown
+        bool Finished = false;
+    };
+    class TThreadReport;
+
+    void AddFilesClick(wxCommandEvent& event);
+    void AddFolderClick(wxCommandEvent& event);
+    void RemoveClick(wxCommandEvent& event);
+    void ClearClick(wxCommandEvent& event);
+    void FolderClick(wxCommandEvent& event);
+    void StartClick(wxCommandEvent& event);
+    void CancelClick(wxCommandEvent& event);
+    void CopyClick(wxCommandEvent& event);
+    void SaveReportClick(wxCommandEvent& event);
+    void CloseClick(wxCommandEvent& event);
+    void ReportSelected(wxListEvent& event);
+    void ReportActivated(wxListEvent& event);
+    void WindowClose(wxCloseEvent& event);
+    void TimerTick(wxTimerEvent& event);
+
+    void ShowProgress();
+    void AppendRow(const TBatchRow& row);
+    void EnableInputs(bool enabled);
+    std::optional<double> ReadRate(const wxComboBox& box, const char* what);
+
+    std::vector<std::string> FileList;
+    std::vector<TBatchRow> ReportRows;
+    std::string ChosenFile;
+    std::thread Worker;
+    std::atomic<bool> CancelAsked{false};
+    TShared Shared;
+    wxTimer Timer;
+    bool CloseAfterRun = false;
+    TRatePolicy RunRate;
+    TOutputPolicy RunOutput;
+};
+
+}  // namespace subtrak

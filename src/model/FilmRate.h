@@ -1,0 +1,45 @@
+// A film's frame rate and the interface of whatever reads it. Reading a
+// film takes a media library; the programs hand an implementation to the
+// commands (SetFilmReader in commands/Film.h), so that neither the commands
+// nor their tests depend on one, and the reader depends on nothing above
+// the model.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace subtrak {
+
+// A film's frame rate as its container tells it: a fraction, kept as one
+// up to where a rate is offered (OfferedRate in commands/Film.h), 24000/1001
+// for NTSC film. A reader gives only rates above 0.
+struct TFilmRate {
+    int Numerator = 0;
+    int Denominator = 1;
+    // The stream's frame rate is not constant: its average and its base
+    // rate differ by more than 0.1 %. The fraction is then the average.
+    bool Variable = false;
+
+    // Frames per second: Numerator / Denominator, as FFmpeg's av_q2d
+    // computes it.
+    double Value() const { return Numerator / static_cast<double>(Denominator); }
+};
+
+// What looking for a film gave.
+struct TFilmReading {
+    std::string FilmName;  // the film's file name, folder left out; empty: no film
+    std::optional<TFilmRate> Rate;
+    std::string Reason;  // why a film gave no rate: "not a film", "took too long"...
+};
+
+// Reads the frame rate of a film.
+class TFilmReader {
+public:
+    virtual ~TFilmReader() = default;
+    // The rate of the film `fileName`, or the reason there is none, with
+    // NamePart(fileName) (model/Paths.h) as FilmName. Never opens any other
+    // file.
+    virtual TFilmReading ReadFilm(const std::string& fileName) = 0;
+};
+
+}  // namespace subtrak

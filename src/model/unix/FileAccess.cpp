@@ -1,0 +1,227 @@
+// File access on POSIX systems: names are bytes and go to the system as they are.
+#include "model/FileAccess.h"
+
+#include <cerrno>
+#include <climits>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/Paths.h"
+
+namespace subtrak {
+
+namespace {
+
+// Reads and writes are cut into pieces the system takes in one call.
+constexpr std::size_t MaxPiece = INT_MAX / 2;
+
+}  // namespace
+
+bool IsPathSeparator(char c)
+{
+    return c == '/';
+}
+
+int OpenForReading(const std::string& fileName)
+{
+    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for
+    // one; reads are made blocking again right after.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::ptrdiff_t ReadSome(int fd, char* into, std::size_t size)
+{
+    return ::read(fd, into, size < MaxPiece ? size : MaxPiece);
+}
+
+bool CloseFile(int fd)
+{
+    return ::close(fd) == 0;
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+std::size_t UnreadBytes(int fd)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at >= 0 && status.st_size > at ? static_cast<std::size_t>(status.st_size - at) : 0;
+}
+
+std::int64_t SeekFile(int fd, std::int64_t offset, int whence)
+{
+    return ::lseek(fd, static_cast<off_t>(offset), whence);
+}
+
+std::int64_t RegularFileSize(int fd)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
+std::vector<std::string> ListRegularFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // Where the listing does not tell, or the entry is a link, the
+            // file it stands for does.
+            struct stat status {};
+            regular = ::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        if (regular)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+TFileKind KindOfFile(const std::string& name)
+{
+    struct stat status {};
+    if (name.empty() || ::stat(name.c_str(), &status) != 0)
+        return TFileKind::Missing;
+    if (S_ISREG(status.st_mode))
+        return TFileKind::Regular;
+    return S_ISDIR(status.st_mode) ? TFileKind::Folder : TFileKind::Other;
+}
+
+std::vector<std::string> ListSubfolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            isFolder = ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(status.st_mode);
+        }
+        if (isFolder)
+            names.emplace_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+bool TReplacingFile::Open(const std::string& fileName)
+{
+    Discard();
+    struct stat existing {};
+    const bool exists = ::stat(fileName.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return false;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A device or a FIFO cannot be replaced by renaming a file over it,
+        // and should not be: it is written in place.
+        const int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            ::close(fd);
+            return false;
+        }
+        Fd = fd;
+        Target = fileName;
+        return true;
+    }
+
+    std::string temporary = std::string(FolderPart(fileName)) + ".subtrak-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    Fd = fd;
+    Target = fileName;
+    Temporary = temporary;
+    // mkstemp makes the file private; give it the permissions of the file it
+    // replaces, or those a newly created file would get.
+    mode_t mode = existing.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool TReplacingFile::Write(std::string_view bytes)
+{
+    if (Fd < 0)
+        return false;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(Fd, bytes.data(), bytes.size() < MaxPiece ? bytes.size() : MaxPiece);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool TReplacingFile::Commit()
+{
+    if (Fd < 0)
+        return false;
+    const bool closed = ::close(Fd) == 0;
+    Fd = -1;
+    bool ok = closed;
+    if (ok && !Temporary.empty()) {
+        ok = ::rename(Temporary.c_str(), Target.c_str()) == 0;
+        if (ok)
+            Temporary.clear();
+    }
+    Discard();
+    return ok;
+}
+
+void TReplacingFile::Discard()
+{
+    if (Fd >= 0)
+        ::close(Fd);
+    Fd = -1;
+    if (!Temporary.empty())
+        ::unlink(Temporary.c_str());
+    Temporary.clear();
+    Target.clear();
+}
+
+TReplacingFile::~TReplacingFile()
+{
+    Discard();
+}
+
+}  // namespace subtrak
