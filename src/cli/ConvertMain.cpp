@@ -102,7 +102,8 @@ constexpr const char* UsageText =
     "A film's rate is taken as the window program offers it: the standard rate\n"
     "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
     "decimals; a film whose rate varies is converted at that rate, with a\n"
-    "warning. A MicroDVD FILE needs no import and is left alone. A folder given\n"
+    "warning. A MicroDVD FILE needs no import and is left alone, and no FILE is\n"
+    "ever written over by its own conversion. A folder given\n"
     "as FILE stands for its subtitle files (those the window's Open dialog shows:\n"
     "*.srt, *.sub, *.txt ...). Two FILEs that would be written to one name are\n"
     "both left unwritten. Messages go to standard error.\n"
@@ -110,7 +111,7 @@ constexpr const char* UsageText =
     "was converted (or was MicroDVD, or skipped); 3 when a FILE held more than\n"
     "2500 subtitles and was converted cut at 2500; 1 when a FILE could not be\n"
     "read (its reason is given), an import or a write failed, two FILEs would\n"
-    "give one name, a FILE had\n"
+    "give one name, the output would replace its FILE, a FILE had\n"
     "no film under --fps film, or --film-rate found no rate for a FILE; 2 for a\n"
     "usage error (a VIDEO without a rate included) or a FILE not recognised.\n";
 
@@ -372,7 +373,7 @@ bool WriteResult(const TOptions& options)
     case TMode::Convert:
         return RunSaveCommand();
     case TMode::Output:
-        return SaveMicroDvd(options.Output);
+        return SaveTableTo(options.Output);
     case TMode::Stdout: {
         const std::string text = MicroDvdText();
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {

@@ -312,7 +312,7 @@ void ConvertFile(TBatchRow& row, TBatchServices& services, const TOutputPolicy& 
         const bool cut = HeldCapBox(held.Messages());
         if (clashes) {
             row.Result = TBatchResult::SameName;
-        } else if (SaveMicroDvd(row.Output)) {
+        } else if (SaveTableTo(row.Output)) {
             row.Result = cut ? TBatchResult::SavedCut : TBatchResult::Saved;
         } else {
             row.Result = TBatchResult::Failed;

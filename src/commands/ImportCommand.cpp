@@ -124,11 +124,22 @@ TImportResult RunImportCommandOn(const std::string& fileName)
     return ImportChosenFile();
 }
 
+bool SaveTableTo(const std::string& fileName)
+{
+    if (!SubFileName.empty() && SameFile(fileName, SubFileName)) {
+        MessageBox("Not saved: " + fileName + " is the subtitle file itself; it would be replaced by its own "
+                   "conversion.",
+                   "Save", TBoxKind::Error);
+        return false;
+    }
+    return SaveMicroDvd(fileName);
+}
+
 bool RunSaveCommand()
 {
     if (SubFileName.empty())
         return false;
-    if (!SaveMicroDvd(MicroDvdName(SubFileName)))
+    if (!SaveTableTo(MicroDvdName(SubFileName)))
         return false;
     CommandServices().EnableSave(false);
     return true;
@@ -140,7 +151,7 @@ bool RunSaveAsCommand()
         return false;
     TCommandServices& ui = CommandServices();
     const std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(SubFileName));
-    if (chosen.empty() || !SaveMicroDvd(chosen))
+    if (chosen.empty() || !SaveTableTo(chosen))
         return false;
     ui.EnableSave(false);
     return true;

@@ -54,6 +54,13 @@ extern const char* const MicroDvdFilter;
 // disabled in that state, so the window never asks).
 bool RunSaveCommand();
 
+// The table written to `fileName` by the MicroDVD writer, unless that name
+// stands for the very file the table was imported from (through a link
+// too, SameFile): a SubRip file named "film.mDVD" would be replaced by its
+// own conversion. That is refused with an error box naming the file, and
+// nothing is written. Save, Save as and subtrak-convert's -o all write so.
+bool SaveTableTo(const std::string& fileName);
+
 // "Save as": the save-file dialog, proposing the name Save would write, and
 // the same bytes written, atomically as Save writes them, to the name
 // chosen, with the same "Saved as" box; "&Save" is disabled after a success

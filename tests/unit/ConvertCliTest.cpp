@@ -376,6 +376,32 @@ TEST_F(ConvertCli, UnrecognisedFileOutweighsAFailedImport)
     EXPECT_EQ(run.Out, "");  // nothing after a failed import
 }
 
+// The output never replaces the input: a SubRip file named "film.mDVD", or
+// -o naming the input (by any spelling), is refused with exit status 1 and a
+// message naming it; nothing is written.
+TEST_F(ConvertCli, OutputOverTheInputIsRefused)
+{
+    const std::string named = Write("film.mDVD", GoodSrt);
+    const std::string input = Write("film.srt", GoodSrt);
+    const std::string refused = " is the subtitle file itself; it would be replaced by its own conversion.\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Target;
+    } cases[] = {
+        {{"--fps", "25", named}, named},
+        {{"--fps", "25", "-o", input, input}, input},
+        {{"--fps", "25", "-o", PathOf("./film.srt"), input}, PathOf("./film.srt")},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, 1) << c.Target;
+        EXPECT_EQ(run.Err, Success25 + "Save: Not saved: " + c.Target + refused);
+    }
+    EXPECT_EQ(ReadFile(named), GoodSrt);
+    EXPECT_EQ(ReadFile(input), GoodSrt);
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"film.mDVD", "film.srt"}));
+}
+
 TEST_F(ConvertCli, FailedWriteExitsWithOne)
 {
     const std::string input = Write("film.srt", GoodSrt);

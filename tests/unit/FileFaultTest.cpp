@@ -319,14 +319,16 @@ TEST_F(FileFaultCommand, FailingWriteIsAnIoError)
 #endif
 }
 
-// A file named like its own output (film.mDVD holding SubRip) is replaced
-// only by the complete MicroDVD text, and no temporary file stays behind.
-TEST_F(FileFaultCommand, SavingOverTheImportedFileReplacesItWhole)
+// A file named like its own output (film.mDVD holding SubRip) is not
+// replaced by its conversion: it stays as it was, and no temporary file
+// is left behind.
+TEST_F(FileFaultCommand, SavingOverTheImportedFileLeavesItWhole)
 {
     const std::string path = Import("film.mDVD");
-    ASSERT_TRUE(RunSaveCommand());
-    EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + path);
-    EXPECT_EQ(ReadFile(path), "{25}{75}Hello\r\n");
+    const std::string before = ReadFile(path);
+    EXPECT_FALSE(RunSaveCommand());
+    EXPECT_EQ(Ui.Boxes.back().Caption, "Save");
+    EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1);
 }
 

@@ -73,6 +73,38 @@ TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionErrorAndTheReason)
     EXPECT_EQ(ReadFailure(Dir.Path().string()), "Is a directory");
 }
 
+// A table is never written over the file it was imported from: a SubRip
+// file named "film.mDVD" (Save's own name for it), or that file reached
+// through a link or another spelling of its path with Save as. The box names
+// the file, nothing is written, and Save stays enabled.
+TEST_F(ImportCommand, SaveOverTheSourceFileIsRefused)
+{
+    const std::string source = Dir.Write("film.mDVD", SubRipFile);
+    std::filesystem::create_symlink(source, Dir.Path() / "link.mDVD");
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommandOn(source).Outcome, TImportOutcome::Imported);
+
+    const std::string sameFile[] = {source, (Dir.Path() / "link.mDVD").string(),
+                                    (Dir.Path() / "." / "film.mDVD").string()};
+    for (const std::string& target : sameFile) {
+        SCOPED_TRACE(target);
+        Ui.Boxes.clear();
+        Ui.SaveChoices = {target};
+        EXPECT_FALSE(target == source ? RunSaveCommand() : RunSaveAsCommand());
+        ASSERT_EQ(Ui.Boxes.size(), 1u);
+        EXPECT_EQ(Ui.Boxes[0].Caption, "Save");
+        EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Error);
+        EXPECT_EQ(Ui.Boxes[0].Text, "Not saved: " + target +
+                                        " is the subtitle file itself; it would be replaced by its own conversion.");
+        EXPECT_EQ(ReadFile(source), SubRipFile);
+        EXPECT_TRUE(Ui.SaveEnabled);
+    }
+    // Another file is written as ever.
+    Ui.SaveChoices = {(Dir.Path() / "copy.mDVD").string()};
+    EXPECT_TRUE(RunSaveAsCommand());
+    EXPECT_EQ(ReadFile((Dir.Path() / "copy.mDVD").string()), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
+}
+
 // A file named on the command line or dropped on the window: no dialog is
 // run, and from there on everything is as for a file chosen in it.
 TEST_F(ImportCommand, GivenFileTakesTheDialogsPlace)
