@@ -30,6 +30,8 @@ constexpr TEncodingNames Names[] = {
     {TEncoding::Windows1255, "Windows-1255", "windows-1255"},
     {TEncoding::Windows1256, "Windows-1256", "windows-1256"},
     {TEncoding::Windows1257, "Windows-1257", "windows-1257"},
+    {TEncoding::Windows1258, "Windows-1258", "windows-1258"},
+    {TEncoding::Windows874, "Windows-874", "windows-874"},
     {TEncoding::Iso8859_2, "ISO-8859-2", "iso-8859-2"},
     {TEncoding::Koi8R, "KOI8-R", "koi8-r"},
     {TEncoding::ShiftJis, "Shift_JIS", "shift_jis"},
@@ -37,6 +39,7 @@ constexpr TEncodingNames Names[] = {
     {TEncoding::Big5, "Big5", "big5"},
     {TEncoding::EucKr, "EUC-KR/CP949", "euc-kr"},
     {TEncoding::Iso8859_5, "ISO-8859-5", "iso-8859-5"},
+    {TEncoding::Iso8859_7, "ISO-8859-7", "iso-8859-7"},
 };
 
 const TEncodingNames& NamesOf(TEncoding encoding)
@@ -124,10 +127,28 @@ constexpr TTrustedAnswer TrustedAnswers[] = {
     // Windows-1252 shows every letter of ISO-8859-1 at its place.
     {"ISO-8859-1", TEncoding::Windows1252},
     {"WINDOWS-1253", TEncoding::Windows1253},
+    // Greek: the letters stand at the same places but for the capital
+    // Alpha with tonos (see GreekOf); the quotes ‘ ’ of ISO-8859-7 at A1 and
+    // A2 show as ΅ and Ά, its € at A4 as ¤.
+    {"ISO-8859-7", TEncoding::Windows1253},
     {"WINDOWS-1254", TEncoding::Windows1254},
+    // Turkish: Windows-1254 is ISO-8859-9 with punctuation added in 80..9F.
+    {"ISO-8859-9", TEncoding::Windows1254},
     {"WINDOWS-1255", TEncoding::Windows1255},
+    // Hebrew: the same letters; only ¤ (A4) shows as ₪ and ‗ (DF) is not
+    // in Windows-1255.
+    {"ISO-8859-8", TEncoding::Windows1255},
+    {"ISO-8859-8-I", TEncoding::Windows1255},
     {"WINDOWS-1256", TEncoding::Windows1256},
     {"WINDOWS-1257", TEncoding::Windows1257},
+    // Baltic: the same letters; of ISO-8859-13's quotes, ” (A1) and „ (A5)
+    // are not in Windows-1257, “ (B4) shows as ´ and ’ (FF) as ˙.
+    {"ISO-8859-13", TEncoding::Windows1257},
+    {"WINDOWS-1258", TEncoding::Windows1258},
+    // Thai: Windows-874 is TIS-620 with punctuation added in 80..9F.
+    {"TIS-620", TEncoding::Windows874},
+    {"ISO-8859-11", TEncoding::Windows874},
+    {"WINDOWS-874", TEncoding::Windows874},
     {"KOI8-R", TEncoding::Koi8R},
     {"ISO-8859-5", TEncoding::Iso8859_5},
     {"SHIFT_JIS", TEncoding::ShiftJis},
@@ -161,6 +182,22 @@ void CountUtf8(std::string_view bytes, TUtf8Count& count)
     }
 }
 
+// Greek text said to be ISO-8859-7 or Windows-1253 (uchardet tells the two
+// apart poorly): the capital Alpha with tonos, which begins many Greek
+// words, is B6 in ISO-8859-7 and A2 in Windows-1253, where B6 is a pilcrow
+// no subtitle uses. Texts with B6 and without A2 are ISO-8859-7.
+TEncoding GreekOf(const TSubLines& table, int count)
+{
+    bool pilcrow = false;
+    for (int i = 1; i <= count; ++i) {
+        const std::string& text = table[i].Text;
+        if (text.find('\xA2') != std::string::npos)
+            return TEncoding::Windows1253;
+        pilcrow = pilcrow || text.find('\xB6') != std::string::npos;
+    }
+    return pilcrow ? TEncoding::Iso8859_7 : TEncoding::Windows1253;
+}
+
 }  // namespace
 
 const char* EncodingName(TEncoding encoding)
@@ -188,8 +225,10 @@ TEncoding GuessEncoding(const TSubLines& table, int count)
     TUtf8Count utf8;
     for (int i = 1; i <= count; ++i)
         CountUtf8(table[i].Text, utf8);
+    // A byte-order mark says what the file is, also where its texts are
+    // plain ASCII.
     if (utf8.Invalid == 0)
-        return utf8.Valid > 0 ? TEncoding::Utf8 : TEncoding::Windows1250;
+        return utf8.Valid > 0 || table.Marked ? TEncoding::Utf8 : TEncoding::Windows1250;
     // In 8-bit text a byte that could start a UTF-8 character is seldom
     // followed by what must come after it: Windows-1251 Russian, French in
     // Windows-1252 or Korean in CP949 show a few valid characters for many
@@ -200,7 +239,7 @@ TEncoding GuessEncoding(const TSubLines& table, int count)
     const std::string answer = Ask(table, count);
     for (const TTrustedAnswer& trusted : TrustedAnswers)
         if (SameName(answer, trusted.Answer))
-            return trusted.Shown;
+            return trusted.Shown == TEncoding::Windows1253 ? GreekOf(table, count) : trusted.Shown;
     return TEncoding::Windows1250;
 }
 

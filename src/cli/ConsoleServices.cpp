@@ -29,12 +29,17 @@ TConsoleServices::~TConsoleServices()
     SetCommandServices(nullptr);
 }
 
+std::string VariableRateWarning(const std::string& film, const std::string& offeredRate)
+{
+    return "warning: " + film + ": the frame rate varies; converted at " + offeredRate + " fps";
+}
+
 void TConsoleServices::FlushStatus()
 {
     if (StatusPrinted)
         return;
     StatusPrinted = true;
-    if (!Status.empty())
+    if (!Status.empty() && !OnlyErrors)
         WriteLine("status: " + Status);
 }
 
@@ -59,6 +64,8 @@ bool TConsoleServices::ShowBox(const std::string& text, const std::string& capti
         return true;
     if (kind == TBoxKind::Information && caption == "Recognition")
         return true;
+    if (OnlyErrors && kind != TBoxKind::Error)
+        return true;
     std::string line = caption + ": " + text;
     std::replace(line.begin(), line.end(), '\r', '\n');
     WriteLine(std::move(line));
@@ -72,11 +79,16 @@ bool TConsoleServices::RunOpenDialog(const std::string&)
 
 // As in the window program, the rate used is what the dialog's text says:
 // the offered rate, 23.976 for a film at 24000/1001.
-void TConsoleServices::OfferFilmRate(const std::string&, const TFilmReading& film)
+void TConsoleServices::OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film)
 {
+    Film = film;
     Rate.reset();
-    if (film.Rate)
-        Rate = OfferedRate(*film.Rate).Value();
+    if (!film.Rate)
+        return;
+    const TOfferedRate offered = OfferedRate(*film.Rate);
+    Rate = offered.Value();
+    if (film.Rate->Variable)
+        WriteLine(VariableRateWarning(subtitleFile + ": " + film.FilmName, offered.Text()));
 }
 
 bool TConsoleServices::ShowFpsDialog()

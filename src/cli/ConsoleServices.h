@@ -5,7 +5,7 @@
 // given on the command line or the rate of the film beside the file, and the
 // grid and the save button do nothing.
 // What the window program would show goes to standard error, one line per
-// message:
+// message (only the error boxes where SetOnlyErrors says so):
 //   a box          "<caption>: <text>" (its CR line separators as line breaks)
 //   a status text  "status: <text>"
 #pragma once
@@ -40,6 +40,14 @@ public:
     // Writes a line of the converter's own to standard error.
     static void PrintError(const std::string& line);
 
+    // Only error boxes reach standard error, no status text and no other
+    // box: for a mode whose answer is its output.
+    void SetOnlyErrors(bool onlyErrors) { OnlyErrors = onlyErrors; }
+
+    // What looking for the film beside the file being converted found, the
+    // last time it was looked for (--fps film).
+    const TFilmReading& OfferedFilm() const { return Film; }
+
     void SetStatusText(const std::string& text) override;
     bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
     bool RunOpenDialog(const std::string& filter) override;
@@ -60,6 +68,14 @@ private:
     std::string File;
     std::string Status;
     bool StatusPrinted = true;
+    bool OnlyErrors = false;
+    TFilmReading Film;
 };
+
+// The warning for a film whose frame rate varies: it is converted at the
+// rate offered all the same, as the dialog offers it with "(variable)".
+// `film` says which film, and for which file where that matters:
+//   "warning: a.srt: a.mkv: the frame rate varies; converted at 23.976 fps"
+std::string VariableRateWarning(const std::string& film, const std::string& offeredRate);
 
 }  // namespace subtrak

@@ -81,9 +81,9 @@ constexpr const char* UsageText =
     "                import (at 25 fps unless a rate is given) and write nothing:\n"
     "                print \"FILE: FORMAT, ENCODING\", ENCODING being what the window\n"
     "                program shows the texts in (utf-8, windows-1250 ...\n"
-    "                windows-1257, iso-8859-2, iso-8859-5, koi8-r, shift_jis,\n"
-    "                gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
-    "                or \"FORMAT, import failed\" (messages to standard error)\n"
+    "                windows-1258, windows-874, iso-8859-2, iso-8859-5,\n"
+    "                iso-8859-7, koi8-r, shift_jis, gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
+    "                or \"FORMAT, import failed\" (only errors go to standard error)\n"
     "  --film-rate   only find each FILE's film: print \"FILE: FILM RATE\",\n"
     "                \"FILE: no film\" or \"FILE: FILM: REASON\"\n"
     "  --table       print the imported table instead of writing a file\n"
@@ -101,14 +101,17 @@ constexpr const char* UsageText =
     "\n"
     "A film's rate is taken as the window program offers it: the standard rate\n"
     "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
-    "decimals. A MicroDVD FILE needs no import and is left alone. A folder given\n"
+    "decimals; a film whose rate varies is converted at that rate, with a\n"
+    "warning. A MicroDVD FILE needs no import and is left alone, and no FILE is\n"
+    "ever written over by its own conversion. A folder given\n"
     "as FILE stands for its subtitle files (those the window's Open dialog shows:\n"
     "*.srt, *.sub, *.txt ...). Two FILEs that would be written to one name are\n"
     "both left unwritten. Messages go to standard error.\n"
     "Exit status, the worst met among the FILEs, in this order: 0 when every FILE\n"
     "was converted (or was MicroDVD, or skipped); 3 when a FILE held more than\n"
     "2500 subtitles and was converted cut at 2500; 1 when a FILE could not be\n"
-    "read, an import or a write failed, two FILEs would give one name, a FILE had\n"
+    "read (its reason is given), an import or a write failed, two FILEs would\n"
+    "give one name, the output would replace its FILE, a FILE had\n"
     "no film under --fps film, or --film-rate found no rate for a FILE; 2 for a\n"
     "usage error (a VIDEO without a rate included) or a FILE not recognised.\n";
 
@@ -281,6 +284,13 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
 int DetectFile(const std::string& fileName)
 {
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
+    if (!format) {
+        // A file that cannot be read was not recognised as anything.
+        if (const std::string failure = ReadFailure(fileName); !failure.empty()) {
+            TConsoleServices::PrintError(fileName + ": " + failure);
+            return ExitFailed;
+        }
+    }
     std::string line = fileName;
     line += ": ";
     line += format ? format->Name : "not recognized";
@@ -338,7 +348,10 @@ int PrintEncodingGuess(const std::string& fileName, const TFormatInfo* format, T
 {
     std::string line = fileName + ": ";
     int status = ExitSuccess;
-    if (!format) {
+    if (outcome == TImportOutcome::Unreadable) {
+        line += "cannot be read: " + ReadFailure(fileName);
+        status = ExitFailed;
+    } else if (!format) {
         line += "not recognized";
         status = ExitUsage;
     } else if (outcome == TImportOutcome::Imported) {
@@ -360,7 +373,7 @@ bool WriteResult(const TOptions& options)
     case TMode::Convert:
         return RunSaveCommand();
     case TMode::Output:
-        return SaveMicroDvd(options.Output);
+        return SaveTableTo(options.Output);
     case TMode::Stdout: {
         const std::string text = MicroDvdText();
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
@@ -378,6 +391,14 @@ bool WriteResult(const TOptions& options)
     return true;
 }
 
+// What looking for the film beside the file just imported found, in the
+// words of --film-rate: "no film found beside it", or "FILM: REASON".
+std::string FilmFound(const TConsoleServices& console)
+{
+    const TFilmReading& film = console.OfferedFilm();
+    return film.FilmName.empty() ? "no film found beside it" : film.FilmName + ": " + film.Reason;
+}
+
 int ConvertFile(const TOptions& options, TConsoleServices& console, const std::string& fileName)
 {
     const TImportResult result = RunImportCommandOn(fileName);
@@ -391,9 +412,11 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
         return ExitSuccess;
     case TImportOutcome::Unrecognized:
         return ExitUsage;
+    case TImportOutcome::Unreadable:
+        return ExitFailed;
     case TImportOutcome::NoFrameRate:
         if (options.RateFromFilm) {
-            TConsoleServices::PrintError(fileName + ": no film found beside it; give --fps RATE or --film VIDEO");
+            TConsoleServices::PrintError(fileName + ": " + FilmFound(console) + "; give --fps RATE or --film VIDEO");
             return ExitFailed;
         }
         TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": " + format->Name +
@@ -403,13 +426,16 @@ int ConvertFile(const TOptions& options, TConsoleServices& console, const std::s
         if (options.Mode == TMode::Table)
             PrintTable(*format, false);
         return ExitFailed;
-    case TImportOutcome::Imported:
+    case TImportOutcome::Imported: {
+        // A table cut at its capacity is still written, as the window saves
+        // it, but a script must learn that the file's end was lost.
+        const int done = SubLines.Cut ? ExitCut : ExitSuccess;
         if (options.Mode == TMode::Table) {
             PrintTable(*format, true);
-            return ExitSuccess;
+            return done;
         }
-
-        return WriteResult(options) ? ExitSuccess : ExitFailed;
+        return WriteResult(options) ? done : ExitFailed;
+    }
     case TImportOutcome::Cancelled:
     case TImportOutcome::Declined:
         // The file is given, so no dialog is run, and every question is
@@ -447,6 +473,17 @@ public:
 
     void FileDone(std::size_t, const TBatchRow& row) override
     {
+        // A film whose rate varies: converted at the rate offered, with a
+        // warning, as the dialog shows it with "(variable)".
+        const std::string variable = " film (variable)";
+        const std::string prefix = "Film: ";
+        if (row.Rate.ends_with(variable) && row.FilmNote.starts_with(prefix)) {
+            const std::size_t end = row.FilmNote.find(", ", prefix.size());
+            const std::string film =
+                row.FilmNote.substr(prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size());
+            TConsoleServices::PrintError(
+                VariableRateWarning(row.File + ": " + film, row.Rate.substr(0, row.Rate.size() - variable.size())));
+        }
         ShowHeldMessages(row.Messages, Console);
         Console.FlushStatus();
         Status = WorseStatus(Status, FileStatus(row));
@@ -479,7 +516,11 @@ private:
         if (row.Outcome != TImportOutcome::NoFrameRate)
             return ExitFailed;
         if (Options.RateFromFilm) {
-            TConsoleServices::PrintError(row.File + ": no film found beside it; give --fps RATE or --film VIDEO");
+            // The film line of the dialog, in the words of --film-rate.
+            const std::string prefix = "Film: ";
+            const std::string found = row.FilmNote.starts_with(prefix) ? row.FilmNote.substr(prefix.size())
+                                                                        : std::string("no film found beside it");
+            TConsoleServices::PrintError(row.File + ": " + found + "; give --fps RATE or --film VIDEO");
             return ExitFailed;
         }
         TConsoleServices::PrintError(std::string(ProgramName) + ": " + row.File + ": " + row.Format +
@@ -549,7 +590,10 @@ int Run(int argc, char** argv)
             return ExitUsage;
         }
         // The rate the window program's dialog would offer and then read.
-        options.Rate = OfferedRate(*film.Rate).Value();
+        const TOfferedRate offered = OfferedRate(*film.Rate);
+        options.Rate = offered.Value();
+        if (film.Rate->Variable)
+            TConsoleServices::PrintError(VariableRateWarning("--film " + *options.Film, offered.Text()));
     }
 
     // A guess needs the texts, not their frames: any rate will do.
@@ -557,6 +601,9 @@ int Run(int argc, char** argv)
         options.Rate = 25;
     TConsoleServices console(options.Rate, options.RateFromFilm ? TConsoleServices::TRateSource::Film
                                                                 : TConsoleServices::TRateSource::Given);
+    // A guess is one answer line per file: of the import's messages, only
+    // the errors are worth a script's reading.
+    console.SetOnlyErrors(options.Mode == TMode::EncodingGuess);
     int status = ExitSuccess;
     if (options.Mode == TMode::Convert) {
         status = ConvertFiles(options, console);

@@ -279,6 +279,10 @@ void ConvertFile(TBatchRow& row, TBatchServices& services, const TOutputPolicy& 
     row.FilmNote = services.Film();
 
     switch (result.Outcome) {
+    case TImportOutcome::Unreadable:
+        row.Result = TBatchResult::Failed;
+        row.Message = ReadFailure(row.File);
+        break;
     case TImportOutcome::Unrecognized:
         row.Message = HeldIoError(held.Messages());
         if (!row.Message.empty()) {
@@ -309,7 +313,7 @@ void ConvertFile(TBatchRow& row, TBatchServices& services, const TOutputPolicy& 
         const bool cut = HeldCapBox(held.Messages());
         if (clashes) {
             row.Result = TBatchResult::SameName;
-        } else if (SaveMicroDvd(row.Output)) {
+        } else if (SaveTableTo(row.Output)) {
             row.Result = cut ? TBatchResult::SavedCut : TBatchResult::Saved;
         } else {
             row.Result = TBatchResult::Failed;

@@ -1,7 +1,7 @@
 // What the import and save commands need from a window system besides the
 // messages every part of the core may show: the open-file dialog, the
 // save-file dialog, the frame-rate dialog, the subtitle grid and the "&Save"
-// button (which stands for "Save as" too: both are enabled together). Only the
+// button. Only the
 // commands see this interface; format code sees model/MessageServices.h.
 #pragma once
 
@@ -47,6 +47,8 @@ public:
         (void)film;
     }
 
+    // "&Save". "Save as" goes by the table instead: it is enabled whenever
+    // the table holds an import (SubFileName), also after a save.
     virtual void EnableSave(bool enabled) = 0;
 
     // The subtitle grid: rows and columns counted from 0, row 0 and column 0

@@ -1,11 +1,15 @@
 #include "commands/ImportCommand.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "commands/CommandServices.h"
 #include "commands/Film.h"
 #include "commands/SubtitleGrid.h"
 #include "export/MicroDvdWriter.h"
 #include "importers/Formats.h"
 #include "importers/ImporterFrame.h"
+#include "model/FileAccess.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
 #include "recognize/Recognizer.h"
@@ -15,6 +19,25 @@ namespace subtrak {
 const char* const MicroDvdFilter =
     "MicroDVD (*.sub;*.txt;*.mDVD)|*.sub;*.txt;*.mDVD"
     "|V\xC5\xA1" "echny soubory (*.*)|*.*";
+
+std::string ReadFailure(const std::string& fileName)
+{
+    errno = 0;
+    const int fd = OpenForReading(fileName);
+    if (fd < 0)
+        return errno != 0 ? std::strerror(errno) : "cannot be opened";
+    char first = 0;
+    std::ptrdiff_t got = 0;
+    do {
+        errno = 0;
+        got = ReadSome(fd, &first, 1);
+    } while (got < 0 && errno == EINTR);
+    const int readError = errno;
+    CloseFile(fd);
+    if (got >= 0)
+        return {};
+    return readError != 0 ? std::strerror(readError) : "cannot be read";
+}
 
 namespace {
 
@@ -29,8 +52,11 @@ TImportResult ImportChosenFile()
     const TFormatInfo* format = FindFormat(result.Format);
     if (!format) {
         MessageBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
-        ShowStatus("Conversion unhatched.");
-        result.Outcome = TImportOutcome::Unrecognized;
+        // A file that could not be read was not looked at at all: the
+        // status says so and why, beside the boxes of an unknown format.
+        const std::string failure = ReadFailure(fileName);
+        ShowStatus(failure.empty() ? "Conversion unhatched." : "Conversion unhatched. (" + fileName + ": " + failure + ")");
+        result.Outcome = failure.empty() ? TImportOutcome::Unrecognized : TImportOutcome::Unreadable;
         return result;
     }
 
@@ -98,11 +124,22 @@ TImportResult RunImportCommandOn(const std::string& fileName)
     return ImportChosenFile();
 }
 
+bool SaveTableTo(const std::string& fileName)
+{
+    if (!SubFileName.empty() && SameFile(fileName, SubFileName)) {
+        MessageBox("Not saved: " + fileName + " is the subtitle file itself; it would be replaced by its own "
+                   "conversion.",
+                   "Save", TBoxKind::Error);
+        return false;
+    }
+    return SaveMicroDvd(fileName);
+}
+
 bool RunSaveCommand()
 {
     if (SubFileName.empty())
         return false;
-    if (!SaveMicroDvd(MicroDvdName(SubFileName)))
+    if (!SaveTableTo(MicroDvdName(SubFileName)))
         return false;
     CommandServices().EnableSave(false);
     return true;
@@ -114,7 +151,7 @@ bool RunSaveAsCommand()
         return false;
     TCommandServices& ui = CommandServices();
     const std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(SubFileName));
-    if (chosen.empty() || !SaveMicroDvd(chosen))
+    if (chosen.empty() || !SaveTableTo(chosen))
         return false;
     ui.EnableSave(false);
     return true;

@@ -1,4 +1,4 @@
-// The import and save commands: what the "&Import", "&Save" and "Save &as..."
+// The import and save commands: what the "&Import", "&Save" and "Sa&ve as..."
 // buttons do, written against TCommandServices so that the window program,
 // the console converter and the tests run the very same flow.
 #pragma once
@@ -11,7 +11,8 @@ namespace subtrak {
 
 enum class TImportOutcome {
     Cancelled,     // the file dialog was cancelled
-    Unrecognized,  // recognition failed (or the file could not be read)
+    Unrecognized,  // the file was read, and its format is none the program knows
+    Unreadable,    // the file could not be read: missing, a folder, no permission
     NotNecessary,  // a MicroDVD file: nothing to import
     Declined,      // the user answered No
     NoFrameRate,   // no rate could be asked for (console without --fps)
@@ -19,13 +20,20 @@ enum class TImportOutcome {
     Imported,      // the table holds the file and the grid shows it
 };
 
+// Why the file `fileName` cannot be read, in the system's words ("No such
+// file or directory", "Is a directory"); "" when its first bytes can be.
+std::string ReadFailure(const std::string& fileName);
+
 struct TImportResult {
     TImportOutcome Outcome = TImportOutcome::Cancelled;
     TSubFormat Format = sfUnrecognized;
 };
 
 // ButtonImportClick's work: dialog, recognition, reset, confirmation, frame
-// rate, importer and grid, with every message of those paths.
+// rate, importer and grid, with every message of those paths. A file that
+// cannot be read gets the boxes of one not recognised, and the status text
+// adds the system's reason: "Conversion unhatched. (film.srt: No such file
+// or directory)".
 TImportResult RunImportCommand();
 
 // The same command on a file the user named elsewhere (on the command line,
@@ -45,6 +53,13 @@ extern const char* const MicroDvdFilter;
 // to go: then nothing is written and the result is false ("&Save" is
 // disabled in that state, so the window never asks).
 bool RunSaveCommand();
+
+// The table written to `fileName` by the MicroDVD writer, unless that name
+// stands for the very file the table was imported from (through a link
+// too, SameFile): a SubRip file named "film.mDVD" would be replaced by its
+// own conversion. That is refused with an error box naming the file, and
+// nothing is written. Save, Save as and subtrak-convert's -o all write so.
+bool SaveTableTo(const std::string& fileName);
 
 // "Save as": the save-file dialog, proposing the name Save would write, and
 // the same bytes written, atomically as Save writes them, to the name

@@ -37,7 +37,7 @@ wxString FilmFilter()
     // Windows' dialog matches without regard to case.
     return filter;
 #else
-    return CaseInsensitivePatterns(filter);
+    return GtkPatterns(filter);
 #endif
 }
 
@@ -240,7 +240,18 @@ void TForm2::MakeRoomForTexts()
     LabelFilm->SetSize(Margin, filmTop, width - 2 * Margin, filmHeight);
     ButtonFilm->SetSize(Margin, buttonTop, filmButtonWidth, buttonHeight);
     Button1->SetSize(97 + (width - DesignWidth) / 2 - (okWidth - 75) / 2, buttonTop, okWidth, buttonHeight);
-    SetClientSize(width, buttonTop + buttonHeight + Gap);
+    // The size is set through another one. wxGTK asks GTK for the client
+    // area's size from a cache of its own, which it empties (width 0) when
+    // the window manager's frame extents change while the dialog shows, as
+    // Openbox's do at every showing; a size equal to the one the dialog has
+    // is then no change to it, the empty cache goes to GTK as it is, and
+    // GTK makes a dialog that cannot be resized as narrow as that asks:
+    // 1 pixel, at every other showing from the third on. A real change of
+    // size fills the cache anew.
+    const wxSize client(width, buttonTop + buttonHeight + Gap);
+    if (GetClientSize() == client)
+        SetClientSize(client.GetWidth() + 1, client.GetHeight());
+    SetClientSize(client);
 }
 
 }  // namespace subtrak

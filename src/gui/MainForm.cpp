@@ -1,6 +1,8 @@
 #include "gui/MainForm.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/artprov.h>
@@ -113,9 +115,12 @@ wxString ChosenPath(const wxFileDialog& dialog)
     return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
 }
 
-// "*.srt" for "*.SRT": each ASCII letter becomes a bracket of both cases.
+// "*.srt" for "*.SRT": each ASCII letter becomes a bracket of both cases;
+// "*.*", every file on Windows, becomes "*", as GTK's "*.*" needs a dot.
 wxString PatternIgnoringCase(const wxString& pattern)
 {
+    if (pattern == "*.*")
+        return "*";
     wxString result;
     for (const wxUniChar c : pattern) {
         const bool letter = c.IsAscii() && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
@@ -155,14 +160,20 @@ void AcceptDrops(wxWindow& window, TForm1& form)
 
 }  // namespace
 
-wxString CaseInsensitivePatterns(const wxString& filter)
+wxString GtkPatterns(const wxString& filter)
 {
     const wxArrayString parts = wxSplit(filter, '|', '\0');
     wxString result;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
             result += '|';
-        result += (i % 2 == 1) ? PatternIgnoringCase(parts[i]) : parts[i];
+        if (i % 2 == 0) {
+            result += parts[i];
+            continue;
+        }
+        const wxArrayString patterns = wxSplit(parts[i], ';', '\0');
+        for (std::size_t k = 0; k < patterns.size(); ++k)
+            result << (k > 0 ? ";" : "") << PatternIgnoringCase(patterns[k]);
     }
     return result;
 }
@@ -172,7 +183,7 @@ wxString DialogPatterns(const wxString& filter)
 #ifdef __WXMSW__
     return filter;
 #else
-    return CaseInsensitivePatterns(filter);
+    return GtkPatterns(filter);
 #endif
 }
 
@@ -218,11 +229,15 @@ TForm1::TForm1()
     ButtonImport = MakeButton(Panel, "&Import", 8);
     StringGridTable = new wxGrid(Panel, wxID_ANY, wxPoint(0, GridTop), wxSize(ClientWidth, StatusTop - GridTop));
     StringGridTable->SetFont(WindowFont());
+    // The grid is one stop of the tab order: Tab and Shift+Tab leave it for
+    // the next control rather than moving between its cells (see CharHook).
+    StringGridTable->SetTabBehaviour(wxGrid::Tab_Leave);
     ButtonSave = MakeButton(Panel, "&Save", 74);
     ButtonExit = MakeButton(Panel, "&Exit", 141);
     // Save as stands right of Exit, which keeps its place, as wide as its
     // caption needs in the system's font.
-    ButtonSaveAs = MakeButton(Panel, "Save &as...", SaveAsLeft);
+    // Alt+V: A is About's.
+    ButtonSaveAs = MakeButton(Panel, "Sa&ve as...", SaveAsLeft);
     ButtonSaveAs->SetSize(std::max(60, ButtonSaveAs->GetBestSize().GetWidth()), 23);
     ButtonBatch = MakeButton(Panel, "Convert &many...", ButtonSaveAs->GetRect().GetRight() + 1 + 6);
     ButtonBatch->SetSize(std::max(60, ButtonBatch->GetBestSize().GetWidth()), 23);
@@ -283,6 +298,7 @@ TForm1::TForm1()
     Bind(wxEVT_CLOSE_WINDOW, &TForm1::FormClose, this);
     Bind(wxEVT_CHAR_HOOK, &TForm1::CharHook, this);
     Panel->Bind(wxEVT_SIZE, &TForm1::PanelSize, this);
+    StringGridTable->GetGridWindow()->Bind(wxEVT_SET_FOCUS, &TForm1::GridFocus, this);
     AcceptDrops(*this, *this);
 
     FormCreate();
@@ -437,6 +453,9 @@ void TForm1::ShowStatusText(const std::string& text)
 void TForm1::CharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    if (key == WXK_TAB && (!event.HasAnyModifiers() || event.GetModifiers() == wxMOD_SHIFT) &&
+        MoveFocus(!event.ShiftDown()))
+        return;
     wxButton* pressed = nullptr;
     if (key == WXK_ESCAPE && !event.HasAnyModifiers())
         pressed = ButtonExit;
@@ -463,6 +482,55 @@ void TForm1::CharHook(wxKeyEvent& event)
 #else
     press();
 #endif
+}
+
+// Tab and Shift+Tab go from control to control of the panel in the order
+// they were made, skipping what is hidden or disabled, round at either end;
+// the grid is one stop. wxGrid's own Tab_Leave goes on to the grid's label
+// windows first, and wx's navigation takes a grid entered by the mouse for
+// the control focused before it, so the window does it itself. False where
+// the focus is outside the panel's controls as wx sees them, for GTK to
+// move it.
+bool TForm1::MoveFocus(bool forward)
+{
+    const wxWindowList& controls = Panel->GetChildren();
+    const auto holds = [](wxWindow* control, wxWindow* focus) {
+        for (; focus; focus = focus->GetParent())
+            if (focus == control)
+                return true;
+        return false;
+    };
+    wxWindow* focus = FindFocus();
+    const auto current = std::find_if(controls.begin(), controls.end(),
+                                      [&](wxWindow* control) { return holds(control, focus); });
+    if (!focus || current == controls.end())
+        return false;
+    const std::vector<wxWindow*> order(controls.begin(), controls.end());
+    const std::size_t count = order.size();
+    std::size_t at = static_cast<std::size_t>(std::distance(controls.begin(), current));
+    for (std::size_t step = 1; step < count; ++step) {
+        at = forward ? (at + 1) % count : (at + count - 1) % count;
+        wxWindow* next = order[at];
+        if (!next->IsShown() || !next->IsEnabled() || !next->CanAcceptFocusFromKeyboard())
+            continue;
+        if (next == StringGridTable)
+            StringGridTable->GetGridWindow()->SetFocus();
+        else
+            next->SetFocusFromKbd();
+        return true;
+    }
+    return false;
+}
+
+// The grid frames no cell, so its focus shows as its selected row, drawn in
+// the selection's colour while the grid has the focus and greyed while it
+// has not: a grid reached with no row selected selects its cursor's row.
+void TForm1::GridFocus(wxFocusEvent& event)
+{
+    wxGrid& grid = *StringGridTable;
+    if (grid.GetNumberRows() > 0 && grid.GetSelectedRows().empty())
+        grid.SelectRow(std::max(grid.GetGridCursorRow(), 0));
+    event.Skip();
 }
 
 // The grid is fastened to all four edges; the buttons keep their places.

@@ -17,6 +17,7 @@ class wxPanel;
 class wxStatusBar;
 class wxCloseEvent;
 class wxCommandEvent;
+class wxFocusEvent;
 class wxKeyEvent;
 class wxSizeEvent;
 
@@ -42,15 +43,16 @@ public:
 // full name chosen, as the file system spells it, or "" when cancelled.
 std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed);
 
-// "*.SRT;*.TXT" patterns of a "description|patterns|..." filter made to
-// match regardless of letter case ("*.[sS][rR][tT]"), as they do on the
-// systems the subtitle files come from: the GTK file chooser compares
-// letter case exactly. Descriptions are left alone.
-wxString CaseInsensitivePatterns(const wxString& filter);
+// The patterns of a "description|patterns|..." filter made to match in the
+// GTK file chooser as they do on the systems the subtitle files come from:
+// regardless of letter case ("*.SRT" becomes "*.[sS][rR][tT]": GTK compares
+// letter case exactly), and "*.*" every file, also one without a dot in its
+// name (GTK's "*.*" needs one). Descriptions are left alone.
+wxString GtkPatterns(const wxString& filter);
 
 // A dialog's filter as the system's file dialog is to match it: Windows'
-// dialog matches without regard to case and knows no brackets; elsewhere
-// CaseInsensitivePatterns.
+// dialog matches without regard to case, knows no brackets and takes "*.*"
+// for every file; elsewhere GtkPatterns.
 wxString DialogPatterns(const wxString& filter);
 
 class TForm1 : public wxFrame {
@@ -66,7 +68,7 @@ public:
     wxButton* ButtonSave = nullptr;
     wxStatusBar* StatusBar1 = nullptr;
     wxButton* ButtonAbout = nullptr;
-    wxButton* ButtonSaveAs = nullptr;  // enabled exactly when ButtonSave is
+    wxButton* ButtonSaveAs = nullptr;  // enabled while the table holds an import
     wxButton* ButtonBatch = nullptr;   // "Convert &many...": the window of many files
     // The encoding the file's texts are shown in: "Automatic (NAME)", NAME
     // being the guess for the table shown, then every encoding offered.
@@ -120,6 +122,8 @@ public:
 private:
     void CharHook(wxKeyEvent& event);
     void PanelSize(wxSizeEvent& event);
+    void GridFocus(wxFocusEvent& event);
+    bool MoveFocus(bool forward);
 
     // Runs a command of the window's, marking the window busy meanwhile.
     template <typename TCommand>

@@ -113,6 +113,14 @@ std::unique_ptr<wxMBConv> MakeConverter(TEncoding encoding)
         return std::make_unique<wxCSConv>(wxFONTENCODING_CP1256);
     case TEncoding::Windows1257:
         return std::make_unique<wxCSConv>(wxFONTENCODING_CP1257);
+    // Vietnamese: a letter is often a base letter and a combining tone mark,
+    // each a byte of its own, drawn together.
+    case TEncoding::Windows1258:
+        return std::make_unique<wxCSConv>(wxFONTENCODING_CP1258);
+    case TEncoding::Windows874:
+        return std::make_unique<wxCSConv>(wxFONTENCODING_CP874);
+    case TEncoding::Iso8859_7:
+        return std::make_unique<wxCSConv>(wxFONTENCODING_ISO8859_7);
     case TEncoding::Iso8859_2:
         return std::make_unique<wxCSConv>(wxFONTENCODING_ISO8859_2);
     case TEncoding::Iso8859_5:

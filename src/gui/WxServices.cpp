@@ -8,6 +8,7 @@
 #include "gui/TextDecoding.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
+#include "model/SubTable.h"
 
 namespace subtrak {
 
@@ -79,7 +80,9 @@ void TWxServices::EnableSave(bool enabled)
     if (!Form1)
         return;
     Form1->ButtonSave->Enable(enabled);
-    Form1->ButtonSaveAs->Enable(enabled);
+    // A copy can be saved elsewhere as long as the table holds an import,
+    // also after it was saved once.
+    Form1->ButtonSaveAs->Enable(!SubFileName.empty());
 }
 
 void TWxServices::GridNewTable()

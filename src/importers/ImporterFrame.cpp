@@ -172,6 +172,8 @@ bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
     if (status == TRunStatus::Success)
         format.Complete(run);
     SubLineCount = run.Entries;
+    SubLines.Marked = reader.Marked();
+    SubLines.Cut = run.Capped;
     reader.Close();
 
     switch (status) {

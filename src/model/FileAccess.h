@@ -67,6 +67,13 @@ std::vector<std::string> ListRegularFiles(const std::string& folder);
 enum class TFileKind { Missing, Regular, Folder, Other };
 TFileKind KindOfFile(const std::string& name);
 
+// Whether the names `a` and `b` stand for one and the same existing file as
+// the file system identifies it, links followed: the device and the inode
+// on POSIX systems, the volume's serial number and the file index on
+// Windows. "film.mDVD", "./film.mDVD" and a link to it are the same file;
+// a name of no file is the same as none.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The names of the folders in `folder` ("." and ".." left out), in no
 // particular order; nothing when it cannot be read. Links to folders (and on
 // Windows junctions) are left out, so that a walk down the folders ends.

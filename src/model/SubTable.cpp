@@ -29,6 +29,7 @@ void ResetSubLines()
         entry.Text.shrink_to_fit();
     }
     SubLineCount = 1;
+    SubLines.Marked = SubLines.Cut = false;
     SubFileName.clear();
 }
 

@@ -27,6 +27,14 @@ public:
     TSubLine& operator[](int index) { return Entry(index); }
     const TSubLine& operator[](int index) const { return Entry(index); }
 
+    // What the import learnt of the file besides its entries. The file began
+    // with a byte-order mark (UTF-8, or UTF-16 read as UTF-8): its texts are
+    // Unicode even where they are plain ASCII.
+    bool Marked = false;
+    // The file held more subtitles than the table takes: the entries are
+    // its first MaxSubLines only.
+    bool Cut = false;
+
 private:
     // Every importer and the writer ask for entries one by one: the common
     // case stays inline, the rest (making the entries, a wrong index) not.
@@ -55,8 +63,8 @@ extern std::string SubFileName;
 
 // Blanks every entry (-1, -1, empty) and leaves one blank entry in use:
 // SubLineCount becomes 1, so the grid shows one empty row until an import
-// has filled the table. SubFileName is cleared: the blank table comes from
-// no file. Fps and FpsNote are left alone.
+// has filled the table. SubFileName, Marked and Cut are cleared: the blank
+// table comes from no file. Fps and FpsNote are left alone.
 void ResetSubLines();
 
 }  // namespace subtrak

@@ -132,7 +132,7 @@ bool TTextReader::Open(const std::string& fileName)
     Begin = End = 0;
     AtFileEnd = Failed = Ended = InMemory = false;
     LineStart = true;
-    BomChecked = false;
+    BomChecked = MarkSeen = false;
     Encoding = TEncoding::Bytes;
     return true;
 }
@@ -149,7 +149,7 @@ void TTextReader::OpenMemory(std::string_view bytes)
     AtFileEnd = true;
     Failed = Ended = false;
     LineStart = true;
-    BomChecked = false;
+    BomChecked = MarkSeen = false;
     Encoding = TEncoding::Bytes;
 }
 
@@ -326,8 +326,11 @@ bool TTextReader::CheckBom()
         if (!Fill())
             return false;
     BomChecked = true;
-    if (End - Begin >= 3 && std::memcmp(Data() + Begin, "\xEF\xBB\xBF", 3) == 0)
+    MarkSeen = Encoding != TEncoding::Bytes;
+    if (End - Begin >= 3 && std::memcmp(Data() + Begin, "\xEF\xBB\xBF", 3) == 0) {
         Begin += 3;
+        MarkSeen = true;
+    }
     return true;
 }
 

@@ -82,6 +82,11 @@ public:
 
     bool IsOpen() const { return Fd >= 0 || InMemory; }
 
+    // Whether the text read so far began with a byte-order mark: UTF-8, or
+    // UTF-16 (decoded to UTF-8). Known once the first line has been asked
+    // for, and kept after Close until the next Open.
+    bool Marked() const { return MarkSeen; }
+
 private:
     enum class TEncoding { Bytes, Utf16Le, Utf16Be };
 
@@ -103,6 +108,7 @@ private:
     bool LineStart = true;    // the next byte begins a line
     bool Ended = false;       // a byte 26 at a line start was seen
     bool BomChecked = false;
+    bool MarkSeen = false;
     std::string_view Memory;  // the bytes of OpenMemory
     // What was opened last, for Reopen: a file name, or bytes in memory.
     enum class TSource { None, File, Memory };

@@ -134,7 +134,7 @@ TEST_F(BatchCommand, SeasonFolderGivesItsReportAndTheConvertersBytes)
         {"old.sub", "mDVD", "", "MicroDVD already"},
         {"twin.srt", "SubRip", "25.000", "Not written: same name as twin.txt"},
         {"twin.txt", "SubRip", "25.000", "Not written: same name as twin.srt"},
-        {"gone.srt", "", "", "Failed: Something has gone wrong!"},
+        {"gone.srt", "", "", "Failed: No such file or directory"},
     };
     ASSERT_EQ(rows.size(), std::size(expected));
     for (std::size_t i = 0; i < rows.size(); ++i) {

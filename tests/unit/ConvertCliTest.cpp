@@ -2,6 +2,7 @@
 // standard output, standard error and written files out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -144,19 +145,48 @@ TEST_F(ConvertCli, DamagedSubRipFileIsReadAgainAndConverted)
     EXPECT_EQ(ReadFile(PathOf("film.mDVD")), GoodMicroDvd);
 }
 
-TEST_F(ConvertCli, CappedFileIsReportedBeforeTheSuccess)
+// A file cut at the table's 2500 subtitles is written as the window saves
+// it, and the exit status 3 tells a script that its end was lost.
+TEST_F(ConvertCli, CappedFileIsWrittenAndExitsWithThree)
 {
     std::string srt;
     for (int i = 1; i <= 2501; ++i)
         srt += std::to_string(i) + "\n00:00:01,000 --> 00:00:02,000\nx\n\n";
     const std::string input = Write("long.srt", srt);
-    const TRun run = Run({"--table", "--fps", "25", input});
+    const std::string capped =
+        "Import: The file holds more than 2500 subtitles; only the first 2500 were imported.\n" + Success25;
 
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "# SubRip ok 2500");
-    EXPECT_EQ(run.Out.substr(run.Out.rfind("\n", run.Out.size() - 2) + 1), "2500\t25\t50\tx\n");
-    EXPECT_EQ(run.Err, "Import: The file holds more than 2500 subtitles; only the first 2500 were imported.\n" +
-                           Success25);
+    const TRun table = Run({"--table", "--fps", "25", input});
+    EXPECT_EQ(table.Status, 3);
+    EXPECT_EQ(table.Out.substr(0, table.Out.find('\n')), "# SubRip ok 2500");
+    EXPECT_EQ(table.Out.substr(table.Out.rfind("\n", table.Out.size() - 2) + 1), "2500\t25\t50\tx\n");
+    EXPECT_EQ(table.Err, capped);
+
+    const TRun converted = Run({"--fps", "25", input});
+    EXPECT_EQ(converted.Status, 3);
+    EXPECT_EQ(converted.Err, capped + "Successful: Saved as: " + PathOf("long.mDVD") + "\n");
+    std::string lines = ReadFile(PathOf("long.mDVD"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2500);
+
+    // A run's status is the worst met: 0 < 3 < 1 < 2, whatever the order.
+    const std::string good = Write("good.srt", GoodSrt);
+    const std::string bad = Write("bad.srt", BadSrt);
+    const std::string prose = Write("notes.txt", Prose);
+    const struct {
+        std::vector<std::string> Files;
+        int Status;
+    } runs[] = {
+        {{good, input}, 3},
+        {{input, good}, 3},
+        {{input, bad}, 1},
+        {{bad, input}, 1},
+        {{input, prose, bad}, 2},
+    };
+    for (const auto& run : runs) {
+        std::vector<std::string> args = {"--stdout", "--fps", "25"};
+        args.insert(args.end(), run.Files.begin(), run.Files.end());
+        EXPECT_EQ(Run(args).Status, run.Status) << ::testing::PrintToString(run.Files);
+    }
 }
 
 TEST_F(ConvertCli, DetectNamesEachFormatAndWritesNothing)
@@ -168,9 +198,8 @@ TEST_F(ConvertCli, DetectNamesEachFormatAndWritesNothing)
     const TRun run = Run({"--detect", srt, sub, txt, missing});
 
     EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(run.Out, srt + ": SubRip\n" + sub + ": mDVD\n" + txt + ": not recognized\n" + missing +
-                           ": not recognized\n");
-    EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n");
+    EXPECT_EQ(run.Out, srt + ": SubRip\n" + sub + ": mDVD\n" + txt + ": not recognized\n");
+    EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n" + missing + ": No such file or directory\n");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"a.srt", "b.sub", "c.txt"}));
 }
 
@@ -197,22 +226,41 @@ TEST_F(ConvertCli, MicroDvdNeedsNoImportInAnyMode)
     }
 }
 
-// A file that is not subtitles is the user's mistake (2); one that cannot be
-// read is a failure (1).
-TEST_F(ConvertCli, UnrecognisedFileExitsWithTwoAndUnreadableWithOne)
+TEST_F(ConvertCli, UnrecognisedFileExitsWithTwo)
 {
     const std::string prose = Write("notes.txt", Prose);
     const TRun run = Run({"--fps", "25", prose});
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "Recognition: Format of subtitle file has not been recognized!\nstatus: Conversion unhatched.\n");
-
-    const TRun missing = Run({"--fps", "25", PathOf("missing.srt")});
-    EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err,
-              "I/O Error: Something has gone wrong!\n"
-              "Recognition: Format of subtitle file has not been recognized!\nstatus: Conversion unhatched.\n");
     EXPECT_EQ(FileNames(), std::set<std::string>{"notes.txt"});
+}
+
+// A file that cannot be read is an I/O failure, not an unknown format: the
+// status names the file and the system's reason, and the status is 1.
+TEST_F(ConvertCli, UnreadableFilesExitWithOneAndTheirReason)
+{
+    // (A folder given as FILE stands for its subtitle files; a folder that
+    // reaches the import is taken in ImportCommandTest.)
+    const struct {
+        std::string File;
+        std::string Reason;
+    } cases[] = {
+        {PathOf("missing.srt"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Run({"--fps", "25", c.File});
+        EXPECT_EQ(run.Status, 1) << c.File;
+        EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n"
+                           "Recognition: Format of subtitle file has not been recognized!\n"
+                           "status: Conversion unhatched. (" + c.File + ": " + c.Reason + ")\n");
+        const TRun guess = Run({"--encoding-guess", c.File});
+        EXPECT_EQ(guess.Status, 1);
+        EXPECT_EQ(guess.Out, c.File + ": cannot be read: " + c.Reason + "\n");
+    }
+    // Worse than a cut or failed file, less bad than an unknown format.
+    EXPECT_EQ(Run({"--fps", "25", PathOf("missing.srt"), Write("notes.txt", Prose)}).Status, 2);
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"notes.txt"}));
 }
 
 TEST_F(ConvertCli, FormatWithTimesWithoutRateIsAUsageErrorForThatFile)
@@ -282,12 +330,15 @@ TEST_F(ConvertCli, EncodingGuessNamesFormatAndEncodingAndWritesNothing)
                            ": SubRip, windows-1250\n" + sub +
                            ": mDVD, not imported (import for this format is not necessary)\n" + bad +
                            ": SubRip, import failed\n" + prose + ": not recognized\n");
-    EXPECT_NE(run.Err.find(BadMessages), std::string::npos) << run.Err;
+    // Only the errors of the imports: no status text, no other box.
+    EXPECT_EQ(run.Err, "Invalid format: Subtitle number 2: \n00:00:0x,000 --> 00:00:04,000\n"
+                       "Recognition: Format of subtitle file has not been recognized!\n");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"ru.srt", "cz.srt", "a.srt", "b.sub", "bad.srt", "notes.txt"}));
 
     const TRun good = Run({"--encoding-guess", "--fps", "30", ascii});
     EXPECT_EQ(good.Status, 0);
     EXPECT_EQ(good.Out, ascii + ": SubRip, windows-1250\n");
+    EXPECT_EQ(good.Err, "");
 }
 
 // The corpus's files with letters beyond ASCII, as scripts see them.
@@ -323,6 +374,32 @@ TEST_F(ConvertCli, UnrecognisedFileOutweighsAFailedImport)
     const TRun run = Run({"--stdout", "--fps", "25", Write("bad.srt", BadSrt), Write("notes.txt", Prose)});
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");  // nothing after a failed import
+}
+
+// The output never replaces the input: a SubRip file named "film.mDVD", or
+// -o naming the input (by any spelling), is refused with exit status 1 and a
+// message naming it; nothing is written.
+TEST_F(ConvertCli, OutputOverTheInputIsRefused)
+{
+    const std::string named = Write("film.mDVD", GoodSrt);
+    const std::string input = Write("film.srt", GoodSrt);
+    const std::string refused = " is the subtitle file itself; it would be replaced by its own conversion.\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Target;
+    } cases[] = {
+        {{"--fps", "25", named}, named},
+        {{"--fps", "25", "-o", input, input}, input},
+        {{"--fps", "25", "-o", PathOf("./film.srt"), input}, PathOf("./film.srt")},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, 1) << c.Target;
+        EXPECT_EQ(run.Err, Success25 + "Save: Not saved: " + c.Target + refused);
+    }
+    EXPECT_EQ(ReadFile(named), GoodSrt);
+    EXPECT_EQ(ReadFile(input), GoodSrt);
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"film.mDVD", "film.srt"}));
 }
 
 TEST_F(ConvertCli, FailedWriteExitsWithOne)
@@ -427,13 +504,32 @@ TEST_F(ConvertCliFilms, FpsFilmTakesEachFilesOwnFilm)
     };
     EXPECT_EQ(run.Err, saved("23.976", "a.en.mDVD") + saved("50.000", "b.mDVD") + saved("25.000", "b.en.mDVD") +
                            PathOf("c.srt") + ": no film found beside it; give --fps RATE or --film VIDEO\n" +
-                           PathOf("d.srt") + ": no film found beside it; give --fps RATE or --film VIDEO\n" +
+                           PathOf("d.srt") + ": d.mkv: not a film; give --fps RATE or --film VIDEO\n" +
                            "status: Import confirmed and successfully done.\nSuccessful: Saved as: " +
                            PathOf("e.mDVD") + "\n");
     EXPECT_EQ(ReadFile(PathOf("a.en.mDVD")), "{24}{60}Hello|world\r\n{72}{96}Caf\xE9\r\n");
     EXPECT_EQ(ReadFile(PathOf("b.mDVD")), "{50}{125}Hello|world\r\n{150}{200}Caf\xE9\r\n");
     EXPECT_EQ(ReadFile(PathOf("b.en.mDVD")), GoodMicroDvd);
     EXPECT_EQ(FileNames().count("c.mDVD") + FileNames().count("d.mDVD"), 0u);
+}
+
+// A film whose rate varies gives its average, offered as the dialog offers
+// it, with a warning line: under --fps film for each file, under --film once.
+TEST_F(ConvertCliFilms, VariableRateIsUsedWithAWarning)
+{
+    Write("v.srt", GoodSrt);
+    Write("v.mp4", ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/variable.mp4"));
+    const std::string warning = ": the frame rate varies; converted at 38.736 fps\n";
+    const std::string success = "status: Import confirmed and successfully done (38.736 fps).\n";
+
+    const TRun own = Run({"--fps", "film", "--stdout", PathOf("v.srt")});
+    EXPECT_EQ(own.Status, 0);
+    EXPECT_EQ(own.Err, "warning: " + PathOf("v.srt") + ": v.mp4" + warning + success);
+    EXPECT_EQ(own.Out, "{39}{97}Hello|world\r\n{116}{155}Caf\xE9\r\n");
+
+    const TRun given = Run({"--film", PathOf("v.mp4"), "--stdout", PathOf("v.srt"), PathOf("c.srt")});
+    EXPECT_EQ(given.Status, 0);
+    EXPECT_EQ(given.Err, "warning: --film " + PathOf("v.mp4") + warning + success + success);
 }
 
 TEST_F(ConvertCliFilms, FilmRatePrintsEachFilesFilm)

@@ -110,13 +110,44 @@ TEST(EncodingGuess, NamesForTheWindowAndForScripts)
         {TEncoding::Gb18030, {"GB18030", "gb18030"}},
         {TEncoding::Big5, {"Big5", "big5"}},
         {TEncoding::EucKr, {"EUC-KR/CP949", "euc-kr"}},
+        {TEncoding::Windows1258, {"Windows-1258", "windows-1258"}},
+        {TEncoding::Windows874, {"Windows-874", "windows-874"}},
+        {TEncoding::Iso8859_7, {"ISO-8859-7", "iso-8859-7"}},
     };
     for (const auto& [encoding, name] : names) {
         EXPECT_EQ(EncodingName(encoding), name.first);
         EXPECT_EQ(EncodingIanaName(encoding), name.second);
     }
-    EXPECT_EQ(std::size(ChoosableEncodings), 15u);
+    EXPECT_EQ(std::size(ChoosableEncodings), 17u);
 }
+
+// Files of our own in the code pages the corpus lacks: the same lines of
+// Greek, Turkish, Baltic, Hebrew, Thai and Vietnamese, and ASCII texts after
+// a byte-order mark. uchardet's answer is what the display takes it as.
+struct TFixtureCase {
+    const char* File;  // in tests/fixtures/encodings
+    const char* Uchardet;
+    TEncoding Shown;
+};
+
+const TFixtureCase FixtureCases[] = {
+    // Άκου, Έλα, Όχι: B6 for Ά, a pilcrow in Windows-1253.
+    {"greek_iso8859_7.srt", "ISO-8859-7", TEncoding::Iso8859_7},
+    {"greek_cp1253.srt", "WINDOWS-1253", TEncoding::Windows1253},
+    {"turkish_iso8859_9.srt", "ISO-8859-9", TEncoding::Windows1254},
+    {"turkish_cp1254.srt", "ISO-8859-9", TEncoding::Windows1254},
+    {"lithuanian_iso8859_13.srt", "ISO-8859-13", TEncoding::Windows1257},
+    {"latvian_cp1257.srt", "ISO-8859-13", TEncoding::Windows1257},
+    {"hebrew_iso8859_8.srt", "WINDOWS-1255", TEncoding::Windows1255},
+    {"hebrew_cp1255.srt", "WINDOWS-1255", TEncoding::Windows1255},
+    {"thai_tis620.srt", "TIS-620", TEncoding::Windows874},
+    {"thai_cp874.srt", "TIS-620", TEncoding::Windows874},
+    {"vietnamese_cp1258.srt", "WINDOWS-1258", TEncoding::Windows1258},
+    // The mark says what the file is; its texts are plain ASCII.
+    {"ascii_utf8_bom.srt", "", TEncoding::Utf8},
+    {"ascii_utf16le_bom.srt", "", TEncoding::Utf8},
+    {"ascii_utf16be_bom.srt", "", TEncoding::Utf8},
+};
 
 // Every real file with letters beyond ASCII that imports, with the encoding
 // the grid shows it in. uchardet's own answer is in the comment where the
@@ -178,6 +209,28 @@ bool Import(const std::string& path)
     return ImportFile(format->Import, path);
 }
 
+TEST(EncodingGuess, EveryScriptShowsInItsOwnLetters)
+{
+    for (const TFixtureCase& c : FixtureCases) {
+        SCOPED_TRACE(c.File);
+        ASSERT_TRUE(Import(std::string(SUBTRAK_FIXTURES) + "/encodings/" + c.File));
+        EXPECT_EQ(UchardetAnswer(SubLines, SubLineCount), c.Uchardet);
+        EXPECT_EQ(GuessEncoding(SubLines, SubLineCount), c.Shown)
+            << EncodingName(GuessEncoding(SubLines, SubLineCount));
+    }
+}
+
+// The mark is the table's, and a reset forgets it with the file.
+TEST(EncodingGuess, AsciiIsUtf8OnlyAfterAByteOrderMark)
+{
+    Fill({"Hello", "- Yes.|- No."});
+    SubLines.Marked = true;
+    EXPECT_EQ(GuessEncoding(SubLines, SubLineCount), TEncoding::Utf8);
+    ResetSubLines();
+    EXPECT_FALSE(SubLines.Marked);
+    EXPECT_EQ(GuessEncoding(SubLines, SubLineCount), TEncoding::Windows1250);
+}
+
 TEST(EncodingGuess, CorpusFilesShowInTheirOwnLetters)
 {
     const std::string corpus = testing::CorpusDir();
@@ -192,10 +245,10 @@ TEST(EncodingGuess, CorpusFilesShowInTheirOwnLetters)
     }
 }
 
-// Every other file that imports holds plain ASCII only, for which the guess
-// is the default, Windows-1250, in which ASCII shows as itself: a new file
+// Every other file that imports holds plain ASCII only: shown as UTF-8 when
+// the file begins with a byte-order mark, else as it always was. A new file
 // in the corpus with letters beyond ASCII must be added to the table above.
-TEST(EncodingGuess, EveryOtherCorpusFileIsAsciiAndGetsTheDefault)
+TEST(EncodingGuess, EveryOtherCorpusFileIsAsciiAndShownAsBefore)
 {
     const std::string corpus = testing::CorpusDir();
     if (corpus.empty())
@@ -215,7 +268,9 @@ TEST(EncodingGuess, EveryOtherCorpusFileIsAsciiAndGetsTheDefault)
             for (int i = 1; i <= SubLineCount; ++i)
                 for (const char c : SubLines[i].Text)
                     ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "entry " << i;
-            EXPECT_EQ(GuessEncoding(SubLines, SubLineCount), TEncoding::Windows1250);
+            const std::string start = testing::ReadFile(file.path().string()).substr(0, 3);
+            const bool marked = start == "\xEF\xBB\xBF" || start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF");
+            EXPECT_EQ(GuessEncoding(SubLines, SubLineCount), marked ? TEncoding::Utf8 : TEncoding::Windows1250);
             ++checked;
         }
     }

@@ -187,13 +187,18 @@ protected:
         SubLineCount = 3;
         Ui.SaveEnabled = true;
         Ui.FileChoices = {path};
-        EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+        EXPECT_EQ(RunImportCommand().Outcome, ioError ? TImportOutcome::Unreadable : TImportOutcome::Unrecognized);
         ASSERT_EQ(Ui.Boxes.size(), ioError ? 2u : 1u);
         if (ioError) {
             EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
         }
         EXPECT_EQ(Ui.Boxes.back().Text, "Format of subtitle file has not been recognized!");
-        EXPECT_EQ(Ui.Status, "Conversion unhatched.");
+        // What stood in the way of reading it, in the system's words.
+        EXPECT_EQ(Ui.Status, ioError ? "Conversion unhatched. (" + path + ": " + ReadFailure(path) + ")"
+                                     : "Conversion unhatched.");
+        if (ioError) {
+            EXPECT_NE(ReadFailure(path), "");
+        }
         EXPECT_EQ(SubLineCount, 3);
         EXPECT_TRUE(Ui.SaveEnabled);
         EXPECT_EQ(Ui.FpsDialogShown, 0);
@@ -314,14 +319,16 @@ TEST_F(FileFaultCommand, FailingWriteIsAnIoError)
 #endif
 }
 
-// A file named like its own output (film.mDVD holding SubRip) is replaced
-// only by the complete MicroDVD text, and no temporary file stays behind.
-TEST_F(FileFaultCommand, SavingOverTheImportedFileReplacesItWhole)
+// A file named like its own output (film.mDVD holding SubRip) is not
+// replaced by its conversion: it stays as it was, and no temporary file
+// is left behind.
+TEST_F(FileFaultCommand, SavingOverTheImportedFileLeavesItWhole)
 {
     const std::string path = Import("film.mDVD");
-    ASSERT_TRUE(RunSaveCommand());
-    EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + path);
-    EXPECT_EQ(ReadFile(path), "{25}{75}Hello\r\n");
+    const std::string before = ReadFile(path);
+    EXPECT_FALSE(RunSaveCommand());
+    EXPECT_EQ(Ui.Boxes.back().Caption, "Save");
+    EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1);
 }
 

@@ -57,14 +57,52 @@ TEST_F(ImportCommand, UnrecognisedFileLeavesTableGridAndSaveAlone)
     EXPECT_EQ(Ui.RowCount, 0);
 }
 
-TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionError)
+// The boxes are those of a file not recognised; the status adds the file
+// and the system's reason.
+TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionErrorAndTheReason)
 {
-    Ui.FileChoices = {(Dir.Path() / "typed-name.srt").string()};
-    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+    const std::string typed = (Dir.Path() / "typed-name.srt").string();
+    Ui.FileChoices = {typed};
+    EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unreadable);
     ASSERT_EQ(Ui.Boxes.size(), 2u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
     EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
-    EXPECT_EQ(Ui.FileName(), (Dir.Path() / "typed-name.srt").string());
+    EXPECT_EQ(Ui.Status, "Conversion unhatched. (" + typed + ": No such file or directory)");
+    EXPECT_EQ(Ui.FileName(), typed);
+    EXPECT_EQ(ReadFailure(Dir.Write("there.srt", "x")), "");
+    EXPECT_EQ(ReadFailure(Dir.Path().string()), "Is a directory");
+}
+
+// A table is never written over the file it was imported from: a SubRip
+// file named "film.mDVD" (Save's own name for it), or that file reached
+// through a link or another spelling of its path with Save as. The box names
+// the file, nothing is written, and Save stays enabled.
+TEST_F(ImportCommand, SaveOverTheSourceFileIsRefused)
+{
+    const std::string source = Dir.Write("film.mDVD", SubRipFile);
+    std::filesystem::create_symlink(source, Dir.Path() / "link.mDVD");
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommandOn(source).Outcome, TImportOutcome::Imported);
+
+    const std::string sameFile[] = {source, (Dir.Path() / "link.mDVD").string(),
+                                    (Dir.Path() / "." / "film.mDVD").string()};
+    for (const std::string& target : sameFile) {
+        SCOPED_TRACE(target);
+        Ui.Boxes.clear();
+        Ui.SaveChoices = {target};
+        EXPECT_FALSE(target == source ? RunSaveCommand() : RunSaveAsCommand());
+        ASSERT_EQ(Ui.Boxes.size(), 1u);
+        EXPECT_EQ(Ui.Boxes[0].Caption, "Save");
+        EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Error);
+        EXPECT_EQ(Ui.Boxes[0].Text, "Not saved: " + target +
+                                        " is the subtitle file itself; it would be replaced by its own conversion.");
+        EXPECT_EQ(ReadFile(source), SubRipFile);
+        EXPECT_TRUE(Ui.SaveEnabled);
+    }
+    // Another file is written as ever.
+    Ui.SaveChoices = {(Dir.Path() / "copy.mDVD").string()};
+    EXPECT_TRUE(RunSaveAsCommand());
+    EXPECT_EQ(ReadFile((Dir.Path() / "copy.mDVD").string()), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
 }
 
 // A file named on the command line or dropped on the window: no dialog is
@@ -87,7 +125,7 @@ TEST_F(ImportCommand, GivenFileTakesTheDialogsPlace)
 
     Ui.Boxes.clear();
     const std::string missing = (Dir.Path() / "gone.srt").string();
-    EXPECT_EQ(RunImportCommandOn(missing).Outcome, TImportOutcome::Unrecognized);
+    EXPECT_EQ(RunImportCommandOn(missing).Outcome, TImportOutcome::Unreadable);
     ASSERT_EQ(Ui.Boxes.size(), 2u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
     EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
@@ -293,7 +331,8 @@ TEST_F(ImportCommand, SaveAfterAFileNotImportedWritesNextToTheTablesFile)
         Ui.Boxes.clear();
 
         ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
-        EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unrecognized);
+        EXPECT_EQ(RunImportCommand().Outcome,
+                  c.Second ? TImportOutcome::Unrecognized : TImportOutcome::Unreadable);
         EXPECT_EQ(Ui.Boxes.back().Caption, "Recognition");
         EXPECT_TRUE(Ui.SaveEnabled);
         EXPECT_EQ(Ui.FileName(), film) << "the open-file dialog starts from the file just chosen";

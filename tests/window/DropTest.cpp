@@ -6,6 +6,7 @@
 #include <wx/statusbr.h>
 
 #include "WindowTestSupport.h"
+#include "commands/ImportCommand.h"
 #include "commands/SubtitleGrid.h"
 #include "gui/SubtitleGridTable.h"
 #include "model/SubTable.h"
@@ -127,7 +128,7 @@ TEST_F(DropTest, MissingFileDroppedIsAnIoError)
         wxTEST_DIALOG(
             {
                 EXPECT_TRUE(Drop(Form1->StatusBar1, {path}));
-                WaitUntil([&] { return Status() == "Conversion unhatched."; });
+                WaitUntil([&] { return Status() == wxString::FromUTF8("Conversion unhatched. (" + path + ": " + ReadFailure(path) + ")"); });
             },
             TExpectBox("I/O Error", wxID_OK, &io), TExpectBox("Recognition"));
         EXPECT_EQ(io.Message, "Something has gone wrong!");

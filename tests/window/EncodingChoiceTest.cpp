@@ -72,8 +72,8 @@ TEST_F(EncodingChoiceTest, OffersAutomaticThenEveryEncoding)
     EXPECT_EQ(Form1->LabelEncoding->GetLabel(), "Encoding");
     const char* const items[] = {
         "Automatic (Windows-1250)", "UTF-8", "Windows-1250", "Windows-1251", "Windows-1252", "Windows-1253",
-        "Windows-1254", "Windows-1255", "Windows-1256", "Windows-1257", "ISO-8859-2", "KOI8-R", "Shift_JIS",
-        "GB18030", "Big5", "EUC-KR/CP949",
+        "Windows-1254", "Windows-1255", "Windows-1256", "Windows-1257", "Windows-1258", "Windows-874",
+        "ISO-8859-2", "KOI8-R", "Shift_JIS", "GB18030", "Big5", "EUC-KR/CP949",
     };
     ASSERT_EQ(Choice().GetCount(), std::size(items));
     for (unsigned i = 0; i < std::size(items); ++i)

@@ -461,7 +461,8 @@ TEST_F(FileChooserTest, NameOfNoFileFailsInRecognition)
     EXPECT_EQ(Chosen(), (Dir.Path() / "shown" / "gone.srt").string());
     EXPECT_EQ(boxes, (std::vector<std::string>{"I/O Error: Something has gone wrong!",
                                                "Recognition: Format of subtitle file has not been recognized!"}));
-    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Conversion unhatched.");
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), wxString::FromUTF8("Conversion unhatched. (" + Chosen() +
+                                                                      ": No such file or directory)"));
 }
 
 // Save as in GTK's save dialog: it starts in the table's folder with the

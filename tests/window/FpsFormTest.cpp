@@ -1,5 +1,7 @@
 // The frame-rate dialog: its controls, the switch between list and free
 // entry, reading the rate, and the ways a showing ends.
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -331,7 +333,7 @@ TEST_F(FpsFormFilmTest, FilmButtonReadsTheFilmChosen)
                   TExpectFileDialog(wxString::FromUTF8(films + "r29970.avi"), &seen));
     EXPECT_EQ(seen.Directory, wxString::FromUTF8(dir.Path().string()));
     EXPECT_TRUE(seen.Wildcard.Contains("*.[mM][kK][vV]")) << seen.Wildcard;
-    EXPECT_TRUE(seen.Wildcard.EndsWith("|*.*"));
+    EXPECT_TRUE(seen.Wildcard.EndsWith("(*.*)|*")) << "all files, also those without a dot";
     EXPECT_TRUE(seen.Style & wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(Form2->LabelFilm->GetLabel(), "Film: r29970.avi, 29.970 frames per second");
     EXPECT_TRUE(Form2->CheckBox1->GetValue());
@@ -440,6 +442,51 @@ TEST_F(FpsFormModalTest, RateTypedWithADecimalCommaIsTaken)
     });
     EXPECT_EQ(Form2->Edit1->GetValue(), "23,976");
     EXPECT_DOUBLE_EQ(Fps, 23.976);
+}
+
+// Five imports in a row, as the import command shows the dialog: the film
+// looked for, then the real showing. Each time the dialog on the screen is
+// as wide and as high as its controls need, with and without a window
+// manager (under Openbox it once came up 1 pixel wide at every other
+// showing from the third on). It is read at three moments of the showing,
+// so that a size the window system changes after mapping is seen.
+TEST_F(FpsFormModalTest, RightSizeAtEveryShowing)
+{
+    Form1->Show();
+    ASSERT_TRUE(WaitUntilOnScreen(Form1));
+    const TTempDir dir;
+    const std::string subtitles = dir.Write("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+    for (int showing = 1; showing <= 5; ++showing) {
+        SCOPED_TRACE("showing " + std::to_string(showing));
+        Form2->OfferFilm(subtitles, ReadFilmBeside(subtitles));
+        wxSize needed;
+        for (const wxWindow* control : Form2->GetChildren())
+            if (control->IsShown())
+                needed.IncTo(wxSize(control->GetRect().GetRight() + 1, control->GetRect().GetBottom() + 1));
+        std::vector<wxSize> seen;
+        const auto look = [&] { seen.push_back(SizeOnScreen(Form2)); };
+        RunModal({look, look, [&] {
+                      look();
+                      Input.MouseMove(ScreenCentre(Form2->Button1));
+                      Input.MouseClick();
+                  }});
+        ASSERT_EQ(seen.size(), 3u);
+        for (const wxSize& size : seen) {
+            EXPECT_GE(size.GetWidth(), needed.GetWidth());
+            EXPECT_GE(size.GetHeight(), needed.GetHeight());
+            EXPECT_EQ(size, Form2->GetClientSize());
+        }
+        EXPECT_FALSE(Form2->IsShown());
+        // The window manager lets go of the hidden dialog before the next
+        // import, as it does while that import's boxes are up: Openbox
+        // then tells a frame of zeros, which wx takes in.
+        const auto released = [&] {
+            const std::vector<long> frame = FrameExtents(Form2);
+            return !IsOnScreen(Form2) && std::all_of(frame.begin(), frame.end(), [](long side) { return side == 0; });
+        };
+        EXPECT_TRUE(WaitUntil(released));
+        Flush();
+    }
 }
 
 TEST_F(FpsFormModalTest, ClosedOtherThanByOkLeavesTheRate)

@@ -77,6 +77,10 @@ TEST(DecodeText, EveryEncodingShowsItsLetters)
         {TEncoding::Windows1255, "\xF9\xEC\xE5\xED", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},  // שלום
         {TEncoding::Windows1256, "\xD3\xE1\xC7\xE3", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"},  // سلام
         {TEncoding::Windows1257, "\xC0\xFEuolas \xEBjo", "\xC4\x84\xC5\xBEuolas \xC4\x97jo"},  // Ąžuolas ėjo
+        // A tone mark is a byte of its own, drawn with the letter before it.
+        {TEncoding::Windows1258, "Vi\xEA\xF2t", "Vi\xC3\xAA\xCC\xA3t"},  // Việt
+        {TEncoding::Windows874, "\xCA\xC7\xD1\xCA\xB4\xD5", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"},  // สวัสดี
+        {TEncoding::Iso8859_7, "\xB6\xEA\xEF\xF5", "\xCE\x86\xCE\xBA\xCE\xBF\xCF\x85"},  // Άκου
         {TEncoding::Iso8859_2, "\xA9\xBB" "astn\xFD", "\xC5\xA0\xC5\xA5" "astn\xC3\xBD"},  // Šťastný
         {TEncoding::Koi8R, "\xF0\xD2\xC9\xD7\xC5\xD4", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // Привет
         // As Windows writes Shift_JIS: a backslash stays a backslash.

@@ -18,11 +18,14 @@
 namespace subtrak::test {
 namespace {
 
-TEST(CaseInsensitivePatterns, FoldsPatternsAndLeavesDescriptions)
+// GTK matches letter case exactly and "*.*" only names with a dot: the
+// patterns are made to match as on Windows, and the descriptions stay.
+TEST(GtkPatterns, FoldLetterCaseAndTakeStarDotStarForEveryFile)
 {
-    EXPECT_EQ(CaseInsensitivePatterns("Titulky (*.AQT)|*.AQT;*.JS*|All (*.*)|*.*"),
-              "Titulky (*.AQT)|*.[aA][qQ][tT];*.[jJ][sS]*|All (*.*)|*.*");
-    EXPECT_EQ(CaseInsensitivePatterns(""), "");
+    EXPECT_EQ(GtkPatterns("Titulky (*.AQT)|*.AQT;*.JS*|All (*.*)|*.*"),
+              "Titulky (*.AQT)|*.[aA][qQ][tT];*.[jJ][sS]*|All (*.*)|*");
+    EXPECT_EQ(GtkPatterns("A (*.*)|*.SRT;*.*"), "A (*.*)|*.[sS][rR][tT];*");
+    EXPECT_EQ(GtkPatterns(""), "");
 }
 
 // Asks the GTK file chooser itself whether its current filter shows a
@@ -126,7 +129,7 @@ TEST_F(ImportTest, SubRipFileConvertedToMicroDvd)
     EXPECT_EQ(saved.Message, "Saved as: " + output);
     EXPECT_EQ(saved.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
     EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
-    EXPECT_FALSE(Form1->ButtonSaveAs->IsEnabled());
+    EXPECT_TRUE(Form1->ButtonSaveAs->IsEnabled()) << "a copy can still be saved elsewhere";
     EXPECT_EQ(ReadFile(output),
               "{25}{50}Hello|world\r\n"
               "{75}{100}P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n");
@@ -169,6 +172,7 @@ TEST_F(ImportTest, OpenFileDialogRemembersItsLastChoice)
     const TGtkFilterProbe probe;
     ASSERT_TRUE(probe.Available());
     std::vector<std::pair<std::string, bool>> shown;
+    std::vector<std::pair<std::string, bool>> all;
     TSeenFileDialog first;
     TSeenBox unrecognised;
     wxTEST_DIALOG(Click(Form1->ButtonImport),
@@ -177,11 +181,14 @@ TEST_F(ImportTest, OpenFileDialogRemembersItsLastChoice)
                                         for (const char* name : {"film.srt", "FILM.SRT", "Film.Srt", "a.jss", "b.JS",
                                                                  "c.txt", "notes.doc", "film.srt.bak"})
                                             shown.emplace_back(name, probe.Shows(dialog, name));
+                                        // "All files" shows every file, also one without a dot.
                                         dialog.SetFilterIndex(1);
+                                        for (const char* name : {"README", "notes.doc"})
+                                            all.emplace_back(name, probe.Shows(dialog, name));
                                     }),
                   TExpectBox("Recognition", wxID_OK, &unrecognised));
     EXPECT_EQ(first.FilterIndex, 0);
-    EXPECT_EQ(first.Wildcard, CaseInsensitivePatterns(DisplayText(SubtitleFilter())));
+    EXPECT_EQ(first.Wildcard, GtkPatterns(DisplayText(SubtitleFilter())));
     EXPECT_FALSE(first.Style & (wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_SAVE));
     EXPECT_EQ(unrecognised.Message, "Format of subtitle file has not been recognized!");
     EXPECT_EQ(unrecognised.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_ERROR);
@@ -192,6 +199,7 @@ TEST_F(ImportTest, OpenFileDialogRemembersItsLastChoice)
         {"b.JS", true},     {"c.txt", true},    {"notes.doc", false}, {"film.srt.bak", false},
     };
     EXPECT_EQ(shown, expected);
+    EXPECT_EQ(all, (std::vector<std::pair<std::string, bool>>{{"README", true}, {"notes.doc", true}}));
 
     TSeenFileDialog second;
     wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog("", &second));
@@ -227,8 +235,8 @@ TEST_F(ImportTest, SaveAfterAnUnrecognisedFileWritesTheTablesOwnFile)
 }
 
 // Ctrl+Shift+S presses Save as: the save dialog starts in the table's
-// folder with the MicroDVD name proposed and asks before replacing; the
-// file is written where the user answered, and both saves are disabled.
+// folder with the MicroDVD name proposed; the file is written where the
+// user answered, Save is disabled and Save as stays for another copy.
 TEST_F(ImportTest, SaveAsKeyAsksWhereAndWritesThere)
 {
     Form1->Show();
@@ -251,18 +259,19 @@ TEST_F(ImportTest, SaveAsKeyAsksWhereAndWritesThere)
             keys.MouseClick();
             Flush();
             keys.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
-            WaitUntil([&] { return !Form1->ButtonSaveAs->IsEnabled(); });
+            WaitUntil([&] { return !Form1->ButtonSave->IsEnabled(); });
         },
         TExpectFileDialog(wxString::FromUTF8(chosen), &dialog), TExpectBox("Successful", wxID_OK, &saved));
     EXPECT_EQ(dialog.Style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_OPEN), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(dialog.Directory, wxString::FromUTF8(dir.Path().string()));
     EXPECT_EQ(dialog.Filename, "film.mDVD");
-    EXPECT_EQ(dialog.Wildcard, CaseInsensitivePatterns(DisplayText(MicroDvdFilter)));
+    EXPECT_EQ(dialog.Wildcard, GtkPatterns(DisplayText(MicroDvdFilter)));
     EXPECT_EQ(saved.Message, "Saved as: " + chosen);
     EXPECT_EQ(ReadFile(chosen),
               "{25}{50}Hello|world\r\n"
               "{75}{100}P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n");
     EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+    EXPECT_TRUE(Form1->ButtonSaveAs->IsEnabled());
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "film.mDVD"));
 }
 

@@ -61,7 +61,9 @@ TEST_F(LaunchTest, MissingFileGivenAtStartIsAnIoError)
         wxTEST_DIALOG(
             {
                 Form1->ShowAtStart(path);
-                WaitUntil([&] { return Form1->StatusBar1->GetStatusText(1) == "Conversion unhatched."; });
+                WaitUntil([&] {
+                    return Form1->StatusBar1->GetStatusText(1).StartsWith("Conversion unhatched. (");
+                });
             },
             TExpectBox("I/O Error", wxID_OK, &io), TExpectBox("Recognition", wxID_OK, &recognition));
         EXPECT_EQ(io.Message, "Something has gone wrong!");

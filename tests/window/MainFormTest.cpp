@@ -1,7 +1,9 @@
 // The main window: start-up, layout, closing, the about box and the keys.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
@@ -108,7 +110,7 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     EXPECT_EQ(Form1->ButtonSave->GetLabel(), "&Save");
     EXPECT_EQ(Form1->ButtonExit->GetLabel(), "&Exit");
     EXPECT_EQ(Form1->ButtonAbout->GetLabel(), "&About");
-    EXPECT_EQ(Form1->ButtonSaveAs->GetLabel(), "Save &as...");
+    EXPECT_EQ(Form1->ButtonSaveAs->GetLabel(), "Sa&ve as...");
     EXPECT_EQ(Form1->ButtonBatch->GetLabel(), "Convert &many...");
     EXPECT_EQ(Form1->GetDefaultItem(), Form1->ButtonImport);
 }
@@ -264,6 +266,70 @@ TEST_F(MainFormTest, EnterPressesImport)
         TExpectFileDialog("", nullptr, [&](wxFileDialog&) { asked = true; }));
     EXPECT_TRUE(asked);
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "");
+}
+
+// The control of the panel that holds the keyboard focus: the grid for any
+// of its inner windows.
+wxWindow* FocusedControl(const TForm1& form)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    while (focus && focus->GetParent() && focus->GetParent() != form.ButtonImport->GetParent())
+        focus = focus->GetParent();
+    return focus;
+}
+
+// After an import (its boxes and the rate dialog answered), Tab goes from
+// the grid to every enabled control of the window, in the order of the row,
+// and round to the grid again, the grid being one stop; Shift+Tab goes back
+// the same way. In the grid the focus shows as a selected row.
+TEST_F(MainFormTest, TabAndShiftTabReachEveryControl)
+{
+    Form1->Show();
+    ASSERT_TRUE(WaitUntilOnScreen(Form1));
+    const TTempDir dir;
+    const std::string input = dir.Write("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello\n");
+    wxTEST_DIALOG(Form1->ImportGivenFile(input), TExpectBox("Confirmation", wxID_YES),
+                  wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
+    ASSERT_TRUE(Form1->ButtonSave->IsEnabled());
+
+    wxUIActionSimulator keys;
+    keys.MouseMove(ScreenCentre(Form1->StringGridTable));
+    keys.MouseClick();
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(*Form1) == Form1->StringGridTable; }));
+    EXPECT_FALSE(Form1->StringGridTable->GetSelectedRows().empty()) << "the grid's focus shows";
+
+    const std::vector<wxWindow*> order = {Form1->ButtonSave,       Form1->ButtonExit,  Form1->ButtonSaveAs,
+                                          Form1->ButtonBatch,      Form1->ComboBoxEncoding, Form1->ButtonAbout,
+                                          Form1->ButtonImport,     Form1->StringGridTable};
+    for (wxWindow* next : order) {
+        keys.Char(WXK_TAB);
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(*Form1) == next; }, 3000))
+            << "Tab did not reach " << next->GetLabel() << "; the focus is on "
+            << (FocusedControl(*Form1) ? FocusedControl(*Form1)->GetLabel() : "nothing");
+    }
+    for (auto back = order.rbegin() + 1; back != order.rend(); ++back) {
+        keys.Char(WXK_TAB, wxMOD_SHIFT);
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(*Form1) == *back; }, 3000))
+            << "Shift+Tab did not reach " << (*back)->GetLabel();
+    }
+    keys.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(WaitUntil([&] { return FocusedControl(*Form1) == Form1->StringGridTable; }, 3000));
+}
+
+// Every control keeps an Alt key of its own.
+TEST_F(MainFormTest, AccessKeysAreDistinct)
+{
+    std::vector<wxUniChar> keys;
+    for (const wxButton* button :
+         {Form1->ButtonImport, Form1->ButtonSave, Form1->ButtonExit, Form1->ButtonSaveAs, Form1->ButtonBatch,
+          Form1->ButtonAbout}) {
+        const wxString label = button->GetLabel();
+        const std::size_t amp = label.find('&');
+        ASSERT_NE(amp, wxString::npos) << label;
+        keys.push_back(wxTolower(label[amp + 1]));
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
 }
 
 }  // namespace

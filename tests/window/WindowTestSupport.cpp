@@ -195,6 +195,58 @@ bool IsOnScreen(const wxWindow* window)
     return gdkWindow && !(stateOf(gdkWindow) & Withdrawn);
 }
 
+wxSize SizeOnScreen(const wxWindow* window)
+{
+    using TWindowOf = void* (*)(void*);
+    using TExtent = int (*)(void*);
+    static const auto windowOf = reinterpret_cast<TWindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto widthOf = reinterpret_cast<TExtent>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static const auto heightOf = reinterpret_cast<TExtent>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(window));
+    if (!windowOf || !widthOf || !heightOf || !top)
+        return {};
+    void* gdkWindow = windowOf(top->GetHandle());
+    return gdkWindow ? wxSize(widthOf(gdkWindow), heightOf(gdkWindow)) : wxSize();
+}
+
+std::vector<long> FrameExtents(const wxWindow* window)
+{
+    using TWindowOf = void* (*)(void*);
+    using TXid = unsigned long (*)(void*);
+    using TDisplay = void* (*)();
+    using TIntern = unsigned long (*)(void*, const char*, int);
+    using TProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*,
+                              int*, unsigned long*, unsigned long*, unsigned char**);
+    using TFree = int (*)(void*);
+    static const auto windowOf = reinterpret_cast<TWindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xidOf = reinterpret_cast<TXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static const auto display = reinterpret_cast<TDisplay>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    static const auto intern = reinterpret_cast<TIntern>(dlsym(RTLD_DEFAULT, "XInternAtom"));
+    static const auto property = reinterpret_cast<TProperty>(dlsym(RTLD_DEFAULT, "XGetWindowProperty"));
+    static const auto release = reinterpret_cast<TFree>(dlsym(RTLD_DEFAULT, "XFree"));
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(window));
+    if (!windowOf || !xidOf || !display || !intern || !property || !release || !top)
+        return {};
+    void* gdkWindow = windowOf(top->GetHandle());
+    if (!gdkWindow)
+        return {};
+    constexpr unsigned long Cardinal = 6;  // XA_CARDINAL
+    unsigned long type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const unsigned long atom = intern(display(), "_NET_FRAME_EXTENTS", 0);
+    std::vector<long> extents;
+    if (property(display(), xidOf(gdkWindow), atom, 0, 4, 0, Cardinal, &type, &format, &count, &after, &data) == 0 &&
+        data) {
+        if (format == 32)
+            extents.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+        release(data);
+    }
+    return extents;
+}
+
 bool WaitUntilOnScreen(const wxWindow* window, int timeoutMs)
 {
     return WaitUntil([window] { return IsOnScreen(window); }, timeoutMs);

@@ -111,6 +111,16 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 bool IsOnScreen(const wxWindow* window);
 bool WaitUntilOnScreen(const wxWindow* window, int timeoutMs = 5000);
 
+// The size of the top-level window of `window` as the X server last told
+// GDK, which may differ from what wx believes it set; 0x0 before it exists.
+wxSize SizeOnScreen(const wxWindow* window);
+
+// The frame a window manager draws around the top-level window of
+// `window`, as it tells it in _NET_FRAME_EXTENTS (left, right, top, bottom);
+// empty when none is told, as without a window manager. Openbox sets it to
+// zeros when the window is hidden and to its frame when it is shown again.
+std::vector<long> FrameExtents(const wxWindow* window);
+
 // Screen-centre of a control, for the simulated mouse.
 wxPoint ScreenCentre(const wxWindow* window);
 

@@ -108,6 +108,15 @@ TFileKind KindOfFile(const std::string& name)
     return S_ISDIR(status.st_mode) ? TFileKind::Folder : TFileKind::Other;
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::vector<std::string> ListSubfolders(const std::string& folder)
 {
     std::vector<std::string> names;

@@ -157,6 +157,39 @@ TFileKind KindOfFile(const std::string& name)
     return TFileKind::Regular;
 }
 
+namespace {
+
+// The identity of the file `name` stands for (links followed): its volume's
+// serial number and its index on that volume. False when it cannot be
+// opened to ask; opening for its attributes only, shared every way, opens
+// a file another program holds open, and a folder too.
+bool FileIdentity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info)
+{
+    std::wstring wide;
+    if (!Widen(name, wide) || wide.empty() || wide.find(L'\0') != std::wstring::npos)
+        return false;
+    const HANDLE file = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+    ::CloseHandle(file);
+    return known;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    BY_HANDLE_FILE_INFORMATION first {};
+    BY_HANDLE_FILE_INFORMATION second {};
+    if (!FileIdentity(a, first) || !FileIdentity(b, second))
+        return false;
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
 std::vector<std::string> ListSubfolders(const std::string& folder)
 {
     std::vector<std::string> names;
