@@ -317,6 +317,66 @@ std::string MakeWebVtt(int count)
     return out;
 }
 
+// "[start][end]" in tenths of a second, "/" italics and "|" between lines.
+std::string MakeMpl2(int count)
+{
+    std::string out;
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        out += '[';
+        AppendNumber(out, t.Start / 10);
+        out += "][";
+        AppendNumber(out, t.End / 10);
+        out += "]/" + FirstText(i) + "|";
+        out += SecondLine;
+        out += Crlf;
+    }
+    return out;
+}
+
+// ID tags and an offset, then each line at its start with an enhanced word
+// time; each ends where the next begins (LRC has no end times).
+std::string MakeLrc(int count)
+{
+    std::string out = "[ar:subtrak]\r\n[ti:Bench]\r\n[offset:0]\r\n";
+    const auto stamp = [&out](long centiseconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "[%02ld:%02ld.%02ld]", centiseconds / 6000, centiseconds / 100 % 60,
+                      centiseconds % 100);
+        out += text;
+    };
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        stamp(t.Start);
+        out += "<00:01.00>" + FirstText(i) + " ";
+        out += SecondLine;
+        out += Crlf;
+    }
+    return out;
+}
+
+// One document in ISO-8859-1 (the Windows-1250 bytes read as Latin-1), the
+// subtitles in a div with begin and end, a span and a br each.
+std::string MakeTtml(int count)
+{
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+        "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:tts=\"http://www.w3.org/ns/ttml#styling\" xml:lang=\"cs\">\r\n"
+        "<head><styling><style xml:id=\"s1\" tts:color=\"white\"/></styling></head>\r\n<body><div>\r\n";
+    for (long i = 0; i < count; ++i) {
+        const TTimes t = TimesOf(i);
+        out += "<p begin=\"";
+        AppendClock(out, t.Start, 2, '.', 3);
+        out += "\" end=\"";
+        AppendClock(out, t.End, 2, '.', 3);
+        out += "\" style=\"s1\"><span tts:fontStyle=\"italic\">" + FirstText(i) + "</span><br/>";
+        out += SecondLine;
+        out += "</p>\r\n";
+    }
+    out += "</div></body>\r\n</tt>\r\n";
+    return out;
+}
+
 // The Unicode letter of each Windows-1250 byte above 127 that the inputs
 // use; 0 for the others.
 unsigned UnicodeOf1250(unsigned char byte)
@@ -369,6 +429,7 @@ const std::vector<TInputFormat>& InputFormats()
         {sfQtText, "qttext", ".txt"},    {sfRealText, "realtext", ".rt"},  {sfJacoSub, "jacosub", ".js"},
         {sfWebVtt, "webvtt", ".vtt"},
         {sfAdvancedSsa, "ass", ".ass"},
+        {sfMpl2, "mpl2", ".txt"},        {sfTtml, "ttml", ".ttml"},        {sfLrc, "lrc", ".lrc"},
     };
     return formats;
 }
@@ -398,6 +459,12 @@ std::string MakeInput(TSubFormat format, int count)
         return MakeWebVtt(count);
     case sfAdvancedSsa:
         return MakeAdvancedSsa(count);
+    case sfMpl2:
+        return MakeMpl2(count);
+    case sfTtml:
+        return MakeTtml(count);
+    case sfLrc:
+        return MakeLrc(count);
     default:
         throw std::invalid_argument("not an input format: " + std::to_string(format));
     }
