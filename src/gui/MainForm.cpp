@@ -33,12 +33,12 @@ namespace subtrak {
 
 namespace {
 
-constexpr int ClientWidth = 632;
+constexpr int ClientWidth = 632;  // at least; wider where the row of buttons needs it
 constexpr int GridTop = 39;
 constexpr int StatusTop = 434;  // where the status bar starts: the panel's height
 constexpr int StatusPanelMargins = 12;  // a status panel's border and text margins
 constexpr int SaveAsLeft = 207;  // right of Exit (141 + 60), as far from it as Import is from Save
-constexpr int ButtonAboutLeft = 562;
+constexpr int AboutMargin = 70;  // About's left edge from the right edge: at 562 of 632
 constexpr int EncodingWidth = 150;  // at least; wider where the font needs it
 
 wxString AutomaticItem(TEncoding detected)
@@ -255,20 +255,20 @@ TForm1::TForm1()
     // Wide enough for the longest text a guess can give. GTK's drop-down
     // needs more room around its text than wx's best size allows for (seen
     // here: 185 pixels cut "Automatic (Windows-1251)" short), so the room
-    // for the arrow and the margins is given generously.
-    // It never reaches over Save as, though: where the font leaves too little
-    // room between the two, the drop-down's closed text is shortened by GTK
-    // rather than covering a button.
+    // for the arrow and the margins is given generously. Where the row of
+    // buttons leaves it too little room before About, the window is made
+    // wider, About keeping its place at the right edge.
     const int longest = ComboBoxEncoding->GetTextExtent(AutomaticItem(TEncoding::EucKr)).GetWidth();
     const wxSize labelSize = LabelEncoding->GetBestSize();
-    const int room = ButtonAboutLeft - 8 - (ButtonBatch->GetRect().GetRight() + 1 + 8 + labelSize.GetWidth() + 6);
-    const int encodingWidth =
-        std::min(std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60}), room);
-    const int encodingLeft = ButtonAboutLeft - 8 - encodingWidth;
+    const int encodingWidth = std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60});
+    const int labelLeft = ButtonBatch->GetRect().GetRight() + 1 + 8;
+    const int clientWidth = std::max(ClientWidth, labelLeft + labelSize.GetWidth() + 6 + encodingWidth + 8 + AboutMargin);
+    const int aboutLeft = clientWidth - AboutMargin;
+    const int encodingLeft = aboutLeft - 8 - encodingWidth;
     ComboBoxEncoding->SetSize(encodingLeft, 8, encodingWidth, 23);
     LabelEncoding->SetSize(encodingLeft - 6 - labelSize.GetWidth(), 8 + (23 - labelSize.GetHeight()) / 2,
                            labelSize.GetWidth(), labelSize.GetHeight());
-    ButtonAbout = MakeButton(Panel, "&About", ButtonAboutLeft);
+    ButtonAbout = MakeButton(Panel, "&About", aboutLeft);
     ButtonImport->SetDefault();
     ButtonImport->SetFocus();
 
@@ -281,7 +281,9 @@ TForm1::TForm1()
     const int widths[] = {std::max(55, labelWidth), -1};
     StatusBar1->SetStatusWidths(2, widths);
 
-    SetClientSize(ClientWidth, StatusTop);
+    Panel->SetSize(clientWidth, StatusTop);
+    StringGridTable->SetSize(clientWidth, StatusTop - GridTop);
+    SetClientSize(clientWidth, StatusTop);
     // However small the user makes the window, the row of Import, Save,
     // Exit and Save as and, below the client area, the whole status bar
     // stay on it.

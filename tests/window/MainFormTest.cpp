@@ -21,6 +21,13 @@ namespace {
 
 using MainFormTest = TWindowsTest;
 
+// The main window's width as it opens: About stands 70 pixels left of its
+// right edge (562 of 632), and stays there when the window is made larger.
+int InitialWidth(const TForm1& form)
+{
+    return form.ButtonAbout->GetPosition().x + 70;
+}
+
 TEST_F(MainFormTest, NoticeComesBeforeTheWindowIsShown)
 {
     EXPECT_FALSE(Notice.AnyWindowShown);
@@ -81,21 +88,25 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     // So is "Convert many...", right after it.
     const int batchWidth = Form1->ButtonBatch->GetSize().GetWidth();
     EXPECT_GE(batchWidth, Form1->ButtonBatch->GetBestSize().GetWidth());
+    // 632 wide, or wider where the row of buttons needs it: About stands at
+    // the right edge, 562 of 632.
+    const int width = InitialWidth(*Form1);
+    EXPECT_GE(width, 632);
     const TPlace places[] = {
-        {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, 632, 395)},
+        {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, width, 395)},
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
         {Form1->ButtonSaveAs, wxRect(207, 8, saveAsWidth, 23)},
         {Form1->ButtonBatch, wxRect(207 + saveAsWidth + 6, 8, batchWidth, 23)},
         // The encoding's label and drop-down: their places are tested with them.
         {Form1->LabelEncoding, wxRect()},               {Form1->ComboBoxEncoding, wxRect()},
-        {Form1->ButtonAbout, wxRect(562, 8, 60, 23)},
+        {Form1->ButtonAbout, wxRect(width - 70, 8, 60, 23)},
     };
     WaitUntil([&] {
-        return panel->GetClientSize() == wxSize(632, 434) &&
+        return panel->GetClientSize() == wxSize(width, 434) &&
                std::all_of(std::begin(places), std::end(places),
                            [](const TPlace& place) { return place.Rect.IsEmpty() || place.Control->GetRect() == place.Rect; });
     });
-    EXPECT_EQ(panel->GetClientSize(), wxSize(632, 434));
+    EXPECT_EQ(panel->GetClientSize(), wxSize(width, 434));
     const wxWindowList& order = panel->GetChildren();
     ASSERT_EQ(order.size(), std::size(places));
     auto child = order.begin();
@@ -140,23 +151,24 @@ TEST_F(MainFormTest, NoControlsOverlapAtAnyWidth)
 TEST_F(MainFormTest, GridFollowsTheWindowsSizeWhileTheButtonsStay)
 {
     Form1->Show();
-    Form1->SetClientSize(800, 600);
+    const int width = InitialWidth(*Form1);
+    Form1->SetClientSize(width + 168, 600);
     // GTK lays the window out when its event loop gets to it: the status bar
     // may stand at its old place for a while.
     const auto laidOut = [&] {
         const wxSize client = Form1->GetClientSize();
         const wxRect status = Form1->StatusBar1->GetRect();
         const wxSize panel = Form1->ButtonImport->GetParent()->GetClientSize();
-        return client.GetWidth() > 632 && client.GetHeight() > 434 && status.GetTop() == client.GetHeight() &&
+        return client.GetWidth() > width && client.GetHeight() > 434 && status.GetTop() == client.GetHeight() &&
                status.GetWidth() == client.GetWidth() &&
                Form1->StringGridTable->GetRect() == wxRect(0, 39, panel.GetWidth(), panel.GetHeight() - 39);
     };
-    EXPECT_TRUE(WaitUntil(laidOut)) << "not laid out at 800x600 in time";
+    EXPECT_TRUE(WaitUntil(laidOut)) << "not laid out when made larger in time";
     const wxSize panel = Form1->ButtonImport->GetParent()->GetClientSize();
     EXPECT_EQ(Form1->StringGridTable->GetRect(), wxRect(0, 39, panel.GetWidth(), panel.GetHeight() - 39));
-    EXPECT_GT(panel.GetWidth(), 632);
+    EXPECT_GT(panel.GetWidth(), width);
     EXPECT_GT(panel.GetHeight(), 434);
-    EXPECT_EQ(Form1->ButtonAbout->GetPosition(), wxPoint(562, 8));
+    EXPECT_EQ(Form1->ButtonAbout->GetPosition(), wxPoint(width - 70, 8));
     EXPECT_EQ(Form1->ButtonImport->GetPosition(), wxPoint(8, 8));
     const wxRect status = Form1->StatusBar1->GetRect();
     EXPECT_EQ(status.GetTop(), Form1->GetClientSize().GetHeight());
