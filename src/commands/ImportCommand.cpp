@@ -11,6 +11,7 @@
 #include "importers/ImporterFrame.h"
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
+#include "model/Paths.h"
 #include "model/SubTable.h"
 #include "recognize/Recognizer.h"
 
@@ -150,8 +151,20 @@ bool RunSaveAsCommand()
     if (SubFileName.empty())
         return false;
     TCommandServices& ui = CommandServices();
-    const std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(SubFileName));
-    if (chosen.empty() || !SaveTableTo(chosen))
+    std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(SubFileName));
+    if (chosen.empty())
+        return false;
+    // A name typed without an extension gets the writer's, as Save's name
+    // does. The dialog asked only about the name as typed: the question is
+    // asked again about the name that is written.
+    if (ExtensionPart(chosen).empty()) {
+        chosen = MicroDvdName(chosen);
+        if (KindOfFile(chosen) != TFileKind::Missing &&
+            !MessageBox("A file named \"" + std::string(NamePart(chosen)) + "\" already exists.\rDo you want to replace it?",
+                        "Save as", TBoxKind::Question))
+            return false;
+    }
+    if (!SaveTableTo(chosen))
         return false;
     ui.EnableSave(false);
     return true;

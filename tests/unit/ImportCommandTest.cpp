@@ -404,5 +404,36 @@ TEST_F(ImportCommand, SaveAsWritesSavesBytesUnderTheNameChosen)
     EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "film.en.mDVD"));
 }
 
+// A name typed without an extension is saved with ".mDVD", as Save names
+// its file; the question of replacing is asked about that name.
+TEST_F(ImportCommand, SaveAsAddsTheExtensionToANameWithoutOne)
+{
+    Ui.FileChoices = {Dir.Write("film.srt", SubRipFile)};
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+
+    Ui.SaveChoices = {(Dir.Path() / "copy").string()};
+    ASSERT_TRUE(RunSaveAsCommand());
+    const std::string written = (Dir.Path() / "copy.mDVD").string();
+    EXPECT_EQ(ReadFile(written), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "copy"));
+    EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + written);
+
+    // It exists now: the answer No leaves it alone, Yes replaces it.
+    Dir.Write("copy.mDVD", "old\r\n");
+    const std::size_t boxes = Ui.Boxes.size();
+    Ui.SaveChoices = {(Dir.Path() / "copy").string()};
+    Ui.Answers = {false};
+    EXPECT_FALSE(RunSaveAsCommand());
+    ASSERT_EQ(Ui.Boxes.size(), boxes + 1);
+    EXPECT_EQ(Ui.Boxes.back().Text, "A file named \"copy.mDVD\" already exists.\rDo you want to replace it?");
+    EXPECT_EQ(Ui.Boxes.back().Kind, TBoxKind::Question);
+    EXPECT_EQ(ReadFile(written), "old\r\n");
+    Ui.SaveChoices = {(Dir.Path() / "copy").string()};
+    Ui.Answers = {true};
+    EXPECT_TRUE(RunSaveAsCommand());
+    EXPECT_EQ(ReadFile(written), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
+}
+
 }  // namespace
 }  // namespace subtrak
