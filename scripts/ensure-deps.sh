@@ -14,6 +14,8 @@ packages=(
   libexpat1-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  # A CJK font, so that the grid's rows are fitted to Hangul and Han as drawn.
+  fonts-wqy-microhei
   clang-14 libclang-rt-14-dev
   # Icons for GTK's file dialog, also when run from the build folder (the
   # SVG loader draws the scalable ones).

@@ -137,6 +137,43 @@ int FittedWidth(int widest)
     return std::max(widest + 5, 20);
 }
 
+constexpr int RowHeight = 16;
+
+// Whether every character of `text` is drawn in the grid's own font: Latin,
+// Greek and Cyrillic are; other scripts (Hangul, Han, Thai...) come from
+// fallback fonts, which may be taller.
+bool InGridFont(const wxString& text)
+{
+    for (const wxUniChar c : text)
+        if (c.GetValue() >= 0x0530)
+            return false;
+    return true;
+}
+
+// Every row as tall as its tallest text as drawn, at least the default: a
+// text drawn in a taller fallback font gets the room it takes, with the
+// margin the grid's own font has.
+void FitGridRows(wxGrid& grid)
+{
+    const wxFont font = grid.GetDefaultCellFont();
+    const int margin = std::max(RowHeight - grid.GetTextExtent("Ag").GetHeight(), 2);
+    grid.SetDefaultRowSize(RowHeight, true);
+    for (int row = 0; row < grid.GetNumberRows(); ++row) {
+        int tallest = 0;
+        for (int col = 0; col < grid.GetNumberCols(); ++col) {
+            const wxString text = grid.GetCellValue(row, col);
+            if (InGridFont(text))
+                continue;
+            wxCoord width = 0;
+            wxCoord height = 0;
+            grid.GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+            tallest = std::max(tallest, static_cast<int>(height));
+        }
+        if (tallest + margin > RowHeight)
+            grid.SetRowSize(row, tallest + margin);
+    }
+}
+
 }  // namespace
 
 void SetUpGrid(wxGrid& grid)
@@ -145,7 +182,7 @@ void SetUpGrid(wxGrid& grid)
     grid.SetDefaultCellFont(WindowFont());
     grid.SetLabelFont(WindowFont());
     grid.SetDefaultColSize(55, true);
-    grid.SetDefaultRowSize(16, true);
+    grid.SetDefaultRowSize(RowHeight, true);
     grid.SetColLabelSize(18);
     grid.SetRowLabelSize(30);
     grid.SetColSize(ColText - 1, 484);
@@ -245,6 +282,7 @@ void FitGridColumns(wxGrid& grid)
                           CellWidths().Widest(grid, cellFont, texts));
         grid.SetColSize(col, FittedWidth(widest));
     }
+    FitGridRows(grid);
     EndGridRefresh(grid);
 }
 

@@ -231,6 +231,37 @@ TEST_F(GridTest, AfterResetOneBlankRowFittedToItsTexts)
     EXPECT_EQ(Grid().GetColLabelSize(), 18);
 }
 
+// Hangul and Han come from fallback fonts that are taller than the grid's:
+// their rows are as tall as the text as drawn, with the margin a Latin row
+// has, so that nothing is cut at the bottom; Latin rows keep 16 pixels.
+TEST_F(GridTest, RowsAreAsTallAsTheirTallestTextAsDrawn)
+{
+    const std::string hangul = "\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94";  // 안녕하세요
+    const std::string han = "\xE4\xBD\xA0\xE5\xA5\xBD|\xE4\xB8\x96\xE7\x95\x8C";  // 你好|世界
+    Fill({{1, 2, "Latin"}, {3, 4, hangul}, {5, 6, han}});
+    ShowSubLines();
+    const wxFont font = Grid().GetDefaultCellFont();
+    const auto drawnHeight = [&](const std::string& text) {
+        int width = 0;
+        int height = 0;
+        Grid().GetTextExtent(wxString::FromUTF8(text), &width, &height, nullptr, nullptr, &font);
+        return height;
+    };
+    const int margin = 16 - drawnHeight("Ag");
+    ASSERT_GT(margin, 0);
+    WaitUntil([&] { return Grid().GetRowSize(1) >= drawnHeight(hangul) + margin; });
+    EXPECT_EQ(Grid().GetRowSize(0), 16);
+    for (const int row : {1, 2}) {
+        const std::string& text = row == 1 ? hangul : han;
+        EXPECT_EQ(Grid().GetRowSize(row), std::max(16, drawnHeight(text) + margin)) << row;
+    }
+    // Shown again in another table, the rows are fitted anew.
+    Fill({{1, 2, "Latin"}, {3, 4, "only"}, {5, 6, "Latin"}});
+    ShowSubLines();
+    for (const int row : {0, 1, 2})
+        EXPECT_EQ(Grid().GetRowSize(row), 16) << row;
+}
+
 TEST_F(GridTest, ShowsFramesRoundedAndUnsetFramesAsQuestionMarks)
 {
     FpsNote = " (25.000 fps).";
