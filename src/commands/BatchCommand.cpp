@@ -433,7 +433,9 @@ std::string ReportSummary(const std::vector<TBatchRow>& rows)
     };
     std::string summary;
     for (const auto& [result, word] : Words) {
-        const auto count = std::count_if(rows.begin(), rows.end(), [&](const TBatchRow& row) { return row.Result == result; });
+        const TBatchResult wanted = result;  // clang 14 cannot capture a structured binding
+        const auto count =
+            std::count_if(rows.begin(), rows.end(), [wanted](const TBatchRow& row) { return row.Result == wanted; });
         if (count == 0)
             continue;
         if (!summary.empty())

@@ -435,6 +435,7 @@ private:
     {
         if (Open.empty() || !Open.back().CollectsText)
             return;
+        std::string& line = Lines.back();
         if (SubtitleSpace() == TWhiteSpace::Preserve) {
             // Every LF breaks the line; a CR is dropped.
             for (const char c : text) {
@@ -443,8 +444,16 @@ private:
                 else if (c != '\r')
                     Lines.back() += c;
             }
-        } else {
-            Lines.back().append(text);
+            return;
+        }
+        // Tabs, CRs and LFs are blanks, and a run of blanks is one.
+        line.reserve(line.size() + text.size());
+        for (const char c : text) {
+            const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+            if (!blank)
+                line += c;
+            else if (line.empty() || line.back() != ' ')
+                line += ' ';
         }
     }
 
@@ -469,38 +478,28 @@ private:
         if (element.Name == "p" && BodyDepth > 0)
             --PDepth;
         if (element.Timed && element.Name == "p")
-            Run->Entry().Text = JoinLines(element.Space);
+            Run->Entry().Text = JoinLines();
     }
 
-    std::string JoinLines(TWhiteSpace space)
+    // The subtitle's lines, each trimmed, without empty lines at the start
+    // and at the end, joined with "|".
+    std::string JoinLines()
     {
-        std::vector<std::string> lines;
-        for (std::string& line : Lines) {
-            if (space == TWhiteSpace::Default) {
-                // Tabs, CRs and LFs are blanks, and a run of blanks is one.
-                std::string collapsed;
-                for (const char c : line) {
-                    const char blank = (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
-                    if (!(blank == ' ' && !collapsed.empty() && collapsed.back() == ' '))
-                        collapsed += blank;
-                }
-                line = std::move(collapsed);
-            }
-            lines.push_back(TrimSpaces(std::move(line)));
-        }
-        Lines.clear();
         std::size_t first = 0;
-        std::size_t last = lines.size();
-        while (first < last && lines[first].empty())
+        std::size_t last = Lines.size();
+        for (std::string& line : Lines)
+            line = TrimSpaces(std::move(line));
+        while (first < last && Lines[first].empty())
             ++first;
-        while (last > first && lines[last - 1].empty())
+        while (last > first && Lines[last - 1].empty())
             --last;
         std::string text;
         for (std::size_t i = first; i < last; ++i) {
             if (i > first)
                 text += '|';
-            text += lines[i];
+            text += Lines[i];
         }
+        Lines.clear();
         return text;
     }
 
