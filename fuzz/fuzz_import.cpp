@@ -312,13 +312,15 @@ TSubFormat RecognizeBytes(const std::string& bytes)
 }
 
 // What the recognizer and every importer at 25 fps make of the bytes, boxes
-// and status texts aside.
-std::string Outcomes(const std::string& bytes)
+// and status texts aside; with `linesOnly`, every importer but TTML's, which
+// reads the bytes as an XML document: its encoding is its own (a UTF-16
+// twin of a document that declares UTF-8 is rightly no document).
+std::string Outcomes(const std::string& bytes, bool linesOnly = false)
 {
     std::string all = std::to_string(RecognizeBytes(bytes)) + "\n";
     for (const TFormatInfo& row : AllFormats()) {
         const TFormatInfo* format = &row;
-        if (!format->Import)
+        if (!format->Import || (linesOnly && format->Code == sfTtml))
             continue;
         Fps = 25;
         ResetSubLines();
@@ -336,17 +338,17 @@ void CheckUtf16Twins(const std::string& bytes)
 {
     if (bytes.size() > TwinLimit)
         return;
-    const std::string outcomes = Outcomes(bytes);
+    const std::string outcomes = Outcomes(bytes, true);
     const bool bigEndian = bytes.size() % 2 == 1;  // both orders over the runs
     const std::string twin = subtrak::testing::Utf16Twin(bytes, bigEndian);
     if (!twin.empty())
-        FUZZ_CHECK(Outcomes(twin) == outcomes, std::string("the UTF-16 ") + (bigEndian ? "BE" : "LE") +
+        FUZZ_CHECK(Outcomes(twin, true) == outcomes, std::string("the UTF-16 ") + (bigEndian ? "BE" : "LE") +
                                                    " twin of UTF-8 text reads differently");
     if (bytes.starts_with("\xFE\xFF")) {
         std::string swapped = bytes;
         for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
             std::swap(swapped[i], swapped[i + 1]);
-        FUZZ_CHECK(Outcomes(swapped) == outcomes, "UTF-16 LE reads differently from its BE twin");
+        FUZZ_CHECK(Outcomes(swapped, true) == outcomes, "UTF-16 LE reads differently from its BE twin");
     }
 }
 

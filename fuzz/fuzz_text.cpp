@@ -260,9 +260,13 @@ void CheckTimes(std::string_view text, TRecordingServices& ui)
         const bool timed = TimeToFrame(text, frame, rate);
         FUZZ_CHECK(timed == split, "TimeToFrame and SplitTime disagree");
         FUZZ_CHECK(ui.StatusCount == (timed ? 0 : 1), "TimeToFrame showed " + std::to_string(ui.StatusCount));
+        // A minus before the whole time negates all of it.
+        const std::size_t first = text.find_first_not_of(' ');
+        const bool negative = first != std::string_view::npos && text[first] == '-';
+        const double total = negative ? -(std::fabs(hours) * 3600 + std::fabs(minutes) * 60 + std::fabs(seconds))
+                                      : hours * 3600 + minutes * 60 + seconds;
         if (timed)
-            FUZZ_CHECK(SameDouble(frame, std::nearbyint((hours * 3600 + minutes * 60 + seconds) * rate)),
-                       "TimeToFrame is not the rounded product");
+            FUZZ_CHECK(SameDouble(frame, std::nearbyint(total * rate)), "TimeToFrame is not the rounded product");
         else
             FUZZ_CHECK(frame == Untouched, "TimeToFrame changed the frame on failure");
 
