@@ -111,7 +111,12 @@ std::int64_t RegularFileSize(int fd)
     return status.st_size;
 }
 
-std::vector<std::string> ListRegularFiles(const std::string& folder)
+namespace {
+
+// The names of the entries of `folder` that `keep` takes (by their find
+// data), as UTF-8; a name that is not valid UTF-16 is left out.
+template <class TKeep>
+std::vector<std::string> ListFolder(const std::string& folder, FINDEX_SEARCH_OPS search, TKeep keep)
 {
     std::vector<std::string> names;
     std::wstring pattern;
@@ -121,12 +126,11 @@ std::vector<std::string> ListRegularFiles(const std::string& folder)
         pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                             nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
+    const HANDLE listing = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, search, nullptr, 0);
+    if (listing == INVALID_HANDLE_VALUE)
         return names;
     do {
-        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        if (!keep(found))
             continue;
         const int size = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0,
                                                nullptr, nullptr);
@@ -137,9 +141,18 @@ std::vector<std::string> ListRegularFiles(const std::string& folder)
                               nullptr);
         name.pop_back();  // the terminating NUL
         names.push_back(std::move(name));
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    } while (::FindNextFileW(listing, &found));
+    ::FindClose(listing);
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ListRegularFiles(const std::string& folder)
+{
+    return ListFolder(folder, FindExSearchNameMatch, [](const WIN32_FIND_DATAW& found) {
+        return !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+    });
 }
 
 TFileKind KindOfFile(const std::string& name)
@@ -192,37 +205,11 @@ bool SameFile(const std::string& a, const std::string& b)
 
 std::vector<std::string> ListSubfolders(const std::string& folder)
 {
-    std::vector<std::string> names;
-    std::wstring pattern;
-    if (!Widen(folder, pattern) || pattern.find(L'\0') != std::wstring::npos)
-        return names;
-    if (!pattern.empty() && !IsPathSeparator(folder.back()))
-        pattern += L'\\';
-    pattern += L'*';
-    WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories,
-                                             nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            continue;
-        const std::wstring_view wideName = found.cFileName;
-        if (wideName == L"." || wideName == L"..")
-            continue;
-        const int size = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0,
-                                               nullptr, nullptr);
-        if (size <= 1)
-            continue;
-        std::string name(static_cast<std::size_t>(size), '\0');
-        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), size, nullptr,
-                              nullptr);
-        name.pop_back();  // the terminating NUL
-        names.push_back(std::move(name));
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return names;
+    return ListFolder(folder, FindExSearchLimitToDirectories, [](const WIN32_FIND_DATAW& found) {
+        const std::wstring_view name = found.cFileName;
+        return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+               !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && name != L"." && name != L"..";
+    });
 }
 
 bool TReplacingFile::Open(const std::string& fileName)
