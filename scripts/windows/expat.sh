@@ -1,6 +1,6 @@
 # libexpat for Windows, which the TTML importer reads XML with: built with
-# mingw-w64 from Debian's own source package (CMake, a static library, no
-# tools), once per machine and toolchain, into a prefix beside wxMSW in the
+# mingw-w64 from Debian's own source package, patches applied (expat's CMake
+# build in its expat/ folder, a static library, no tools), once per machine and toolchain, into a prefix beside wxMSW in the
 # cache. Sourced by scripts/windows/thirdparty.sh; uses lib.sh's and
 # packages.sh's helpers (log, fail, ensure_deb_src, apt_update_once),
 # wxmsw.sh's toolchain_version and the variables host, cache and jobs.
@@ -36,13 +36,16 @@ ensure_expat() {
   [[ -n $source ]] || fail "the source package is not expat $expat_version: $(ls "$scratch")"
   (
     cd "$scratch"
-    nice -n 10 cmake -S "$source" -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    nice -n 10 cmake -S "$source/expat" -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
       -DCMAKE_C_COMPILER="$host-gcc-posix" -DCMAKE_CXX_COMPILER="$host-g++-posix" \
       -DCMAKE_INSTALL_PREFIX="$prefix.partial" -DCMAKE_INSTALL_LIBDIR=lib \
       -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
       -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF >configure.log 2>&1 ||
       { tail -n 40 configure.log; exit 1; }
+    # Debian's security patches test "#if XML_DTD == 1", as its own
+    # (autotools) build defines it; expat's CMake defines it empty.
+    sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' build/expat_config.h
     nice -n 10 cmake --build build -j "$jobs" >build.log 2>&1 || { tail -n 60 build.log; exit 1; }
     cmake --install build >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
   ) || fail "building expat failed (logs in $scratch)"
