@@ -145,7 +145,9 @@ std::size_t CommonFolderLength(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         const std::string_view folder = std::string_view(file).substr(0, NameStart(file));
         std::size_t same = 0;
-        while (same < common.size() && same < folder.size() && common[same] == folder[same])
+        // "\" and "/" are one separator where the system takes both.
+        while (same < common.size() && same < folder.size() &&
+               (common[same] == folder[same] || (IsPathSeparator(common[same]) && IsPathSeparator(folder[same]))))
             ++same;
         common = common.substr(0, NameStart(common.substr(0, same)));
     }

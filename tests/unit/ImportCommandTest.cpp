@@ -70,7 +70,11 @@ TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionErrorAndTheReason)
     EXPECT_EQ(Ui.Status, "Conversion unhatched. (" + typed + ": No such file or directory)");
     EXPECT_EQ(Ui.FileName(), typed);
     EXPECT_EQ(ReadFailure(Dir.Write("there.srt", "x")), "");
+#ifdef _WIN32
+    EXPECT_EQ(ReadFailure(Dir.Path().string()), "Permission denied");  // a folder does not open
+#else
     EXPECT_EQ(ReadFailure(Dir.Path().string()), "Is a directory");
+#endif
 }
 
 // A table is never written over the file it was imported from: a SubRip
@@ -80,12 +84,14 @@ TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionErrorAndTheReason)
 TEST_F(ImportCommand, SaveOverTheSourceFileIsRefused)
 {
     const std::string source = Dir.Write("film.mDVD", SubRipFile);
+    std::vector<std::string> sameFile = {source, (Dir.Path() / "." / "film.mDVD").string()};
+#ifndef _WIN32  // links as POSIX systems have them
     std::filesystem::create_symlink(source, Dir.Path() / "link.mDVD");
+    sameFile.push_back((Dir.Path() / "link.mDVD").string());
+#endif
     Ui.FpsTexts = {"25"};
     ASSERT_EQ(RunImportCommandOn(source).Outcome, TImportOutcome::Imported);
 
-    const std::string sameFile[] = {source, (Dir.Path() / "link.mDVD").string(),
-                                    (Dir.Path() / "." / "film.mDVD").string()};
     for (const std::string& target : sameFile) {
         SCOPED_TRACE(target);
         Ui.Boxes.clear();
