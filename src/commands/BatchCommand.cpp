@@ -130,7 +130,7 @@ std::string JoinPath(const std::string& folder, std::string_view name)
         return std::string(name);
     std::string path = folder;
     if (!IsPathSeparator(path.back()))
-        path += '/';
+        path += PathSeparator;
     path += name;
     return path;
 }

@@ -27,6 +27,9 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // The characters that end a folder in a name: "/" on POSIX systems; "\", "/"
 // and the ":" of a drive ("C:film.srt") on Windows.
 bool IsPathSeparator(char c);
+// The separator the system writes between a folder and a name: a backslash on
+// Windows, "/" elsewhere.
+extern const char PathSeparator;
 
 // Opens a file for reading and returns its descriptor, or -1. Opening never
 // blocks, also not on a FIFO without a writer. On POSIX systems a folder

@@ -20,6 +20,8 @@ constexpr std::size_t MaxPiece = INT_MAX / 2;
 
 }  // namespace
 
+const char PathSeparator = '/';
+
 bool IsPathSeparator(char c)
 {
     return c == '/';

@@ -39,6 +39,8 @@ bool Widen(const std::string& utf8, std::wstring& wide)
 
 }  // namespace
 
+const char PathSeparator = '\\';
+
 bool IsPathSeparator(char c)
 {
     return c == '\\' || c == '/' || c == ':';
