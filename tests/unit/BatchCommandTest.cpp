@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "charset/EncodingGuess.h"
 #include "commands/BatchCommand.h"
+#include "model/FileAccess.h"
 #include "commands/Film.h"
 #include "export/MicroDvdWriter.h"
 #include "film/FilmReader.h"
@@ -288,10 +289,11 @@ TEST(SubtitleFiles, FolderWalkTakesSubfoldersOnlyWhenAsked)
     dir.Write("film.mkv", "");
     dir.Write("S01/e1.sub", "");
     const std::string root = dir.Path().string();
+    const std::string in = root + PathSeparator;  // names joined as the system writes them
 
-    EXPECT_EQ(SubtitleFilesIn(root, false), (std::vector<std::string>{root + "/a.txt", root + "/b.srt"}));
+    EXPECT_EQ(SubtitleFilesIn(root, false), (std::vector<std::string>{in + "a.txt", in + "b.srt"}));
     EXPECT_EQ(SubtitleFilesIn(root, true),
-              (std::vector<std::string>{root + "/a.txt", root + "/b.srt", root + "/S01/e1.sub"}));
+              (std::vector<std::string>{in + "a.txt", in + "b.srt", in + "S01" + PathSeparator + "e1.sub"}));
 }
 
 }  // namespace

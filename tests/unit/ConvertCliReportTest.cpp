@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "model/FileAccess.h"
 
 namespace subtrak {
 namespace {
@@ -66,7 +67,7 @@ TEST(ConvertCliReport, FolderIsConvertedAndReportedToStandardOutput)
     EXPECT_EQ(ReadFile(report),
               "File,Format,Rate,Subtitles,Encoding,Result\r\n"
               "a.srt,SubRip,25.000,1,UTF-8,Saved\r\n"
-              "S01/e1.srt,SubRip,25.000,1,UTF-8,Saved\r\n");
+              "S01" + std::string(1, PathSeparator) + "e1.srt,SubRip,25.000,1,UTF-8,Saved\r\n");
     EXPECT_EQ(ReadFile(root + "/S01/e1.mDVD"), GoodMicroDvd);
 }
 
