@@ -49,10 +49,10 @@ def main():
     args = parser.parse_args()
 
     names, argvs = [], []
-    for spec in args.commands:
-        name, sep, command = spec.partition("=")
+    for given in args.commands:
+        name, sep, command = given.partition("=")
         if not sep or not command:
-            parser.error("not NAME=COMMAND: %r" % spec)
+            parser.error("not NAME=COMMAND: %r" % given)
         names.append(name)
         argvs.append(shlex.split(command))
 
