@@ -469,6 +469,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
     }
 
     const TSavedState saved;
+    TFolderListings listings;
     TBatchServices services(rate);
     SetCommandServices(&services);
 

@@ -1,6 +1,7 @@
 #include "commands/Film.h"
 
 #include <cmath>
+#include <utility>
 
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
@@ -24,6 +25,8 @@ public:
 
 TNoFilmReader NoReader;
 TFilmReader* Reader = &NoReader;
+
+TFolderListings* Listings = nullptr;
 
 bool HasFilmExtension(std::string_view name)
 {
@@ -79,10 +82,32 @@ std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::str
     return best ? *best : std::string();
 }
 
+TFolderListings::TFolderListings() : Replaced(Listings)
+{
+    Listings = this;
+}
+
+TFolderListings::~TFolderListings()
+{
+    Listings = Replaced;
+}
+
+const std::vector<std::string>& TFolderListings::FilmsIn(const std::string& folder)
+{
+    const auto [at, listed] = Films.try_emplace(folder);
+    if (listed) {
+        std::vector<std::string> names = ListRegularFiles(folder);
+        std::erase_if(names, [](const std::string& name) { return !HasFilmExtension(name); });
+        at->second = std::move(names);
+    }
+    return at->second;
+}
+
 std::string FindFilmBeside(const std::string& subtitleFile)
 {
     const std::string folder(FolderPart(subtitleFile));
-    const std::string film = ChooseFilm(NamePart(subtitleFile), ListRegularFiles(folder));
+    const std::string film = Listings ? ChooseFilm(NamePart(subtitleFile), Listings->FilmsIn(folder))
+                                      : ChooseFilm(NamePart(subtitleFile), ListRegularFiles(folder));
     return film.empty() ? film : folder + film;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,25 @@ std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::str
 // among the regular files of its folder, as a path; empty when none. Only
 // the folder is listed: no file in it is opened.
 std::string FindFilmBeside(const std::string& subtitleFile);
+
+// While one lives, FindFilmBeside lists each folder once and keeps the names
+// in it that a film may have, so that a run over a season's folder lists it
+// once rather than once per file. A film put into a folder after its
+// listing is not seen until the object is gone. An inner one lists anew.
+class TFolderListings {
+public:
+    TFolderListings();
+    ~TFolderListings();
+    TFolderListings(const TFolderListings&) = delete;
+    TFolderListings& operator=(const TFolderListings&) = delete;
+
+    // The names of `folder`'s regular files that have a film extension.
+    const std::vector<std::string>& FilmsIn(const std::string& folder);
+
+private:
+    std::map<std::string, std::vector<std::string>> Films;
+    TFolderListings* Replaced;
+};
 
 // FindFilmBeside, and the rate of the film found by FilmReader.
 TFilmReading ReadFilmBeside(const std::string& subtitleFile);

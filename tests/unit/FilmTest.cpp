@@ -89,6 +89,28 @@ TEST(FindFilmBeside, TakesOnlyRegularFiles)
     EXPECT_EQ(FindFilmBeside(subtitles), film);
 }
 
+// A run over many files lists each folder once: every folder keeps its own
+// films, and the listing lasts as long as the run.
+TEST(FindFilmBeside, ListsEachFolderOnceDuringARun)
+{
+    const TTempDir dir;
+    std::filesystem::create_directory(dir.Path() / "a");
+    std::filesystem::create_directory(dir.Path() / "b");
+    const std::string inA = dir.Write("a/Film.en.srt", "");
+    const std::string inB = dir.Write("b/Film.en.srt", "");
+    const std::string filmA = dir.Write("a/Film.mkv", "");
+    const std::string filmB = dir.Write("b/Film.en.avi", "");
+    std::string late;
+    {
+        const TFolderListings listings;
+        EXPECT_EQ(FindFilmBeside(inA), filmA);
+        EXPECT_EQ(FindFilmBeside(inB), filmB);
+        late = dir.Write("a/Film.en.mp4", "");
+        EXPECT_EQ(FindFilmBeside(inA), filmA);
+    }
+    EXPECT_EQ(FindFilmBeside(inA), late);
+}
+
 TEST(OfferedRate, StandardRateWithinHalfAThousandthElseThreeDecimals)
 {
     const struct {
