@@ -8,10 +8,10 @@
 #   3. build.sh: builds this tree for Windows in build-win (and for Linux in
 #      build, for the comparisons);
 #   4. wine-tests.sh: runs the unit tests under Wine, converts every fixture
-#      and corpus file with both builds and compares the outputs byte for
-#      byte, drives the window program under Wine on a virtual display
-#      (display.sh) through an import and a save, and keeps a screenshot as
-#      docs/windows.png;
+#      and corpus file, and a season's folder with films, with both builds
+#      and compares the outputs byte for byte, drives the window program
+#      under Wine on a virtual display (display.sh) through imports, saves
+#      and "Convert many files", and keeps screenshots in docs/;
 #   5. pack.sh: packs subtrak-VERSION-win64.zip, the portable form, and
 #      makes the installer subtrak-VERSION-win64-setup.exe with NSIS;
 #   6. installer-tests.sh: installs, checks, starts, upgrades and uninstalls
@@ -51,7 +51,9 @@ build_linux
 ensure_wine_prefix
 run_unit_tests
 compare_conversions
+compare_season_conversions
 drive_window_program
+drive_batch_window
 make_zip
 make_installer
 test_installer

@@ -1,8 +1,10 @@
 # Stage 4, tests under Wine: the unit tests, every fixture and corpus file
-# converted by both builds and compared byte for byte, and the window
-# program driven on a virtual display through imports and saves, which
-# leaves a screenshot as docs/windows.png, and its file dialogs answered each
-# way a person answers them (dialogs.sh).
+# converted by both builds and compared byte for byte, a season's folder with
+# films converted by both, and the window program driven on a virtual
+# display through imports and saves, which leaves a screenshot as
+# docs/windows.png, its file dialogs answered each way a person answers them
+# (dialogs.sh), and "Convert many files" run on a season's folder
+# (docs/windows-batch.png).
 
 # The prefix lives in the cache, so that its first start (some 40 s)
 # happens once per machine.
@@ -95,6 +97,70 @@ compare_conversions() {
   windows_written=$(cd "$work/windows" && find . -type f -name '*.mDVD' | wc -l)
   ((written == windows_written)) || fail "Linux wrote $written .mDVD files, Windows $windows_written"
   log "the same bytes: $written written files, --table, --stdout, messages, status $(cat "$work/linux.convert.status")"
+}
+
+# make_season FOLDER: a season's folder as it comes, for the runs over many
+# files: films beside some files (one under a name outside ASCII), a file
+# without a film, one beside a "film" that is none, an output that exists
+# already and a file that is no subtitles.
+make_season() {
+  local season=$1 episode
+  mkdir -p "$season"
+  for episode in ep1 ep2.en ep3 ep4 'Žluťoučký kůň' done; do
+    printf '%s\r\n' 1 '00:00:01,000 --> 00:00:02,500' "$episode" '' \
+      2 '00:01:00,040 --> 00:01:02,960' $'K\xf9\xf2 \x9aediv\xfd (Windows-1250)' >"$season/$episode.srt"
+  done
+  cp tests/fixtures/films/r23976.mkv "$season/ep1.mkv"
+  cp tests/fixtures/films/r29970.avi "$season/ep2.avi"
+  printf 'not a film\n' >"$season/ep4.mkv"
+  cp tests/fixtures/films/r50.mp4 "$season/Žluťoučký kůň.mp4"
+  printf 'old\r\n' >"$season/done.mDVD"
+  printf 'Nothing here is a subtitle.\r\n' >"$season/notes.txt"
+}
+
+# same_outputs LINUX WINDOWS: both folders hold the same .mDVD files, byte
+# for byte; prints their count.
+same_outputs() {
+  local file count=0
+  while IFS= read -r file; do
+    cmp -s "$1/$file" "$2/$file" || fail "$file differs between Linux and Windows (or is missing)"
+    count=$((count + 1))
+  done < <(cd "$1" && find . -type f -name '*.mDVD' | sed 's|^\./||')
+  (($(cd "$2" && find . -type f -name '*.mDVD' | wc -l) == count)) ||
+    fail "Windows wrote other .mDVD files than Linux in $2"
+  echo "$count"
+}
+
+# A folder given to both builds' subtrak-convert with --fps film,
+# --skip-existing and a report: the report, the messages, the status and the files written must be
+# the same. Windows joins folder and name with "\", so its messages are
+# compared with "/" there.
+compare_season_conversions() {
+  log "subtrak-convert --fps film --skip-existing --report on a season's folder: Windows against Linux"
+  local side status
+  for side in linux windows; do
+    make_season "$work/season-$side/season"
+  done
+  status=0
+  (cd "$work/season-linux" && "$root/build/subtrak-convert" --fps film --skip-existing --report - season) \
+    >"$work/season-linux.out" 2>"$work/season-linux.err" || status=$?
+  echo "$status" >"$work/season-linux.status"
+  status=0
+  (cd "$work/season-windows" && wine_run 300 "$root/build-win/subtrak-convert.exe" --fps film --skip-existing --report - season) \
+    >"$work/season-windows.out" 2>"$work/season-windows.err" || status=$?
+  echo "$status" >"$work/season-windows.status"
+  sed -i 's/\r$//; s|\\|/|g' "$work/season-windows.err"
+  local what
+  for what in status out err; do
+    cmp -s "$work/season-linux.$what" "$work/season-windows.$what" || {
+      diff "$work/season-linux.$what" "$work/season-windows.$what" | head -n 20 || true
+      fail "the season's $what differs between Linux and Windows"
+    }
+  done
+  grep -q '^ep1.srt,SubRip,23.976 film,2,Windows-1250,Saved' "$work/season-linux.out" ||
+    fail "the season's report is not as expected: $(cat "$work/season-linux.out")"
+  log "the same report, messages, status $(cat "$work/season-linux.status") and" \
+    "$(same_outputs "$work/season-linux" "$work/season-windows") .mDVD files"
 }
 
 source scripts/windows/dialogs.sh
@@ -223,6 +289,62 @@ show_cyrillic_file() {
   timeout 20 import -frame -window "$main" -strip -define png:exclude-chunks=date,time docs/windows-cp1251.png ||
     gui_fail "no screenshot"
   log "imported and saved russian.srt (Windows-1251); docs/windows-cp1251.png"
+}
+
+# "Convert many files" under Wine: subtrak.exe started with a season's
+# folder opens it with the folder's subtitle files listed; Start with the
+# window's defaults (each file's film, else 25.000; next to each file;
+# existing outputs skipped) must write what the Linux build's subtrak-convert
+# writes: --fps film where the film gives a rate, --fps 25 for the rest. The
+# window at the run's end is kept as docs/windows-batch.png.
+drive_batch_window() {
+  log "subtrak.exe under Wine: Convert many files on a season's folder with films"
+  local season=$work/batch/season linux=$work/batch-linux/season
+  make_season "$season"
+  make_season "$linux"
+  "$root/build/subtrak-convert" --fps film --skip-existing "$linux" >/dev/null 2>&1 || true
+  "$root/build/subtrak-convert" --fps 25 --skip-existing "$linux" >/dev/null 2>&1 || true
+  local expected=()
+  mapfile -t expected < <(cd "$linux" && find . -type f -name '*.mDVD' ! -name done.mDVD | sed 's|^\./||')
+  ((${#expected[@]} == 5)) || fail "the Linux build wrote ${#expected[@]} files of the season, not 5"
+
+  start_display
+  gui_log=$work/batch.log
+  (cd "$work/batch" && wine_run 300 "$root/build-win/subtrak.exe" "$(windows_path "$season")") >"$gui_log" 2>&1 &
+  local program=$!
+  background_pids+=("$program")
+  press "Notice" Return
+  press "Convert many files" alt+s
+  local deadline=$((SECONDS + 120)) file missing
+  while :; do
+    missing=
+    for file in "${expected[@]}"; do
+      [[ -f $season/$file ]] || missing=$file
+    done
+    [[ -n $missing ]] || break
+    ((SECONDS < deadline)) || gui_fail "the run wrote no $missing within 120 s"
+    sleep 0.5
+  done
+  # The report's last rows and the summary are drawn at the next tick.
+  sleep 2
+  local window
+  window=$(wait_window "Convert many files" 10) || gui_fail "Convert many files is gone"
+  timeout 20 import -frame -window "$window" -strip -define png:exclude-chunks=date,time docs/windows-batch.png ||
+    gui_fail "no screenshot"
+  press "Convert many files" Escape
+  wait_no_window "Convert many files" 30 || gui_fail "Convert many files did not close on Escape"
+  press "Subtitle importer and converter" Escape
+  press "Invocation" Return
+  deadline=$((SECONDS + 30))
+  while kill -0 "$program" 2>/dev/null; do
+    ((SECONDS < deadline)) || gui_fail "subtrak.exe did not end after Exit"
+    sleep 0.3
+  done
+  wait "$program" || fail "subtrak.exe ended with status $?"
+  gui_log=
+  [[ $(cat "$season/done.mDVD") == old$'\r' ]] || fail "the run replaced done.mDVD, which it was to skip"
+  log "Convert many files: $(same_outputs "$linux" "$season") .mDVD files as the Linux build's" \
+    "(done.mDVD kept as it was); docs/windows-batch.png"
 }
 
 drive_window_program() {

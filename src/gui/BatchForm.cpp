@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
@@ -49,6 +52,35 @@ wxComboBox* MakeRateBox(wxWindow* parent)
     box->SetSelection(2);
     return box;
 }
+
+#ifdef __WXMSW__
+// Windows' dialog navigation (as Wine runs it, at least) looks for the
+// control of an Alt key only among the controls of the box the focus is in,
+// so with the focus in the list of files Alt+S would not reach Start. The buttons outside the boxes answer their Alt
+// keys from anywhere in the window instead, as accelerators.
+void AnswerAltKeysFromAnywhere(wxDialog& dialog, std::initializer_list<wxButton*> buttons)
+{
+    std::vector<wxAcceleratorEntry> keys;
+    for (wxButton* button : buttons) {
+        const wxString label = button->GetLabel();
+        const std::size_t at = label.find('&');
+        if (at == wxString::npos || at + 1 >= label.size())
+            continue;
+        keys.emplace_back(wxACCEL_ALT, static_cast<int>(wxToupper(label[at + 1])), button->GetId());
+        dialog.Bind(
+            wxEVT_MENU,
+            [button](wxCommandEvent&) {
+                if (!button->IsEnabled())
+                    return;
+                wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+                click.SetEventObject(button);
+                button->ProcessWindowEvent(click);
+            },
+            button->GetId());
+    }
+    dialog.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+}
+#endif
 
 // A report text (its file names and quotes may be any bytes) as the window
 // shows it, whole.
@@ -223,6 +255,9 @@ TBatchForm::TBatchForm(wxWindow* parent)
 
     ButtonStart->SetDefault();
     SetEscapeId(wxID_CLOSE);
+#ifdef __WXMSW__
+    AnswerAltKeysFromAnywhere(*this, {ButtonStart, ButtonCancel, ButtonCopy, ButtonSaveReport, ButtonClose});
+#endif
     ListFiles->SetDropTarget(new TBatchDrop(*this));
     EnableInputs(true);
 
