@@ -11,7 +11,7 @@
 #      and corpus file, and a season's folder with films, with both builds
 #      and compares the outputs byte for byte, drives the window program
 #      under Wine on a virtual display (display.sh) through imports, saves
-#      and "Convert many files", and keeps screenshots in docs/;
+#      and "Convert many files", and keeps screenshots;
 #   5. pack.sh: packs subtrak-VERSION-win64.zip, the portable form, and
 #      makes the installer subtrak-VERSION-win64-setup.exe with NSIS;
 #   6. installer-tests.sh: installs, checks, starts, upgrades and uninstalls

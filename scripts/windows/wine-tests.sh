@@ -3,8 +3,7 @@
 # films converted by both, and the window program driven on a virtual
 # display through imports and saves, which leaves a screenshot as
 # docs/windows.png, its file dialogs answered each way a person answers them
-# (dialogs.sh), and "Convert many files" run on a season's folder
-# (docs/windows-batch.png).
+# (dialogs.sh), and "Convert many files" run on a season's folder.
 
 # The prefix lives in the cache, so that its first start (some 40 s)
 # happens once per machine.
@@ -66,37 +65,40 @@ compare_conversions() {
   mapfile -t files < <(cd "$work/linux" && find . -type f ! -name '*.mDVD' | sed 's|^\./||' | LC_ALL=C sort)
   log "${#files[@]} files"
 
-  local mode status
+  local mode
   for mode in convert table stdout; do
     local options=(--fps 25)
     [[ $mode == convert ]] || options+=("--$mode")
-    status=0
-    (cd "$work/linux" && "$root/build/subtrak-convert" "${options[@]}" "${files[@]}") \
-      >"$work/linux.$mode.out" 2>"$work/linux.$mode.err" || status=$?
-    echo "$status" >"$work/linux.$mode.status"
-    status=0
-    (cd "$work/windows" && wine_run 600 "$root/build-win/subtrak-convert.exe" "${options[@]}" "${files[@]}") \
-      >"$work/windows.$mode.out" 2>"$work/windows.$mode.err" || status=$?
-    echo "$status" >"$work/windows.$mode.status"
-    # Messages are text, with Windows' line ends there.
-    sed -i 's/\r$//' "$work/windows.$mode.err"
-    local what
-    for what in status out err; do
-      cmp -s "$work/linux.$mode.$what" "$work/windows.$mode.$what" || {
-        diff <(head -c 4000 "$work/linux.$mode.$what") <(head -c 4000 "$work/windows.$mode.$what") | head -n 20 || true
-        fail "--$mode: the $what differs between Linux and Windows"
-      }
-    done
+    same_run "$mode" "$work/linux" "$work/windows" "${options[@]}" "${files[@]}"
   done
-  local written=0 file
-  while IFS= read -r file; do
-    cmp -s "$work/linux/$file" "$work/windows/$file" || fail "$file differs between Linux and Windows"
-    written=$((written + 1))
-  done < <(cd "$work/linux" && find . -type f -name '*.mDVD' | sed 's|^\./||')
-  local windows_written
-  windows_written=$(cd "$work/windows" && find . -type f -name '*.mDVD' | wc -l)
-  ((written == windows_written)) || fail "Linux wrote $written .mDVD files, Windows $windows_written"
-  log "the same bytes: $written written files, --table, --stdout, messages, status $(cat "$work/linux.convert.status")"
+  log "the same bytes: $(same_outputs "$work/linux" "$work/windows") written files, --table, --stdout," \
+    "messages, status $(cat "$work/convert.linux.status")"
+}
+
+# same_run NAME LINUX_FOLDER WINDOWS_FOLDER ARGS...: both builds'
+# subtrak-convert with ARGS, each in its folder; the standard output, the
+# messages and the exit status must be the same bytes. Messages are text,
+# with Windows' line ends there; with separators=1, "\" in them is read as
+# "/" too. Each run's output is kept as $work/NAME.SIDE.{out,err,status}.
+same_run() {
+  local name=$1 linux=$2 windows=$3 status
+  shift 3
+  status=0
+  (cd "$linux" && "$root/build/subtrak-convert" "$@") >"$work/$name.linux.out" 2>"$work/$name.linux.err" || status=$?
+  echo "$status" >"$work/$name.linux.status"
+  status=0
+  (cd "$windows" && wine_run 600 "$root/build-win/subtrak-convert.exe" "$@") \
+    >"$work/$name.windows.out" 2>"$work/$name.windows.err" || status=$?
+  echo "$status" >"$work/$name.windows.status"
+  sed -i 's/\r$//' "$work/$name.windows.err"
+  [[ -z ${separators:-} ]] || sed -i 's|\\|/|g' "$work/$name.windows.err"
+  local what
+  for what in status out err; do
+    cmp -s "$work/$name.linux.$what" "$work/$name.windows.$what" || {
+      diff <(head -c 4000 "$work/$name.linux.$what") <(head -c 4000 "$work/$name.windows.$what") | head -n 20 || true
+      fail "$name: the $what differs between Linux and Windows"
+    }
+  done
 }
 
 # make_season FOLDER: a season's folder as it comes, for the runs over many
@@ -132,34 +134,20 @@ same_outputs() {
 }
 
 # A folder given to both builds' subtrak-convert with --fps film,
-# --skip-existing and a report: the report, the messages, the status and the files written must be
-# the same. Windows joins folder and name with "\", so its messages are
-# compared with "/" there.
+# --skip-existing and a report: the report, the messages, the status and the
+# files written must be the same. Windows joins folder and name with "\", so
+# its messages are compared with "/" there.
 compare_season_conversions() {
   log "subtrak-convert --fps film --skip-existing --report on a season's folder: Windows against Linux"
-  local side status
+  local side
   for side in linux windows; do
     make_season "$work/season-$side/season"
   done
-  status=0
-  (cd "$work/season-linux" && "$root/build/subtrak-convert" --fps film --skip-existing --report - season) \
-    >"$work/season-linux.out" 2>"$work/season-linux.err" || status=$?
-  echo "$status" >"$work/season-linux.status"
-  status=0
-  (cd "$work/season-windows" && wine_run 300 "$root/build-win/subtrak-convert.exe" --fps film --skip-existing --report - season) \
-    >"$work/season-windows.out" 2>"$work/season-windows.err" || status=$?
-  echo "$status" >"$work/season-windows.status"
-  sed -i 's/\r$//; s|\\|/|g' "$work/season-windows.err"
-  local what
-  for what in status out err; do
-    cmp -s "$work/season-linux.$what" "$work/season-windows.$what" || {
-      diff "$work/season-linux.$what" "$work/season-windows.$what" | head -n 20 || true
-      fail "the season's $what differs between Linux and Windows"
-    }
-  done
-  grep -q '^ep1.srt,SubRip,23.976 film,2,Windows-1250,Saved' "$work/season-linux.out" ||
-    fail "the season's report is not as expected: $(cat "$work/season-linux.out")"
-  log "the same report, messages, status $(cat "$work/season-linux.status") and" \
+  separators=1 same_run season "$work/season-linux" "$work/season-windows" \
+    --fps film --skip-existing --report - season
+  grep -q '^ep1.srt,SubRip,23.976 film,2,Windows-1250,Saved' "$work/season.linux.out" ||
+    fail "the season's report is not as expected: $(cat "$work/season.linux.out")"
+  log "the same report, messages, status $(cat "$work/season.linux.status") and" \
     "$(same_outputs "$work/season-linux" "$work/season-windows") .mDVD files"
 }
 
@@ -296,7 +284,8 @@ show_cyrillic_file() {
 # window's defaults (each file's film, else 25.000; next to each file;
 # existing outputs skipped) must write what the Linux build's subtrak-convert
 # writes: --fps film where the film gives a rate, --fps 25 for the rest. The
-# window at the run's end is kept as docs/windows-batch.png.
+# window at the run's end is kept as build-win/windows-batch.png (its list
+# shows the run's scratch folder, whose name changes each time).
 drive_batch_window() {
   log "subtrak.exe under Wine: Convert many files on a season's folder with films"
   local season=$work/batch/season linux=$work/batch-linux/season
@@ -329,7 +318,7 @@ drive_batch_window() {
   sleep 2
   local window
   window=$(wait_window "Convert many files" 10) || gui_fail "Convert many files is gone"
-  timeout 20 import -frame -window "$window" -strip -define png:exclude-chunks=date,time docs/windows-batch.png ||
+  timeout 20 import -frame -window "$window" -strip -define png:exclude-chunks=date,time build-win/windows-batch.png ||
     gui_fail "no screenshot"
   press "Convert many files" Escape
   wait_no_window "Convert many files" 30 || gui_fail "Convert many files did not close on Escape"
@@ -344,7 +333,7 @@ drive_batch_window() {
   gui_log=
   [[ $(cat "$season/done.mDVD") == old$'\r' ]] || fail "the run replaced done.mDVD, which it was to skip"
   log "Convert many files: $(same_outputs "$linux" "$season") .mDVD files as the Linux build's" \
-    "(done.mDVD kept as it was); docs/windows-batch.png"
+    "(done.mDVD kept as it was); build-win/windows-batch.png"
 }
 
 drive_window_program() {
