@@ -107,3 +107,22 @@ click_in() {
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool mousemove --window "$window" "$x" "$y" click 1
 }
+
+# For the scripts that take the README's pictures: builds the window program
+# (Release, in build) and makes the scratch folder $work; the program whose
+# pid the script puts in $app, the desktop and the folder go when the script
+# ends.
+screenshot_session() {
+  bash scripts/ensure-deps.sh
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build --target subtrak >/dev/null
+  work=$(mktemp -d)
+  app=
+  trap end_screenshot_session EXIT
+}
+
+end_screenshot_session() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null
+  stop_desktop
+  rm -rf "$work"
+}

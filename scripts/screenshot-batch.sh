@@ -12,18 +12,7 @@ cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/batch-window.png}")
 source scripts/desktop-session.sh
 
-bash scripts/ensure-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target subtrak >/dev/null
-
-work=$(mktemp -d)
-app=
-finish() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null
-  stop_desktop
-  rm -rf "$work"
-}
-trap finish EXIT
+screenshot_session
 
 season="$work/Show Season 1"
 mkdir -p "$season"

@@ -12,18 +12,7 @@ out=$(realpath -m "${1:-docs/main-window.png}")
 input=$(realpath -m "${2:-tests/install/film.srt}")
 source scripts/desktop-session.sh
 
-bash scripts/ensure-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target subtrak >/dev/null
-
-work=$(mktemp -d)
-app=
-finish() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null
-  stop_desktop
-  rm -rf "$work"
-}
-trap finish EXIT
+screenshot_session
 
 cp "$input" "$work/"
 start_desktop 1024x768x24
