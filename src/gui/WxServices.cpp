@@ -7,6 +7,7 @@
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
 #include "gui/FpsForm.h"
+#include "gui/Language.h"
 #include "gui/MainForm.h"
 #include "model/SubTable.h"
 
@@ -22,6 +23,11 @@ bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string&
     wxMessageDialog box(owner, BoxText(text), DisplayText(caption), style);
     const int answer = box.ShowModal();
     return kind != TBoxKind::Question || answer == wxID_YES;
+}
+
+bool ShowWindowBox(wxWindow* owner, const wxString& text, const wxString& caption, TBoxKind kind)
+{
+    return ShowMessageBox(owner, text.utf8_string(), caption.utf8_string(), kind);
 }
 
 TWxServices::TWxServices(TForm1& form1, TForm2& form2) : Form1(&form1), Form2(&form2) {}
@@ -41,7 +47,7 @@ bool TWxServices::RunOpenDialog(const std::string& filter)
 {
     if (!Form1)
         return false;
-    Form1->DialogImport.Filter = DisplayText(filter);
+    Form1->DialogImport.Filter = WindowFilter(filter);
     return Form1->DialogImport.Execute(Form1.get());
 }
 
@@ -58,7 +64,7 @@ void TWxServices::SetFileName(const std::string& fileName)
 
 std::string TWxServices::RunSaveDialog(const std::string& filter, const std::string& proposed)
 {
-    return Form1 ? RunSaveFileDialog(Form1.get(), DisplayText(filter), proposed) : std::string();
+    return Form1 ? RunSaveFileDialog(Form1.get(), WindowFilter(filter), proposed) : std::string();
 }
 
 bool TWxServices::ShowFpsDialog()

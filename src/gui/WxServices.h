@@ -8,6 +8,7 @@
 
 #include "commands/CommandServices.h"
 
+class wxString;
 class wxWindow;
 
 namespace subtrak {
@@ -19,6 +20,10 @@ class TForm2;
 // OK, a question has Yes (the default) and No. Returns true for Yes and for
 // the boxes that only have OK.
 bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind);
+
+// The same for a box of the window's own, its text in the window's language
+// (lines separated by CR, as the core's).
+bool ShowWindowBox(wxWindow* owner, const wxString& text, const wxString& caption, TBoxKind kind);
 
 class TWxServices final : public TCommandServices {
 public:

@@ -44,6 +44,9 @@ expected=(
   share/icons/hicolor/48x48/apps/$app_id.png
   share/icons/hicolor/64x64/apps/$app_id.png
   share/icons/hicolor/scalable/apps/$app_id.svg
+  share/locale/cs/LC_MESSAGES/subtrak.mo
+  share/locale/en/LC_MESSAGES/subtrak.mo
+  share/locale/pl/LC_MESSAGES/subtrak.mo
   share/man/man1/subtrak-convert.1
   share/man/man1/subtrak.1
   share/metainfo/$app_id.metainfo.xml
