@@ -24,10 +24,8 @@ converted: the bytes of the input go to the output unchanged.
 
 subtrak-convert runs the same conversion from the command line.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Without an icon theme GTK draws the file dialog's icons blank; without
-# wx's own catalogs its standard buttons (Yes, No, Cancel) stay English in
-# Czech and Polish.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, wx3.2-i18n")
+# Without an icon theme GTK draws the file dialog's icons blank.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS adwaita-icon-theme)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Compressed manual pages and changelog, binaries without the compiler's

@@ -27,10 +27,9 @@ packages=(
   dpkg-dev lintian file binutils
   # Driving the installed window program as a person would.
   openbox xdotool x11-utils imagemagick
-  # The window program's catalogs (msgfmt, xgettext, msgcmp), wx's own
-  # catalogs for its standard dialogs, and the Czech and Polish locales the
-  # window tests run under.
-  gettext wx3.2-i18n locales
+  # The window program's catalogs (msgfmt, xgettext, msgcmp) and the Czech
+  # and Polish locales the window tests run under.
+  gettext locales
 )
 
 missing=()

@@ -23,9 +23,9 @@ namespace {
 
 constexpr const char* Domain = "subtrak";
 
-// The catalogs are looked for only where this program puts them (and wx's
-// own where the system keeps them): a file for each name, no folder walked,
-// so that a start with a catalog costs a few file look-ups more.
+// The catalogs are looked for only where this program puts them: a file for
+// each name, no folder walked, so that a start with a catalog costs a few
+// file look-ups more.
 class TCatalogFolders final : public wxTranslationsLoader {
 public:
     explicit TCatalogFolders(std::vector<wxString> folders) : Folders(std::move(folders)) {}
@@ -70,8 +70,6 @@ std::vector<wxString> LocaleFolders()
     std::vector<wxString> folders = {programFolder + wxFILE_SEP_PATH + "locale"};
 #ifndef __WXMSW__
     folders.push_back(wxFileName(programFolder + "/../share/locale", "").GetPath());
-    // wx's own catalogs, where the system's wx is installed.
-    folders.push_back(wxGetInstallPrefix() + "/share/locale");
 #endif
     return folders;
 }
@@ -153,7 +151,13 @@ bool UseLanguage(const std::string& language)
     auto translations = std::make_unique<wxTranslations>();
     translations->SetLoader(new TCatalogFolders(LocaleFolders()));
     translations->SetLanguage(wxString::FromAscii(language.c_str()));
+#ifdef __WXMSW__
+    // wx's own texts of its standard dialogs. wxGTK's standard dialogs and
+    // buttons (message boxes, file choosers, OK, Yes, No) are GTK's, which
+    // GTK's catalogs translate: there wx's catalog would only cost the
+    // start-up the 10 to 25 ms of reading its 2000 texts.
     translations->AddStdCatalog();
+#endif
     const bool found = translations->AddCatalog(Domain) && translations->IsLoaded(Domain);
     wxTranslations::Set(translations.release());
     return found;

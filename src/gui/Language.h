@@ -1,8 +1,8 @@
 // The language of the window program's texts: which catalog is taken, and
 // loading it. The texts written in the code are the program's own; a
 // catalog (po/*.po, installed as <locale>/<language>/LC_MESSAGES/subtrak.mo)
-// gives them in another language, and wxWidgets' own catalog (wxstd) its
-// standard dialogs' buttons. Numbers are never written in the language's
+// gives them in another language; on Windows wxWidgets' own catalog (wxstd)
+// gives its standard dialogs' texts, on Linux GTK's catalogs do. Numbers are never written in the language's
 // way: the process keeps the C locale's numbers.
 #pragma once
 
@@ -28,8 +28,8 @@ std::string RunLanguage();
 
 // Loads the catalogs of `language` ("" loads none) from the locale folders
 // beside the program: "locale" beside it (Windows, the build folder) and
-// "../share/locale" (an install on Linux), and wx's own from the system's
-// folder; makes them the ones texts are translated with. Returns whether the
+// "../share/locale" (an install on Linux); makes them the ones texts are
+// translated with. Returns whether the
 // program's catalog was found. With a language, the process takes the
 // user's locale for all but numbers (LC_NUMERIC stays "C"); without one it
 // stays in the C locale, as the program always ran.
