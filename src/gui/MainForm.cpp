@@ -19,6 +19,7 @@
 #include <wx/translation.h>
 
 #include "gui/BatchForm.h"
+#include "gui/CoreTexts.h"
 #include "gui/Language.h"
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
@@ -494,7 +495,7 @@ void TForm1::TableShown()
 void TForm1::ShowStatusText(const std::string& text)
 {
     StatusText = text;
-    StatusBar1->SetStatusText(DisplayText(text), 1);
+    StatusBar1->SetStatusText(CoreText(text), 1);
 }
 
 // Esc presses Exit anywhere in the window; Enter presses Import unless a

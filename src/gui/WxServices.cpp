@@ -6,6 +6,7 @@
 
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
+#include "gui/CoreTexts.h"
 #include "gui/FpsForm.h"
 #include "gui/Language.h"
 #include "gui/MainForm.h"
@@ -13,21 +14,32 @@
 
 namespace subtrak {
 
-bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind)
+namespace {
+
+bool ShowShownBox(wxWindow* owner, const wxString& text, const wxString& caption, TBoxKind kind)
 {
     long style = wxOK | wxICON_INFORMATION;
     if (kind == TBoxKind::Error)
         style = wxOK | wxICON_ERROR;
     else if (kind == TBoxKind::Question)
         style = wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION;
-    wxMessageDialog box(owner, BoxText(text), DisplayText(caption), style);
+    wxMessageDialog box(owner, text, caption, style);
     const int answer = box.ShowModal();
     return kind != TBoxKind::Question || answer == wxID_YES;
 }
 
+}  // namespace
+
+bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind)
+{
+    return ShowShownBox(owner, CoreBoxText(text), CoreText(caption), kind);
+}
+
 bool ShowWindowBox(wxWindow* owner, const wxString& text, const wxString& caption, TBoxKind kind)
 {
-    return ShowMessageBox(owner, text.utf8_string(), caption.utf8_string(), kind);
+    wxString lines = text;
+    lines.Replace("\r", "\n");
+    return ShowShownBox(owner, lines, caption, kind);
 }
 
 TWxServices::TWxServices(TForm1& form1, TForm2& form2) : Form1(&form1), Form2(&form2) {}

@@ -186,15 +186,22 @@ TEST_F(LanguageTest, ImportAndSaveWriteTheSameBytesAsUnderC)
     const std::string input = dir.Write("film.srt",
                                         "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n"
                                         "2\r\n00:00:03,000 --> 00:00:04,000\r\nP\xC5\x99\xC3\xADli\xC5\xA1\r\n");
-    wxTEST_DIALOG(Form1->ImportGivenFile(input), TExpectBox(Utf8(_("Confirmation")), wxID_YES),
+    TSeenBox confirmation;
+    wxTEST_DIALOG(Form1->ImportGivenFile(input), TExpectBox(Utf8(_("Confirmation")), wxID_YES, &confirmation),
                   wxExpectModal<TForm2>([](TForm2& dialog) {
                       dialog.ComboBox1->SetValue("29,97");  // typed into the list's field
                       Click(dialog.Button1);
                   }));
     EXPECT_DOUBLE_EQ(Fps, 29.97);
-    EXPECT_NE(Form1->StatusBar1->GetStatusText(1).find("29.970"), wxString::npos)
-        << Form1->StatusBar1->GetStatusText(1);
-    wxTEST_DIALOG(Click(Form1->ButtonSave), TExpectBox(Utf8(_("Successful"))));
+    // The core's texts in the language, their values kept.
+    EXPECT_NE(Utf8(_("Confirmation")), "Confirmation");
+    EXPECT_EQ(confirmation.Message,
+              Utf8(wxString::Format(_("Recognized file format of subtitles: %s. Start import?"), "SubRip")));
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1),
+              wxString::Format(_("Import confirmed and successfully done (%s fps)."), "29.970"));
+    TSeenBox saved;
+    wxTEST_DIALOG(Click(Form1->ButtonSave), TExpectBox(Utf8(_("Successful")), wxID_OK, &saved));
+    EXPECT_EQ(saved.Message, Utf8(wxString::Format(_("Saved as: %s"), (dir.Path() / "film.mDVD").string())));
     EXPECT_EQ(ReadFile((dir.Path() / "film.mDVD").string()),
               "{30}{60}Hello\r\n"
               "{90}{120}P\xC5\x99\xC3\xADli\xC5\xA1\r\n");
