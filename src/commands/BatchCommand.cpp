@@ -334,12 +334,10 @@ void ConvertFile(TBatchRow& row, TBatchServices& services, const TOutputPolicy& 
     row.Messages = held.Messages();
 }
 
-const char* const ReportHeader[] = {"File", "Format", "Rate", "Subtitles", "Encoding", "Result"};
-
-std::vector<std::string> ReportFields(const TBatchRow& row)
+std::vector<std::string> ReportFields(const TBatchRow& row, const TReportWords& words)
 {
     return {row.Shown, row.Format, row.Rate, row.Subtitles ? std::to_string(*row.Subtitles) : std::string(),
-            row.Encoding, ResultText(row)};
+            row.Encoding, words.Result(row)};
 }
 
 std::string CsvField(const std::string& field)
@@ -387,7 +385,13 @@ std::string ResultText(const TBatchRow& row)
     return {};
 }
 
-std::string ReportCsv(const std::vector<TBatchRow>& rows)
+const TReportWords& EnglishReportWords()
+{
+    static const TReportWords words{{"File", "Format", "Rate", "Subtitles", "Encoding", "Result"}, ResultText};
+    return words;
+}
+
+std::string ReportCsv(const std::vector<TBatchRow>& rows, const TReportWords& words)
 {
     const auto record = [](const std::vector<std::string>& fields) {
         std::string line;
@@ -398,13 +402,13 @@ std::string ReportCsv(const std::vector<TBatchRow>& rows)
         }
         return line + "\r\n";
     };
-    std::string csv = record(std::vector<std::string>(std::begin(ReportHeader), std::end(ReportHeader)));
+    std::string csv = record(std::vector<std::string>(words.Header.begin(), words.Header.end()));
     for (const TBatchRow& row : rows)
-        csv += record(ReportFields(row));
+        csv += record(ReportFields(row, words));
     return csv;
 }
 
-std::string ReportTabSeparated(const std::vector<TBatchRow>& rows)
+std::string ReportTabSeparated(const std::vector<TBatchRow>& rows, const TReportWords& words)
 {
     const auto line = [](const std::vector<std::string>& fields) {
         std::string text;
@@ -415,9 +419,9 @@ std::string ReportTabSeparated(const std::vector<TBatchRow>& rows)
         }
         return text + "\n";
     };
-    std::string text = line(std::vector<std::string>(std::begin(ReportHeader), std::end(ReportHeader)));
+    std::string text = line(std::vector<std::string>(words.Header.begin(), words.Header.end()));
     for (const TBatchRow& row : rows)
-        text += line(ReportFields(row));
+        text += line(ReportFields(row, words));
     return text;
 }
 

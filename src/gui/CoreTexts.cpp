@@ -50,7 +50,28 @@ const char* const CoreLines[] = {
     wxTRANSLATE("Read again by its time lines: %s subtitles, %s lines left out."),
     wxTRANSLATE("Invalid frame number format: \"%s\""),
     wxTRANSLATE("Invalid time expression: \"%s\""),
+    // The film beside the subtitles, and why a film gave no rate.
+    wxTRANSLATE("No film found beside the subtitles"),
+    wxTRANSLATE("Film: %s: %s"),
+    wxTRANSLATE("Film: %s, %s frames per second"),
+    wxTRANSLATE("Film: %s, %s frames per second (variable)"),
+    wxTRANSLATE("not a film"),
+    wxTRANSLATE("no video stream"),
+    wxTRANSLATE("no frame rate"),
+    wxTRANSLATE("took too long"),
+    wxTRANSLATE("cannot be opened"),
+    wxTRANSLATE("films cannot be read here"),
 };
+
+// A value that is itself one of the core's fixed texts (a film's reason)
+// in the language; any other as the file's text.
+wxString ValueText(std::string_view value)
+{
+    for (const char* msgid : CoreLines)
+        if (value == msgid)
+            return wxGetTranslation(wxString::FromUTF8(msgid));
+    return DisplayText(value);
+}
 
 // The values of `line` where it is `msgid` with its "%s" filled in; none
 // where it is not.
@@ -118,7 +139,7 @@ wxString TranslatedLine(std::string_view line)
         for (std::size_t i = 0; i < translated.size(); ++i) {
             if (translated[i] == '%' && i + 1 < translated.size() && translated[i + 1] == 's' &&
                 next < values->size()) {
-                shown += DisplayText((*values)[next++]);
+                shown += ValueText((*values)[next++]);
                 ++i;
             } else {
                 shown += translated[i];

@@ -3,20 +3,28 @@
 // window-pl_PL.UTF-8, under Openbox) and skip under any other: GTK's own
 // texts then follow the same locale, as on a user's desktop.
 #include <algorithm>
+#include <filesystem>
 #include <clocale>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/gauge.h>
 #include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/translation.h>
 
 #include "WindowTestSupport.h"
+#include "gui/BatchForm.h"
 #include "gui/Language.h"
 #include "model/SubTable.h"
 
@@ -94,6 +102,15 @@ void ExpectNoOverlaps(const std::vector<wxWindow*>& controls)
             }
 }
 
+// The window, its frame included, within the screen's work area (the test
+// runs on 1280x800 and on 800x600 screens).
+void ExpectWithinTheScreen(const wxWindow& window)
+{
+    const wxRect area = wxDisplay(&window).GetClientArea();
+    EXPECT_LE(window.GetSize().GetWidth(), area.GetWidth()) << Utf8(window.GetLabel());
+    EXPECT_LE(window.GetSize().GetHeight(), area.GetHeight()) << Utf8(window.GetLabel());
+}
+
 class LanguageTest : public TWindowsTest {
 protected:
     void SetUp() override
@@ -142,9 +159,7 @@ TEST_F(LanguageTest, MainWindowShowsTheCatalogsTextsWholeWithUniqueAltLetters)
         ExpectWholeText(*button, 12);
     ExpectWholeText(*Form1->LabelEncoding, 0);
     ExpectNoOverlaps(controls);
-    // The whole row fits an 800-pixel screen, the window's frame included.
-    EXPECT_LE(Form1->GetSize().GetWidth(), 800);
-    EXPECT_LE(Form1->GetSize().GetHeight(), 600);
+    ExpectWithinTheScreen(*Form1);
     const int labelWidth = Form1->StatusBar1->GetTextExtent(Form1->StatusBar1->GetStatusText(0)).GetWidth();
     EXPECT_GT(Form1->StatusBar1->GetStatusWidth(0), labelWidth);
 }
@@ -170,7 +185,7 @@ TEST_F(LanguageTest, FrameRateDialogShowsTheCatalogsTextsWhole)
                       ExpectWholeText(*dialog.Button1, 12);
                       ExpectNoOverlaps({dialog.CheckBox1, dialog.ComboBox1, dialog.Edit1, dialog.Label1,
                                         dialog.LabelFilm, dialog.ButtonFilm, static_cast<wxWindow*>(dialog.Button1)});
-                      EXPECT_LE(dialog.GetSize().GetWidth(), 800);
+                      ExpectWithinTheScreen(dialog);
                       Click(dialog.Button1);
                   }));
     EXPECT_DOUBLE_EQ(Fps, 23.976);
@@ -205,6 +220,68 @@ TEST_F(LanguageTest, ImportAndSaveWriteTheSameBytesAsUnderC)
     EXPECT_EQ(ReadFile((dir.Path() / "film.mDVD").string()),
               "{30}{60}Hello\r\n"
               "{90}{120}P\xC5\x99\xC3\xADli\xC5\xA1\r\n");
+}
+
+// "Convert many files" on a folder: its controls in the language, whole,
+// on unique Alt letters, the window within an 800x600 screen; the report's
+// rows, summary and CSV header in the language, its numbers as under C.
+TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
+{
+    const TTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "season");
+    const std::string season = (dir.Path() / "season").string();
+    dir.Write("season/e1.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n");
+    dir.Write("season/notes.txt", "Dear diary,\ntoday nothing happened.\n");
+
+    Form1->Show();
+    TBatchForm form(Form1);
+    form.AddPaths({season});
+    form.RadioFixedRate->SetValue(true);
+    form.ComboBoxFixedRate->SetValue("23,976");
+    form.Show();
+    ASSERT_TRUE(WaitUntilOnScreen(&form));
+
+    EXPECT_EQ(form.GetTitle(), _("Convert many files"));
+    EXPECT_NE(form.GetTitle(), "Convert many files");
+    std::vector<wxWindow*> controls;
+    const std::function<void(wxWindow*)> collect = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            controls.push_back(child);
+            collect(child);
+        }
+    };
+    collect(&form);
+    ExpectUniqueAltLetters(controls);
+    for (wxButton* button : {form.ButtonAddFiles, form.ButtonAddFolder, form.ButtonRemove, form.ButtonClear,
+                             form.ButtonStart, form.ButtonCancel, form.ButtonCopy, form.ButtonSaveReport,
+                             form.ButtonClose})
+        ExpectWholeText(*button, 12);
+    for (wxWindow* radio : {static_cast<wxWindow*>(form.RadioFilmRate), static_cast<wxWindow*>(form.RadioFixedRate),
+                            static_cast<wxWindow*>(form.RadioBeside), static_cast<wxWindow*>(form.RadioFolder),
+                            static_cast<wxWindow*>(form.CheckBoxSubfolders)})
+        ExpectWholeText(*radio, 20);
+    ExpectWithinTheScreen(form);
+    ExpectNoOverlaps({form.ButtonStart, form.ButtonCancel, form.GaugeProgress, form.ListReport, form.LabelSummary,
+                      form.EditMessages, form.ButtonCopy, form.ButtonSaveReport, form.ButtonClose});
+
+    ASSERT_TRUE(form.StartRun());
+    ASSERT_TRUE(WaitUntil([&] { return !form.Running(); }, 20000));
+    ASSERT_EQ(form.ListReport->GetItemCount(), 2);
+    EXPECT_EQ(form.ListReport->GetItemText(0, 2), "23.976");
+    EXPECT_EQ(form.ListReport->GetItemText(0, 5), _("Saved"));
+    EXPECT_EQ(form.ListReport->GetItemText(1, 5), _("Not recognized"));
+    EXPECT_EQ(form.LabelSummary->GetLabel(), wxString::Format(_("%zu saved"), std::size_t{1}) + ", " +
+                                                 wxString::Format(_("%zu not recognized"), std::size_t{1}));
+    EXPECT_EQ(ReadFile(season + "/e1.mDVD"), "{24}{48}one\r\n");
+
+    const std::string header = Utf8(_("File") + "," + _("Format") + "," + _("Rate") + "," + _("Subtitles") + "," +
+                                    _("Encoding") + "," + _("Result") + "\r\n");
+    const std::string csv = form.ReportCsvUtf8();
+    EXPECT_EQ(csv.substr(0, header.size()), header);
+    EXPECT_NE(header, "File,Format,Rate,Subtitles,Encoding,Result\r\n");
+    EXPECT_NE(csv.find("e1.srt,SubRip,23.976,1,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(Utf8(_("Saved"))), std::string::npos) << csv;
+    form.Hide();
 }
 
 }  // namespace
