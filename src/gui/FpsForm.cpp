@@ -215,6 +215,7 @@ void TForm2::MakeRoomForTexts()
     constexpr int Gap = 8;
     // A longer film line is shortened rather than widening the dialog more.
     constexpr int MaxFilmLineWidth = 520;
+    constexpr int TitleButtons = 90;
 
     // GTK may answer a control's best size for its former font until it has
     // drawn it again: the font's own height is a floor besides.
@@ -252,6 +253,9 @@ void TForm2::MakeRoomForTexts()
     width = std::max(width, Margin + filmWidth + Margin);
     // OK in the middle, clear of "Film..." on its left.
     width = std::max(width, 2 * (Margin + filmButtonWidth + Gap) + okWidth);
+    // The caption whole in the title bar beside a window manager's three
+    // buttons, drawn in a bold font a fifth wider than the window's.
+    width = std::max(width, GetTextExtent(GetTitle()).GetWidth() * 6 / 5 + TitleButtons);
 
     LabelFilm->SetSize(Margin, filmTop, width - 2 * Margin, filmHeight);
     ButtonFilm->SetSize(Margin, buttonTop, filmButtonWidth, buttonHeight);

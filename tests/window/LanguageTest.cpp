@@ -45,7 +45,7 @@ const std::map<std::string, std::map<std::string, std::string>> Expected = {
      {{"&Import", "&Importuj"},
       {"&Save", "&Zapisz"},
       {"Sa&ve as...", "Zapisz &jako..."},
-      {"Enter correct FPS", "Podaj liczbę klatek na sekundę"},
+      {"Enter correct FPS", "Liczba klatek na sekundę"},
       {"&Use only standard rates", "Tylko &standardowe liczby klatek"}}},
 };
 
@@ -240,6 +240,8 @@ TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
     form.ComboBoxFixedRate->SetValue("23,976");
     form.Show();
     ASSERT_TRUE(WaitUntilOnScreen(&form));
+    // Made to fit a small screen, the window is laid out when GTK has sized it.
+    EXPECT_TRUE(WaitUntil([&] { return form.ButtonClose->GetSize().GetWidth() > 0; }));
 
     EXPECT_EQ(form.GetTitle(), _("Convert many files"));
     EXPECT_NE(form.GetTitle(), "Convert many files");
