@@ -28,13 +28,14 @@
 
 #include "charset/EncodingGuess.h"
 #include "commands/Film.h"
+#include "commands/FolderWalk.h"
 #include "convert/TimeCode.h"
 #include "gui/CoreTexts.h"
 #include "gui/Language.h"
 #include "gui/TextDecoding.h"
 #include "gui/WindowFont.h"
 #include "model/Paths.h"
-#include "gui/MainForm.h"
+#include "gui/FileDialogs.h"
 #include "gui/WxServices.h"
 #include "model/FileAccess.h"
 
@@ -95,7 +96,7 @@ wxString Whole(const std::string& bytes)
 
 // The Rate column's text in the window's language: "23.976", "23.976 film"
 // (the film's rate), "23.976 film (variable)".
-wxString RateText(const std::string& rate)
+wxString RateShown(const std::string& rate)
 {
     static const std::pair<std::string_view, const char*> Kinds[] = {
         {" film (variable)", wxTRANSLATE("%s film (variable)")},
@@ -175,7 +176,7 @@ std::vector<TBatchRow> ShownRows(const std::vector<TBatchRow>& rows)
     for (TBatchRow& row : shown) {
         utf8(row.Shown);
         utf8(row.Format);
-        row.Rate = RateText(row.Rate).utf8_string();
+        row.Rate = RateShown(row.Rate).utf8_string();
         utf8(row.Encoding);
     }
     return shown;
@@ -237,10 +238,11 @@ private:
     std::atomic<bool>& Cancel;
 };
 
-TBatchForm::TBatchForm(wxWindow* parent)
+TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     : wxDialog(parent, wxID_ANY, wxGetTranslation(Caption), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      Timer(this)
+      Timer(this),
+      Films(films)
 {
     SetFont(WindowFont());
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -491,7 +493,7 @@ bool TBatchForm::StartRun()
     Worker = std::thread([this, files = FileList] {
         TThreadReport report(Shared, CancelAsked);
         try {
-            RunBatchCommand(files, RunRate, RunOutput, report, GuessedEncodingName);
+            RunBatchCommand(files, RunRate, RunOutput, report, Films, GuessedEncodingName);
         } catch (const std::exception&) {
             // What was reported stands; the files not reached show no row.
         }
@@ -568,7 +570,7 @@ void TBatchForm::AppendRow(const TBatchRow& row)
 {
     const long item = ListReport->InsertItem(ListReport->GetItemCount(), FileNameText(row.Shown));
     ListReport->SetItem(item, ColFormat, row.Format);
-    ListReport->SetItem(item, ColRate, RateText(row.Rate));
+    ListReport->SetItem(item, ColRate, RateShown(row.Rate));
     ListReport->SetItem(item, ColSubtitles, row.Subtitles ? wxString::Format("%d", *row.Subtitles) : wxString());
     ListReport->SetItem(item, ColEncoding, row.Encoding);
     ListReport->SetItem(item, ColResult, WindowResultText(row));

@@ -177,8 +177,7 @@ TEST_F(LanguageTest, FrameRateDialogShowsTheCatalogsTextsWhole)
     Form2->OfferFilm("/films/Film.2009.srt", film);
     EXPECT_EQ(Form2->LabelFilm->GetLabel(),
               wxString::Format(_("Film: %s, %s frames per second"), "Film.2009.mkv", "23.976"));
-    wxString shown;
-    wxTEST_DIALOG(Services->ShowFpsDialog(), wxExpectModal<TForm2>([&](TForm2& dialog) {
+    wxTEST_DIALOG(Services->ShowFpsDialog(Form1->Fps), wxExpectModal<TForm2>([&](TForm2& dialog) {
                       ExpectWholeText(*dialog.CheckBox1, 20);
                       ExpectWholeText(*dialog.Label1, 0);
                       ExpectWholeText(*dialog.ButtonFilm, 12);
@@ -188,7 +187,7 @@ TEST_F(LanguageTest, FrameRateDialogShowsTheCatalogsTextsWhole)
                       ExpectWithinTheScreen(dialog);
                       Click(dialog.Button1);
                   }));
-    EXPECT_DOUBLE_EQ(Fps, 23.976);
+    EXPECT_DOUBLE_EQ(Form1->Fps, 23.976);
 }
 
 // An import and a save in the language write the bytes the C locale's run
@@ -207,7 +206,7 @@ TEST_F(LanguageTest, ImportAndSaveWriteTheSameBytesAsUnderC)
                       dialog.ComboBox1->SetValue("29,97");  // typed into the list's field
                       Click(dialog.Button1);
                   }));
-    EXPECT_DOUBLE_EQ(Fps, 29.97);
+    EXPECT_DOUBLE_EQ(Form1->Fps, 29.97);
     // The core's texts in the language, their values kept.
     EXPECT_NE(Utf8(_("Confirmation")), "Confirmation");
     EXPECT_EQ(confirmation.Message,
@@ -234,7 +233,7 @@ TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
     dir.Write("season/notes.txt", "Dear diary,\ntoday nothing happened.\n");
 
     Form1->Show();
-    TBatchForm form(Form1);
+    TBatchForm form(Form1, Films);
     form.AddPaths({season});
     form.RadioFixedRate->SetValue(true);
     form.ComboBoxFixedRate->SetValue("23,976");
