@@ -25,7 +25,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/subtrak-convert.1 DESTINATION ${CM
 install(FILES README.md LICENSE data/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
         DESTINATION ${SUBTRAK_DOC_DIR})
 # The README's picture and the pages it links to, at the places its links name.
-install(FILES docs/main-window.png docs/encodings.md docs/film.md docs/performance.md docs/robustness.md
+install(FILES docs/main-window.png docs/main-window-cs.png docs/fps-dialog-pl.png docs/encodings.md docs/film.md docs/performance.md docs/robustness.md
         docs/windows.md
         DESTINATION ${SUBTRAK_DOC_DIR}/docs)
 

@@ -31,7 +31,9 @@ expected=(
   share/doc/subtrak/changelog
   share/doc/subtrak/copyright
   share/doc/subtrak/docs/film.md
+  share/doc/subtrak/docs/fps-dialog-pl.png
   share/doc/subtrak/docs/main-window.png
+  share/doc/subtrak/docs/main-window-cs.png
   share/doc/subtrak/docs/encodings.md
   share/doc/subtrak/docs/performance.md
   share/doc/subtrak/docs/robustness.md
