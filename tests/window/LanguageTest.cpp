@@ -287,3 +287,35 @@ TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
 
 }  // namespace
 }  // namespace subtrak::test
+
+namespace subtrak::test {
+namespace {
+
+// Plain English: the catalog mends the slips and the Czech words of the
+// texts as written, under any locale; without a language they stand.
+TEST(EnglishCatalog, MendsTheSlipsAndTheCzechWords)
+{
+    const std::string filter = "Titulky (*.srt)|*.srt|V\xC5\xA1" "echny soubory (*.*)|*.*";
+    EXPECT_EQ(WindowFilter(filter), wxString::FromUTF8(filter));
+    ASSERT_TRUE(UseLanguage("en"));
+    EXPECT_EQ(_("Enter correct FPS"), "Enter the frame rate");
+    EXPECT_EQ(_("number of frames per second of moviefile"), "frames per second of the film");
+    EXPECT_EQ(WindowFilter(filter), "Subtitles (*.srt)|*.srt|All files (*.*)|*.*");
+    EXPECT_EQ(_("&Import"), "&Import");
+    UseLanguage("");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(_("Enter correct FPS"), "Enter correct FPS");
+}
+
+TEST(CatalogLanguage, TakesTheLanguageOfALocaleName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"cs_CZ.UTF-8", "cs"}, {"pl_PL", "pl"}, {"cs_CZ@euro", "cs"}, {"en", "en"}, {"en_GB.UTF-8", "en"},
+        {"C", ""},             {"POSIX", ""},   {"", ""},             {"de_DE.UTF-8", ""}, {"csb_PL", ""},
+    };
+    for (const auto& [name, language] : cases)
+        EXPECT_EQ(CatalogLanguageOf(name), language) << name;
+}
+
+}  // namespace
+}  // namespace subtrak::test
