@@ -266,6 +266,20 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
 
 bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus status)
 {
+    TClockTime time;
+    if (!ReadClockTime(text, time, rate, status))
+        return false;
+    frame = time.Frame;
+    return true;
+}
+
+double SecondsToMs(double seconds)
+{
+    return std::round(seconds * 1000);
+}
+
+bool ReadClockTime(std::string_view text, TClockTime& time, double rate, TTimeStatus status)
+{
     double hours = 0;
     double minutes = 0;
     double seconds = 0;
@@ -282,11 +296,21 @@ bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus 
     // nearbyint in the default rounding mode takes halves to the even
     // neighbour and keeps an infinity; nothing is converted to an integer
     // type, so no value is out of range.
-    frame = std::nearbyint(product);
+    time.Frame = std::nearbyint(product);
+    time.Ms = SecondsToMs(totalSeconds);
     return true;
 }
 
 bool MsToFrame(std::string_view text, double& frame, double rate)
+{
+    TClockTime time;
+    if (!MsToFrame(text, time, rate))
+        return false;
+    frame = time.Frame;
+    return true;
+}
+
+bool MsToFrame(std::string_view text, TClockTime& time, double rate)
 {
     const std::string t = TrimSpaces(text);
     const TParsedReal parsed = ParseReal(t);
@@ -295,7 +319,8 @@ bool MsToFrame(std::string_view text, double& frame, double rate)
         return false;
     }
     const double product = parsed.Value / 1000 * rate;
-    frame = std::nearbyint(product);
+    time.Frame = std::nearbyint(product);
+    time.Ms = std::round(parsed.Value);
     return true;
 }
 

@@ -50,10 +50,24 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
 // An empty or all-blank text is 0 seconds. On failure `frame` is untouched.
 bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus status = TTimeStatus::Shown);
 
+// A clock time read as TimeToFrame reads it: its frame at the rate, and the
+// time itself in whole milliseconds, rounded to the nearest (a half away
+// from 0): '00:00:01,2345' -> 1235 ms, '-0:00:00,0005' -> -1 ms.
+struct TClockTime {
+    double Frame = 0;
+    double Ms = 0;
+};
+bool ReadClockTime(std::string_view text, TClockTime& time, double rate, TTimeStatus status = TTimeStatus::Shown);
+
+// Seconds as whole milliseconds, rounded as ReadClockTime rounds them.
+double SecondsToMs(double seconds);
+
 // Milliseconds to frame: value / 1000 * rate, rounded like TimeToFrame.
 // On failure shows the status
 //   Invalid time format (milliseconds): "<trimmed text>"
 // and returns false; `frame` is untouched.
 bool MsToFrame(std::string_view text, double& frame, double rate);
+// The same with the milliseconds kept, rounded as ReadClockTime rounds them.
+bool MsToFrame(std::string_view text, TClockTime& time, double rate);
 
 }  // namespace subtrak

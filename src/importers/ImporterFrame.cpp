@@ -56,25 +56,41 @@ void TImportRun::AddText(std::string&& cleaned)
 
 bool TImportRun::StoreTimes(std::string_view start, std::string_view end)
 {
-    double from = 0;
-    double to = 0;
-    if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
+    TClockTime from;
+    TClockTime to;
+    if (!ReadClockTime(start, from, Fps) || !ReadClockTime(end, to, Fps)) {
         FailFormat();
         return false;
     }
     TSubLine& entry = Entry();
-    entry.FromFrame = from;
-    entry.ToFrame = to;
+    entry.FromFrame = from.Frame;
+    entry.ToFrame = to.Frame;
+    entry.FromMs = from.Ms;
+    entry.ToMs = to.Ms;
     return true;
 }
 
 void TImportRun::StoreStart(double from)
 {
+    StoreStart(from, std::nullopt);
+}
+
+void TImportRun::StoreStart(const TClockTime& from)
+{
+    StoreStart(from.Frame, from.Ms);
+}
+
+void TImportRun::StoreStart(double from, std::optional<double> fromMs)
+{
     TSubLine& entry = Entry();
     entry.FromFrame = from;
     entry.ToFrame = -1;
-    if (Entries > 1)
+    entry.FromMs = fromMs;
+    entry.ToMs.reset();
+    if (Entries > 1) {
         PreviousEntry().ToFrame = from;
+        PreviousEntry().ToMs = fromMs;
+    }
 }
 
 void TImportFormat::ReportFormatError(const TImportRun& run)

@@ -27,9 +27,11 @@
 //      report preceded by whatever status text the conversion set.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "convert/TimeCode.h"
 #include "importers/Formats.h"
 #include "model/SubTable.h"
 
@@ -125,6 +127,14 @@ private:
     int Position = 0;  // qualifying lines since the last empty line
 };
 
+// An end at frame 0 is taken for no end (SubRip, SubViewer): the entry is
+// left open, its end time dropped with the frame.
+inline void LeaveOpen(TSubLine& entry)
+{
+    entry.ToFrame = -1;
+    entry.ToMs.reset();
+}
+
 // `text` without the characters of `blanks` at either end.
 std::string_view TrimView(std::string_view text, std::string_view blanks = " ");
 
@@ -172,8 +182,10 @@ public:
     bool StoreTimes(std::string_view start, std::string_view end);
 
     // For formats that give start times only: the current entry starts at
-    // `from` and stays open, and the entry before it ends there.
+    // `from` and stays open, and the entry before it ends there. A frame
+    // alone for a format of frames, a clock time with its milliseconds else.
     void StoreStart(double from);
+    void StoreStart(const TClockTime& from);
 
     // The line cannot be taken: the run stops with the format's report.
     void FailFormat() { FormatFailed = true; }
@@ -191,6 +203,8 @@ private:
     bool ReadFailed = false;
     bool Capped = false;
     std::string CurrentLine;
+
+    void StoreStart(double from, std::optional<double> fromMs);
 };
 
 // Runs `format` over what an open reader holds, closing the reader before

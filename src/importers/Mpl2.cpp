@@ -52,6 +52,11 @@ double TenthsToFrame(std::string_view tenths)
     return std::nearbyint(ParseReal(tenths).Value / 10 * Fps);
 }
 
+double TenthsToMs(std::string_view tenths)
+{
+    return SecondsToMs(ParseReal(tenths).Value / 10);
+}
+
 class TMpl2Format final : public TImportFormat {
 public:
     bool Qualifies(const std::string& line) const override { return IsMpl2Line(line); }
@@ -64,7 +69,10 @@ public:
         ReadMpl2Line(line, read);
         TSubLine& entry = run.OpenEntry();
         entry.FromFrame = TenthsToFrame(read.Start);
+        entry.FromMs = TenthsToMs(read.Start);
         entry.ToFrame = read.End.empty() ? -1 : TenthsToFrame(read.End);
+        if (!read.End.empty())
+            entry.ToMs = TenthsToMs(read.End);
         entry.Text = TrimSpaces(read.Text);
     }
 };

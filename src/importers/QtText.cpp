@@ -71,8 +71,8 @@ private:
         // between them; text after the "]" is dropped.
         const std::string_view time = std::string_view(line).substr(1, Pos("]", line) - 2);
 
-        double from = 0;
-        if (!TimeToFrame(time, from, Fps)) {
+        TClockTime from;
+        if (!ReadClockTime(time, from, Fps)) {
             run.FailFormat();
             return;
         }

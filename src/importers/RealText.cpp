@@ -50,8 +50,8 @@ private:
         const TTagValue tag = CutTagValue(line, "/>");
         const std::string_view ownText = tag.TagClosed ? tag.AfterTag : tag.Rest;
 
-        double from = 0;
-        if (!TimeToFrame(tag.Value, from, Fps)) {
+        TClockTime from;
+        if (!ReadClockTime(tag.Value, from, Fps)) {
             run.FailFormat();
             return;
         }

@@ -65,7 +65,7 @@ private:
         // is the common layout and gives 'Hello'; a tag never closed, nothing.
         const TTagValue tag = CutSyncValue(line);
 
-        double from = 0;
+        TClockTime from;
         if (!MsToFrame(tag.Value, from, Fps)) {
             run.FailFormat();
             return;

@@ -57,14 +57,15 @@ public:
             text = text.substr(colon);
         }
 
-        double from = 0;
-        if (!TimeToFrame(time, from, Fps)) {
+        TClockTime from;
+        if (!ReadClockTime(time, from, Fps)) {
             run.FailFormat();
             return;
         }
         TSubLine& entry = run.Entry();
-        entry.FromFrame = from;
+        entry.FromFrame = from.Frame;
         entry.ToFrame = -1;
+        entry.FromMs = from.Ms;
         entry.Text = TrimSpaces(MarkLineBreaks(text));
     }
 };

@@ -25,6 +25,8 @@ void ResetSubLines()
         TSubLine& entry = SubLines[i];
         entry.FromFrame = -1;
         entry.ToFrame = -1;
+        entry.FromMs.reset();
+        entry.ToMs.reset();
         entry.Text.clear();
         entry.Text.shrink_to_fit();
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace subtrak {
@@ -15,6 +16,12 @@ struct TSubLine {
     double FromFrame = 0;
     double ToFrame = 0;
     std::string Text;
+    // The times the source gave, in whole milliseconds, beside the frames
+    // they became: the writers of time-based formats write these, so that a
+    // time is written as it was read. Empty where the source gave frames
+    // (MicroDVD, AQTitle) or no time at all (an end left open).
+    std::optional<double> FromMs;
+    std::optional<double> ToMs;
 };
 
 inline constexpr int MaxSubLines = 2500;
