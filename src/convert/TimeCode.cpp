@@ -273,6 +273,25 @@ bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus 
     return true;
 }
 
+double FrameToMs(double frame, const TFilmRate& rate)
+{
+    if (rate.Numerator <= 0 || rate.Denominator <= 0 || !std::isfinite(frame))
+        return std::nan("");
+    const std::int64_t num = rate.Numerator;
+    const std::int64_t perFrame = 1000 * static_cast<std::int64_t>(rate.Denominator);
+    // |frame * perFrame * 2 + num| stays below 2^62.
+    constexpr double Safe = 4.0e18;
+    if (frame == std::floor(frame) && std::fabs(frame) * static_cast<double>(perFrame) * 2 < Safe) {
+        const std::int64_t twice = 2 * static_cast<std::int64_t>(frame) * perFrame + num;
+        const std::int64_t divisor = 2 * num;
+        std::int64_t quotient = twice / divisor;
+        if (twice % divisor != 0 && twice < 0)
+            --quotient;  // the floor, also below 0
+        return static_cast<double>(quotient);
+    }
+    return std::floor(frame * static_cast<double>(perFrame) / static_cast<double>(num) + 0.5);
+}
+
 double SecondsToMs(double seconds)
 {
     return std::round(seconds * 1000);

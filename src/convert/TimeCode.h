@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/FilmRate.h"
+
 namespace subtrak {
 
 // The one rule by which the program reads a decimal number: optional leading
@@ -61,6 +63,15 @@ bool ReadClockTime(std::string_view text, TClockTime& time, double rate, TTimeSt
 
 // Seconds as whole milliseconds, rounded as ReadClockTime rounds them.
 double SecondsToMs(double seconds);
+
+// A frame's time in whole milliseconds at an exact rate: frame * 1000 *
+// Denominator / Numerator, rounded to the nearest, a half up (towards +inf):
+//   at 24000/1001 frame 1 -> 42 (41.708), frame 12 -> 501 (500.5), frame
+//   86,313 -> 3,599,971 (00:59:59,971), frame 86,314 -> 3,600,013;
+//   at 25/1 frame 1 -> 40, frame -1 -> -40; at 30000/1001 frame 15 -> 501.
+// Whole frames are computed in integers while the product fits, so nothing
+// drifts over a long film; a NaN for a rate of 0/1 or a frame that is none.
+double FrameToMs(double frame, const TFilmRate& rate);
 
 // Milliseconds to frame: value / 1000 * rate, rounded like TimeToFrame.
 // On failure shows the status

@@ -19,6 +19,15 @@ TSubLine& TSubLines::FirstOrWrongEntry(int index) const
     return (*Entries)[static_cast<std::size_t>(index - 1)];
 }
 
+std::span<const TSubLine> TSubLines::First(int count) const
+{
+    if (count <= 0)
+        return {};
+    const TSubLine& first = Entry(1);
+    Entry(count);  // a count beyond the table throws
+    return {&first, static_cast<std::size_t>(count)};
+}
+
 void ResetSubLines()
 {
     for (int i = 1; i <= MaxSubLines; ++i) {

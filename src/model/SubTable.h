@@ -6,13 +6,24 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace subtrak {
 
 // One subtitle. A frame number of exactly -1 means "not set"; texts are the
 // file's own bytes, the lines of a subtitle joined by "|".
 struct TSubLine {
+    TSubLine() = default;
+    // '{63, 125, "Hello"}': an entry of frames; the times follow where the
+    // source gave them.
+    TSubLine(double fromFrame, double toFrame, std::string text, std::optional<double> fromMs = {},
+             std::optional<double> toMs = {})
+        : FromFrame(fromFrame), ToFrame(toFrame), Text(std::move(text)), FromMs(fromMs), ToMs(toMs)
+    {
+    }
+
     double FromFrame = 0;
     double ToFrame = 0;
     std::string Text;
@@ -33,6 +44,8 @@ class TSubLines {
 public:
     TSubLine& operator[](int index) { return Entry(index); }
     const TSubLine& operator[](int index) const { return Entry(index); }
+    // Entries 1..count (0..MaxSubLines) in one span, for the writers.
+    std::span<const TSubLine> First(int count) const;
 
     // What the import learnt of the file besides its entries. The file began
     // with a byte-order mark (UTF-8, or UTF-16 read as UTF-8): its texts are
