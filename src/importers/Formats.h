@@ -8,6 +8,7 @@
 // order is part of its result.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,13 @@ bool ImportWebVtt(TTextReader& reader);
 bool ImportMpl2(TTextReader& reader);
 bool ImportTtml(TTextReader& reader);
 bool ImportLrc(TTextReader& reader);
+
+// MicroDVD is converted without an import. Read into the table, for an
+// output in another format, its frames are kept as they stand; the rate
+// the file was made for comes from its first line "{1}{1}23.976", which
+// MicroDvdFileRate reads (nothing when the first subtitle line is another).
+bool ImportMicroDvd(TTextReader& reader);
+std::optional<double> MicroDvdFileRate(TTextReader& reader);
 
 // A Sub Station Alpha dialogue line: "Dialogue:" and, after it, "Marked=".
 bool IsSsaDialogueLine(std::string_view line);

@@ -32,13 +32,7 @@ struct TMpl2Line {
 bool ReadMpl2Line(std::string_view line, TMpl2Line& read)
 {
     std::string_view rest = line;
-    const auto number = [&rest](std::string_view& value, std::size_t least) {
-        const std::string_view from = rest;
-        const bool found = SkipOptional(rest, "-") && Skip(rest, least, AnyCount, IsDigitChar);
-        value = from.substr(0, from.size() - rest.size());
-        return found && (least > 0 || value != "-");
-    };
-    if (!(Skip(rest, "[") && number(read.Start, 1) && Skip(rest, "][") && number(read.End, 0) && Skip(rest, "]")))
+    if (!(Skip(rest, "[") && SkipSignedDigits(rest, read.Start, 1) && Skip(rest, "][") && SkipSignedDigits(rest, read.End, 0) && Skip(rest, "]")))
         return false;
     read.Text = rest;
     return true;
