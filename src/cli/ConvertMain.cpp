@@ -20,6 +20,7 @@
 #include "cli/ConsoleServices.h"
 #include "convert/TimeCode.h"
 #include "export/MicroDvdWriter.h"
+#include "export/SubtitleWriter.h"
 #include "film/FilmReader.h"
 #include "model/FileAccess.h"
 #include "model/SubTable.h"
@@ -66,10 +67,27 @@ int WorseStatus(int a, int b)
 constexpr const char* UsageText =
     "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO]\n"
     "         [--detect | --encoding-guess | --film-rate | --table | --stdout | -o OUT]\n"
-    "         [--report REPORT.csv|-] [--skip-existing] [-r] FILE...\n"
-    "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
-    "written next to it under its name with the extension \".mDVD\".\n"
+    "         [--to mdvd|srt|vtt] [--utf8] [--fill-ends] [--no-bom] [--encoding NAME]\n"
+    "         [--out-dir DIR] [--report REPORT.csv|-] [--skip-existing] [-r] FILE...\n"
+    "Converts subtitle files to MicroDVD, SubRip or WebVTT: each FILE is\n"
+    "recognised, imported and written next to it under its name with the\n"
+    "extension of the type (\".mDVD\", \".srt\", \".vtt\").\n"
+    "Example: subtrak-convert --to srt --fps 23.976 film.sub\n"
     "\n"
+    "  --to TYPE     what to write: mdvd (MicroDVD, the default), srt (SubRip:\n"
+    "                UTF-8 with a byte-order mark, CR LF) or vtt (WebVTT: UTF-8,\n"
+    "                LF). SubRip and WebVTT give every subtitle an end and write\n"
+    "                the times as read; a MicroDVD FILE is read in at the rate\n"
+    "                its \"{1}{1}\" line names, else as --fps or its film says\n"
+    "  --utf8        MicroDVD: texts in UTF-8 (else the file's own bytes)\n"
+    "  --fill-ends   MicroDVD: an end for every subtitle, \"{851}{976}\" for\n"
+    "                \"{851}{}\": the next one's start, at most 5 s on\n"
+    "  --no-bom      SubRip: UTF-8 without a byte-order mark\n"
+    "  --encoding NAME\n"
+    "                the texts' encoding for UTF-8 output, one of the names\n"
+    "                --encoding-guess prints; else the guess\n"
+    "  --out-dir DIR write the files into the folder DIR instead of next to\n"
+    "                each FILE\n"
     "  --fps RATE    frame rate of the film, a number greater than 0 (23.976 or\n"
     "                23,976); needed for every format with times (AQTitle gives\n"
     "                frames and needs none)\n"
@@ -87,14 +105,15 @@ constexpr const char* UsageText =
     "  --film-rate   only find each FILE's film: print \"FILE: FILM RATE\",\n"
     "                \"FILE: no film\" or \"FILE: FILM: REASON\"\n"
     "  --table       print the imported table instead of writing a file\n"
-    "  --stdout      write the MicroDVD text to standard output instead of a file\n"
-    "  -o OUT        write the MicroDVD file to OUT (one FILE only)\n"
+    "  --stdout      write the text to standard output instead of a file\n"
+    "  -o OUT        write the file to OUT (one FILE only); without --to, an\n"
+    "                OUT ending in .srt or .vtt says the type\n"
     "  --report REPORT.csv\n"
     "                write a report of the files converted next to them, one line\n"
     "                per file (File, Format, Rate, Subtitles, Encoding, Result) as\n"
     "                CSV; \"-\" writes it to standard output\n"
     "  --skip-existing\n"
-    "                leave a FILE alone whose \".mDVD\" file exists already\n"
+    "                leave a FILE alone whose output file exists already\n"
     "  -r            a folder given as FILE: its subfolders' subtitle files too\n"
     "  -h, --help    show this help\n"
     "  --version     show the version\n"
@@ -102,8 +121,9 @@ constexpr const char* UsageText =
     "A film's rate is taken as the window program offers it: the standard rate\n"
     "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
     "decimals; a film whose rate varies is converted at that rate, with a\n"
-    "warning. A MicroDVD FILE needs no import and is left alone, and no FILE is\n"
-    "ever written over by its own conversion. A folder given\n"
+    "warning. A MicroDVD FILE needs no import and is left alone unless --to\n"
+    "names another type, and no FILE is ever written over by its own\n"
+    "conversion (give -o or --out-dir). A folder given\n"
     "as FILE stands for its subtitle files (those the window's Open dialog shows:\n"
     "*.srt, *.sub, *.txt ...). Two FILEs that would be written to one name are\n"
     "both left unwritten. Messages go to standard error.\n"
@@ -135,6 +155,10 @@ struct TOptions {
     std::optional<std::string> Report;  // --report: its file, "-" for standard output
     bool SkipExisting = false;
     bool Subfolders = false;  // -r
+    std::optional<TOutputType> Type;  // --to
+    TWriteOptions Write;
+    std::optional<TEncoding> Encoding;  // --encoding
+    std::string OutDir;                 // --out-dir
     bool Help = false;
     bool Version = false;
 };
@@ -221,6 +245,34 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
                 return false;
             }
             options.Report = arg == "--report" ? std::string(argv[++i]) : std::string(arg.substr(9));
+        } else if (arg == "--to" || arg == "--encoding" || arg == "--out-dir") {
+            if (i + 1 >= argc) {
+                UsageError(std::string(arg) + " needs a value");
+                return false;
+            }
+            const std::string_view value = argv[++i];
+            if (arg == "--out-dir") {
+                options.OutDir = std::string(value);
+            } else if (arg == "--encoding") {
+                options.Encoding = EncodingOfIanaName(value);
+                if (!options.Encoding) {
+                    UsageError("unknown encoding '" + std::string(value) + "'");
+                    return false;
+                }
+            } else if (value == "mdvd" || value == "srt" || value == "vtt") {
+                options.Type = value == "srt"   ? TOutputType::SubRip
+                               : value == "vtt" ? TOutputType::WebVtt
+                                                : TOutputType::MicroDvd;
+            } else {
+                UsageError("--to takes mdvd, srt or vtt, not '" + std::string(value) + "'");
+                return false;
+            }
+        } else if (arg == "--utf8") {
+            options.Write.Utf8 = true;
+        } else if (arg == "--fill-ends") {
+            options.Write.FillEnds = true;
+        } else if (arg == "--no-bom") {
+            options.Write.ByteOrderMark = false;
         } else if (arg == "--skip-existing") {
             options.SkipExisting = true;
         } else if (arg == "-r") {
@@ -277,7 +329,26 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
         UsageError("-o takes exactly one FILE");
         return false;
     }
+    if (!options.OutDir.empty() && options.Mode != TMode::Convert) {
+        UsageError("--out-dir goes with converting FILEs");
+        return false;
+    }
+    // Without --to, -o's own extension names the type.
+    const std::optional<TOutputType> named =
+        options.Mode == TMode::Output ? OutputTypeOfName(options.Output) : std::nullopt;
+    options.Write.Type = options.Type.value_or(named.value_or(TOutputType::MicroDvd));
     return true;
+}
+
+// The choices of a write, with the encoding of the table just imported.
+TSaveChoice SaveChoice(const TOptions& options)
+{
+    return {options.Write, options.Encoding.value_or(GuessEncoding(SubLines, SubLineCount))};
+}
+
+TMicroDvdRead MicroDvdRead(const TOptions& options)
+{
+    return options.Write.Type == TOutputType::MicroDvd ? TMicroDvdRead::LeaveAlone : TMicroDvdRead::ReadIn;
 }
 
 // "FILE: name shown" for a recognised file, "FILE: not recognized" else.
@@ -373,9 +444,13 @@ bool WriteResult(const TOptions& options)
     case TMode::Convert:
         return RunSaveCommand();
     case TMode::Output:
-        return SaveTableTo(options.Output);
+        return SaveTableTo(options.Output, SaveChoice(options));
     case TMode::Stdout: {
-        const std::string text = MicroDvdText();
+        const TSaveChoice choice = SaveChoice(options);
+        TWriteReport written;
+        const std::string text = SubtitleText(TableSource(choice.Encoding), choice.Options, written);
+        if (const std::string notes = WriteNotes(written, choice.Encoding); !notes.empty())
+            MessageBox(notes, "Successful", TBoxKind::Information);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
             ReportIoError();
             return false;
@@ -401,7 +476,7 @@ std::string FilmFound(const TConsoleServices& console)
 
 int ConvertFile(const TOptions& options, TConsoleServices& console, const std::string& fileName)
 {
-    const TImportResult result = RunImportCommandOn(fileName);
+    const TImportResult result = RunImportCommandOn(fileName, MicroDvdRead(options));
     console.FlushStatus();
 
     const TFormatInfo* format = FindFormat(result.Format);
@@ -510,6 +585,9 @@ private:
             TConsoleServices::PrintError(row.File + ": " + ResultText(row));
             return ExitFailed;
         case TBatchResult::Failed:
+            if (row.Outcome == TImportOutcome::Imported && SameFile(row.File, row.Output))
+                TConsoleServices::PrintError(row.File + ": give -o OUT or --out-dir DIR to write it elsewhere");
+            break;
         case TBatchResult::Cancelled:
             break;
         }
@@ -541,6 +619,10 @@ int ConvertFiles(const TOptions& options, TConsoleServices& console)
     rate.Rate = options.Rate;
     TOutputPolicy output;
     output.ReplaceExisting = !options.SkipExisting;
+    output.Folder = options.OutDir;
+    output.Write = options.Write;
+    output.Encoding = options.Encoding;
+    output.Guess = GuessEncoding;
     TConsoleReport report(console, options);
     const std::vector<TBatchRow> rows =
         RunBatchCommand(options.Files, rate, output, report, options.Report ? GuessedEncodingName : nullptr);

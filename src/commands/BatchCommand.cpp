@@ -189,11 +189,21 @@ bool HeldCapBox(const std::vector<THeldMessage>& messages)
 // The format of a file that would be written at all, recognised as one that
 // is imported; nullptr for any other. Its messages (an unreadable file's)
 // are not kept: the file's own import shows them again.
-const TFormatInfo* ImportedFormat(const std::string& fileName)
+// The format of a file the run would import and write; nullptr for one it
+// leaves alone (not recognised, or MicroDVD to be written as MicroDVD).
+const TFormatInfo* ImportedFormat(const std::string& fileName, const TOutputPolicy& output)
 {
     const THeldMessages quiet;
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
-    return format && format->Import ? format : nullptr;
+    return format && (format->Import || output.Write.Type != TOutputType::MicroDvd) ? format : nullptr;
+}
+
+// The name a file is written to: its own with the type's extension, next to
+// it or in the policy's folder.
+std::string OutputFor(const std::string& file, const TOutputPolicy& output)
+{
+    const std::string name = std::string(WithoutExtension(file)) + OutputExtension(output.Write.Type);
+    return output.Folder.empty() ? name : JoinPath(output.Folder, std::string(NamePart(name)));
 }
 
 // The subtitle patterns of the open-file dialog: its first choice's
@@ -264,7 +274,7 @@ void ConvertFile(TBatchRow& row, TBatchServices& services, const TOutputPolicy& 
                  TEncodingNamer namer)
 {
     if (!output.ReplaceExisting && KindOfFile(row.Output) != TFileKind::Missing) {
-        if (const TFormatInfo* format = ImportedFormat(row.File)) {
+        if (const TFormatInfo* format = ImportedFormat(row.File, output)) {
             row.Format = format->Name;
             row.Result = TBatchResult::SkippedExists;
             return;
@@ -273,7 +283,8 @@ void ConvertFile(TBatchRow& row, TBatchServices& services, const TOutputPolicy& 
 
     services.StartFile();
     THeldMessages held(THeldMessages::TAnswer::Yes);
-    const TImportResult result = RunImportCommandOn(row.File);
+    const TImportResult result = RunImportCommandOn(
+        row.File, output.Write.Type == TOutputType::MicroDvd ? TMicroDvdRead::LeaveAlone : TMicroDvdRead::ReadIn);
     row.Outcome = result.Outcome;
     const TFormatInfo* format = FindFormat(result.Format);
     if (format)
@@ -315,7 +326,9 @@ void ConvertFile(TBatchRow& row, TBatchServices& services, const TOutputPolicy& 
         const bool cut = HeldCapBox(held.Messages());
         if (clashes) {
             row.Result = TBatchResult::SameName;
-        } else if (SaveTableTo(row.Output)) {
+        } else if (SaveTableTo(row.Output, {output.Write, output.Encoding ? *output.Encoding
+                                                         : output.Guess ? output.Guess(SubLines, SubLineCount)
+                                                                        : TEncoding::Windows1250})) {
             row.Result = cut ? TBatchResult::SavedCut : TBatchResult::Saved;
         } else {
             row.Result = TBatchResult::Failed;
@@ -368,6 +381,8 @@ std::string ResultText(const TBatchRow& row)
 {
     switch (row.Result) {
     case TBatchResult::Saved:
+        if (const std::optional<TOutputType> type = OutputTypeOfName(row.Output); type && *type != TOutputType::MicroDvd)
+            return std::string("Saved as ") + OutputTypeName(*type);
         return "Saved";
     case TBatchResult::SkippedExists:
         return "Skipped: exists";
@@ -463,8 +478,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
         TBatchRow& row = rows[i];
         row.File = list[i];
         row.Shown = list[i].substr(common);
-        row.Output = output.Folder.empty() ? MicroDvdName(row.File)
-                                           : JoinPath(output.Folder, std::string(NamePart(MicroDvdName(row.File))));
+        row.Output = OutputFor(row.File, output);
         byOutput[row.Output].push_back(i);
     }
 
@@ -482,7 +496,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
             continue;
         std::vector<std::size_t> written;
         for (const std::size_t i : indexes)
-            if (ImportedFormat(list[i]))
+            if (ImportedFormat(list[i], output))
                 written.push_back(i);
         if (written.size() < 2)
             continue;

@@ -36,10 +36,21 @@ struct TRatePolicy {
     std::optional<double> Rate;
 };
 
-// Where the ".mDVD" files go.
+// The encoding the grid would show a table's texts in; the programs hand in
+// the guess they have (the core has no guesser of its own).
+using TEncodingGuesser = TEncoding (*)(const TSubLines& table, int count);
+
+// Where the output files go and what they are.
 struct TOutputPolicy {
     std::string Folder;  // empty: next to each file (Save's name, MicroDvdName)
     bool ReplaceExisting = false;  // false: a file whose output exists is skipped
+    // The type and its choices. A MicroDVD file is read in and written
+    // when the type is another; as MicroDVD it is left alone.
+    TWriteOptions Write;
+    // The texts' encoding for every file (--encoding); else each table's
+    // guess by Guess; else Windows-1250.
+    std::optional<TEncoding> Encoding;
+    TEncodingGuesser Guess = nullptr;
 };
 
 enum class TBatchResult {
@@ -66,12 +77,13 @@ struct TBatchRow {
     TBatchResult Result = TBatchResult::Cancelled;
     std::string Message;
     TImportOutcome Outcome = TImportOutcome::Cancelled;  // of the import, where it ran
-    std::string Output;  // the ".mDVD" name the file gives (written or not)
+    std::string Output;  // the name the file gives (written or not): ".mDVD", ".srt", ".vtt"
     std::string FilmNote;  // FilmLine of the film looked for; empty when none was
     std::vector<THeldMessage> Messages;  // every message of the file, in order
 };
 
-// The words of the report's Result column: "Saved", "Skipped: exists",
+// The words of the report's Result column: "Saved" ("Saved as SubRip",
+// "Saved as WebVTT" for those types), "Skipped: exists",
 // "Failed: <message>", "Not written: same name as <file>"...
 std::string ResultText(const TBatchRow& row);
 

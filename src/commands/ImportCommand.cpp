@@ -13,6 +13,7 @@
 #include "model/FormatFixed.h"
 #include "model/Paths.h"
 #include "model/SubTable.h"
+#include "model/TextLines.h"
 #include "recognize/Recognizer.h"
 
 namespace subtrak {
@@ -43,7 +44,17 @@ std::string ReadFailure(const std::string& fileName)
 namespace {
 
 // Everything after the open-file dialog, on the file it holds now.
-TImportResult ImportChosenFile()
+// The rate a MicroDVD file read in is taken at: the one its first line
+// names, without asking; else none, and the rate is asked for.
+std::optional<double> OwnRate(const std::string& fileName)
+{
+    TTextReader reader;
+    if (!reader.Open(fileName))
+        return std::nullopt;
+    return MicroDvdFileRate(reader);
+}
+
+TImportResult ImportChosenFile(TMicroDvdRead microDvd)
 {
     TCommandServices& ui = CommandServices();
     TImportResult result;
@@ -69,21 +80,34 @@ TImportResult ImportChosenFile()
     ui.EnableSave(false);
 
     std::string message = std::string("Recognized file format of subtitles: ") + format->Name;
-    if (!format->Import) {
+    TImporter importer = format->Import;
+    bool asksFrameRate = format->AsksFrameRate;
+    std::optional<double> own;
+    if (!importer) {
         MessageBox(message, "Recognition", TBoxKind::Information);
-        ShowStatus("Import for this format is not necessary.");
-        result.Outcome = TImportOutcome::NotNecessary;
-        return result;
-    }
-    message += ". Start import?";
-    if (!MessageBox(message, "Confirmation", TBoxKind::Question)) {
-        ShowStatus("Conversion unconfirmed.");
-        result.Outcome = TImportOutcome::Declined;
-        return result;
+        if (microDvd == TMicroDvdRead::LeaveAlone) {
+            ShowStatus("Import for this format is not necessary.");
+            result.Outcome = TImportOutcome::NotNecessary;
+            return result;
+        }
+        importer = ImportMicroDvd;
+        own = OwnRate(fileName);
+        asksFrameRate = !own;
+    } else {
+        message += ". Start import?";
+        if (!MessageBox(message, "Confirmation", TBoxKind::Question)) {
+            ShowStatus("Conversion unconfirmed.");
+            result.Outcome = TImportOutcome::Declined;
+            return result;
+        }
     }
 
     FpsNote.assign(1, '.');
-    if (format->AsksFrameRate) {
+    if (own) {
+        Fps = *own;
+        FpsNote = " (" + FormatFixed(Fps, 3) + " fps).";
+    }
+    if (asksFrameRate) {
         // The film is read before the dialog shows, once per import.
         if (ui.WantsFilmRate())
             ui.OfferFilmRate(fileName, ReadFilmBeside(fileName));
@@ -98,7 +122,7 @@ TImportResult ImportChosenFile()
         FpsNote = " (" + FormatFixed(Fps, 3) + " fps).";
     }
 
-    if (!ImportFile(format->Import, fileName)) {
+    if (!ImportFile(importer, fileName)) {
         result.Outcome = TImportOutcome::Failed;
         return result;
     }
@@ -115,17 +139,17 @@ TImportResult RunImportCommand()
     ShowStatus("");
     if (!CommandServices().RunOpenDialog(SubtitleFilter()))
         return {};
-    return ImportChosenFile();
+    return ImportChosenFile(TMicroDvdRead::LeaveAlone);
 }
 
-TImportResult RunImportCommandOn(const std::string& fileName)
+TImportResult RunImportCommandOn(const std::string& fileName, TMicroDvdRead microDvd)
 {
     ShowStatus("");
     CommandServices().SetFileName(fileName);
-    return ImportChosenFile();
+    return ImportChosenFile(microDvd);
 }
 
-bool SaveTableTo(const std::string& fileName)
+bool SaveTableTo(const std::string& fileName, const TSaveChoice& choice)
 {
     if (!SubFileName.empty() && SameFile(fileName, SubFileName)) {
         MessageBox("Not saved: " + fileName + " is the subtitle file itself; it would be replaced by its own "
@@ -133,7 +157,14 @@ bool SaveTableTo(const std::string& fileName)
                    "Save", TBoxKind::Error);
         return false;
     }
-    return SaveMicroDvd(fileName);
+    TWriteReport report;
+    if (!WriteSubtitles(fileName, TableSource(choice.Encoding), choice.Options, report)) {
+        ReportIoError();
+        return false;
+    }
+    const std::string notes = WriteNotes(report, choice.Encoding);
+    MessageBox("Saved as: " + fileName + (notes.empty() ? "" : "\r" + notes), "Successful", TBoxKind::Information);
+    return true;
 }
 
 bool RunSaveCommand()

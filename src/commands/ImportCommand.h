@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "export/SubtitleWriter.h"
 #include "importers/Formats.h"
 
 namespace subtrak {
@@ -40,7 +41,21 @@ TImportResult RunImportCommand();
 // by dropping it on the window): the open-file dialog is not run but
 // answered with `fileName`, and everything after it is as for a file chosen
 // there, a missing file's error boxes included.
-TImportResult RunImportCommandOn(const std::string& fileName);
+//
+// A MicroDVD file needs no import and is left alone, unless it is to be
+// written in another format: then it is read into the table (ImportMicroDvd)
+// after the same box, at the rate its first line "{1}{1}23.976" names, or
+// else at the rate asked for as for every format.
+enum class TMicroDvdRead { LeaveAlone, ReadIn };
+TImportResult RunImportCommandOn(const std::string& fileName, TMicroDvdRead microDvd = TMicroDvdRead::LeaveAlone);
+
+// What a save writes: the type with its choices, and the encoding the
+// table's texts are decoded from where they are written as UTF-8 (the one
+// the grid shows them in).
+struct TSaveChoice {
+    TWriteOptions Options;
+    TEncoding Encoding = TEncoding::Windows1250;
+};
 
 // The patterns of the save-file dialog: MicroDVD's usual extensions, and
 // every file.
@@ -59,7 +74,9 @@ bool RunSaveCommand();
 // too, SameFile): a SubRip file named "film.mDVD" would be replaced by its
 // own conversion. That is refused with an error box naming the file, and
 // nothing is written. Save, Save as and subtrak-convert's -o all write so.
-bool SaveTableTo(const std::string& fileName);
+// The box after a write adds what the writer had to change
+// (WriteNotes, export/SubtitleWriter.h) on lines of its own.
+bool SaveTableTo(const std::string& fileName, const TSaveChoice& choice = {});
 
 // "Save as": the save-file dialog, proposing the name Save would write, and
 // the same bytes written, atomically as Save writes them, to the name
