@@ -36,3 +36,14 @@ void SetCommandServices(TCommandServices* services)
 }
 
 }  // namespace subtrak
+
+#include "commands/ImportCommand.h"
+
+namespace subtrak {
+
+TCommandServices::TSaveAsAnswer TCommandServices::RunSaveAsDialog(const std::string& stem)
+{
+    return {RunSaveDialog(MicroDvdFilter, stem + OutputExtension(TOutputType::MicroDvd)), {}};
+}
+
+}  // namespace subtrak

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "export/SubtitleWriter.h"
+
 #include "commands/Film.h"
 #include "model/MessageServices.h"
 
@@ -30,6 +32,23 @@ public:
     // before an existing file is replaced, and returns the full name chosen,
     // or "" when cancelled. A program without a user has none: cancelled.
     virtual std::string RunSaveDialog(const std::string& /*filter*/, const std::string& /*proposed*/) { return {}; }
+
+    // Save as's dialog: the types MicroDVD, SubRip and WebVTT in a list,
+    // with the choices of each under it, in the folder of `stem` (the
+    // subtitle file's name without its extension) with the stem and the
+    // type's extension filled in. The name as chosen ("" when cancelled) and
+    // the type and choices taken. A window remembers them for the session;
+    // by default the save-file dialog with MicroDVD's patterns and choices.
+    struct TSaveAsAnswer {
+        std::string Name;
+        TWriteOptions Options;
+    };
+    virtual TSaveAsAnswer RunSaveAsDialog(const std::string& stem);
+
+    // The encoding the grid shows the texts in (its guess, or the user's
+    // choice), which the texts are decoded from where they are written as
+    // UTF-8. A program that shows no texts: Windows-1250.
+    virtual TEncoding TextEncoding() const { return TEncoding::Windows1250; }
 
     // Shows the frame-rate dialog modally; it sets Fps when closed with OK.
     // Returns false only where no rate can be asked for at all (a program

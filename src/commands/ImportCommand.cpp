@@ -12,6 +12,7 @@
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
 #include "model/Paths.h"
+#include "model/Strings.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
 #include "recognize/Recognizer.h"
@@ -177,25 +178,40 @@ bool RunSaveCommand()
     return true;
 }
 
+std::string NameOfType(const std::string& chosen, TOutputType type)
+{
+    const std::string extension = LowerCase(ExtensionPart(chosen));
+    if (OutputTypeOfName(chosen))
+        return chosen;
+    // MicroDVD's other extensions, which its list of patterns shows.
+    if (type == TOutputType::MicroDvd && (extension == ".sub" || extension == ".txt"))
+        return chosen;
+    if (extension == ".")
+        return chosen.substr(0, chosen.size() - 1) + OutputExtension(type);
+    return chosen + OutputExtension(type);
+}
+
 bool RunSaveAsCommand()
 {
     if (SubFileName.empty())
         return false;
     TCommandServices& ui = CommandServices();
-    std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(SubFileName));
+    TCommandServices::TSaveAsAnswer answer = ui.RunSaveAsDialog(std::string(WithoutExtension(SubFileName)));
+    std::string& chosen = answer.Name;
     if (chosen.empty())
         return false;
-    // A name typed without an extension gets the writer's, as Save's name
-    // does. The dialog asked only about the name as typed: the question is
-    // asked again about the name that is written.
-    if (ExtensionPart(chosen).empty()) {
-        chosen = MicroDvdName(chosen);
+    // The dialog asked only about the name as typed: the question is asked
+    // again about the name that is written.
+    if (const std::string named = NameOfType(chosen, answer.Options.Type); named != chosen) {
+        chosen = named;
         if (KindOfFile(chosen) != TFileKind::Missing &&
             !MessageBox("A file named \"" + std::string(NamePart(chosen)) + "\" already exists.\rDo you want to replace it?",
                         "Save as", TBoxKind::Question))
             return false;
     }
-    if (!SaveTableTo(chosen))
+    if (const std::optional<TOutputType> typed = OutputTypeOfName(chosen))
+        answer.Options.Type = *typed;
+    if (!SaveTableTo(chosen, {answer.Options, ui.TextEncoding()}))
         return false;
     ui.EnableSave(false);
     return true;

@@ -85,4 +85,13 @@ bool SaveTableTo(const std::string& fileName, const TSaveChoice& choice = {});
 // the table holds no import.
 bool RunSaveAsCommand();
 
+// The name Save as writes for a name chosen with a type: as chosen when its
+// extension names a type (which then is the type written) or, for
+// MicroDVD, is ".sub" or ".txt"; else with the type's extension appended,
+// also to a name with dots in it:
+//   'film.srt', MicroDVD -> 'film.srt' (written as SubRip);
+//   'Show.S01E01', SubRip -> 'Show.S01E01.srt'; 'film', WebVTT -> 'film.vtt';
+//   'film.', MicroDVD -> 'film.mDVD'; 'film.txt', MicroDVD -> 'film.txt'.
+std::string NameOfType(const std::string& chosen, TOutputType type);
+
 }  // namespace subtrak

@@ -441,5 +441,30 @@ TEST_F(ImportCommand, SaveAsAddsTheExtensionToANameWithoutOne)
     EXPECT_EQ(ReadFile(written), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
 }
 
+// The type follows an extension that names one; other names get the
+// chosen type's extension, also with dots in them.
+TEST_F(ImportCommand, SaveAsWritesTheTypeTheNameSays)
+{
+    const struct {
+        const char* Chosen;
+        TOutputType Type;
+        const char* Written;
+    } names[] = {
+        {"film.srt", TOutputType::MicroDvd, "film.srt"},   {"Show.S01E01", TOutputType::SubRip, "Show.S01E01.srt"},
+        {"film", TOutputType::WebVtt, "film.vtt"},         {"film.", TOutputType::MicroDvd, "film.mDVD"},
+        {"film.txt", TOutputType::MicroDvd, "film.txt"},   {"film.txt", TOutputType::SubRip, "film.txt.srt"},
+        {"a.b/film.VTT", TOutputType::SubRip, "a.b/film.VTT"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(NameOfType(n.Chosen, n.Type), n.Written) << n.Chosen;
+
+    Ui.FileChoices = {Dir.Write("film.srt", SubRipFile)};
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    Ui.SaveChoices = {(Dir.Path() / "copy.srt").string()};
+    ASSERT_TRUE(RunSaveAsCommand());
+    EXPECT_EQ(ReadFile((Dir.Path() / "copy.srt").string()).substr(0, 6), "\xEF\xBB\xBF" "1\r\n");
+}
+
 }  // namespace
 }  // namespace subtrak
