@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/iconbndl.h>
@@ -207,6 +208,63 @@ std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const st
     if (dialog.ShowModal() != wxID_OK)
         return {};
     return FileNameBytes(ChosenPath(dialog));
+}
+
+namespace {
+
+// The choices under Save as's type list, each checked as last time; only
+// those of the type chosen are taken.
+class TSaveChoicesHook final : public wxFileDialogCustomizeHook {
+public:
+    explicit TSaveChoicesHook(const TWriteOptions& options) : Options(options) {}
+
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        Utf8 = customizer.AddCheckBox("Texts in UTF-8 (MicroDVD)");
+        FillEnds = customizer.AddCheckBox("An end for every subtitle (MicroDVD)");
+        Bom = customizer.AddCheckBox("Byte-order mark (SubRip)");
+        Utf8->SetValue(Options.Utf8);
+        FillEnds->SetValue(Options.FillEnds);
+        Bom->SetValue(Options.ByteOrderMark);
+    }
+
+    void TransferDataFromCustomControls() override
+    {
+        Options.Utf8 = Utf8->GetValue();
+        Options.FillEnds = FillEnds->GetValue();
+        Options.ByteOrderMark = Bom->GetValue();
+    }
+
+    TWriteOptions Options;
+
+private:
+    wxFileDialogCheckBox* Utf8 = nullptr;
+    wxFileDialogCheckBox* FillEnds = nullptr;
+    wxFileDialogCheckBox* Bom = nullptr;
+};
+
+// The type list, in the order of TOutputType.
+constexpr TOutputType SaveTypes[] = {TOutputType::MicroDvd, TOutputType::SubRip, TOutputType::WebVtt};
+const char* const SaveAsFilter = "MicroDVD (*.mDVD;*.sub;*.txt)|*.mDVD;*.sub;*.txt|SubRip (*.srt)|*.srt|WebVTT (*.vtt)|*.vtt";
+
+}  // namespace
+
+TCommandServices::TSaveAsAnswer RunSaveAsFileDialog(wxWindow* parent, const std::string& stem,
+                                                    const TWriteOptions& last)
+{
+    const std::string proposed = stem + OutputExtension(last.Type);
+    wxFileDialog dialog(parent, "Save as", FileNameText(std::string(FolderName(proposed))),
+                        FileNameText(std::string(NamePart(proposed))), DialogPatterns(SaveAsFilter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(static_cast<int>(last.Type));
+    TSaveChoicesHook hook(last);
+    dialog.SetCustomizeHook(hook);
+    if (dialog.ShowModal() != wxID_OK)
+        return {{}, last};
+    TWriteOptions options = hook.Options;
+    const int index = dialog.GetFilterIndex();
+    options.Type = index >= 0 && index < static_cast<int>(std::size(SaveTypes)) ? SaveTypes[index] : last.Type;
+    return {FileNameBytes(ChosenPath(dialog)), options};
 }
 
 TForm1::TForm1()

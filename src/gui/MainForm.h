@@ -8,6 +8,8 @@
 
 #include <wx/frame.h>
 
+#include "commands/CommandServices.h"
+
 class wxArrayString;
 class wxButton;
 class wxChoice;
@@ -42,6 +44,10 @@ public:
 // name filled in, asking before an existing file is replaced. Returns the
 // full name chosen, as the file system spells it, or "" when cancelled.
 std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed);
+// Save as's dialog: MicroDVD, SubRip and WebVTT in its type list, the type
+// and choices of `last` chosen, the choices under the list.
+TCommandServices::TSaveAsAnswer RunSaveAsFileDialog(wxWindow* parent, const std::string& stem,
+                                                    const TWriteOptions& last);
 
 // The patterns of a "description|patterns|..." filter made to match in the
 // GTK file chooser as they do on the systems the subtitle files come from:

@@ -61,6 +61,21 @@ std::string TWxServices::RunSaveDialog(const std::string& filter, const std::str
     return Form1 ? RunSaveFileDialog(Form1.get(), DisplayText(filter), proposed) : std::string();
 }
 
+TCommandServices::TSaveAsAnswer TWxServices::RunSaveAsDialog(const std::string& stem)
+{
+    if (!Form1)
+        return {};
+    TSaveAsAnswer answer = RunSaveAsFileDialog(Form1.get(), stem, LastSave);
+    if (!answer.Name.empty())
+        LastSave = answer.Options;
+    return answer;
+}
+
+TEncoding TWxServices::TextEncoding() const
+{
+    return ChosenEncoding().value_or(DetectedEncoding());
+}
+
 bool TWxServices::ShowFpsDialog()
 {
     if (!Form2)

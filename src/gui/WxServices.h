@@ -32,6 +32,8 @@ public:
     std::string FileName() override;
     void SetFileName(const std::string& fileName) override;
     std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
+    TSaveAsAnswer RunSaveAsDialog(const std::string& stem) override;
+    TEncoding TextEncoding() const override;
     bool ShowFpsDialog() override;
     bool WantsFilmRate() const override { return true; }
     void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
@@ -44,6 +46,7 @@ public:
 private:
     wxWeakRef<TForm1> Form1;
     wxWeakRef<TForm2> Form2;
+    TWriteOptions LastSave;  // Save as's type and choices, for the session
 };
 
 }  // namespace subtrak
