@@ -10,7 +10,7 @@
 
 namespace subtrak {
 
-class TSubLines;
+class TSubTable;
 
 // The encoding of entries 1..count of `table`, decided for all the texts
 // together (a single short text says little about its code page):
@@ -29,14 +29,14 @@ class TSubLines;
 // - anything else (ASCII without a mark, no answer, an encoding the display
 //   does not decode): Windows-1250, the code page of older Czech and Slovak
 //   files.
-TEncoding GuessEncoding(const TSubLines& table, int count);
+TEncoding GuessEncoding(const TSubTable& table, int count);
 
 // EncodingName of GuessEncoding: the guess as a report of many files names
 // it ("UTF-8", "Windows-1250").
-std::string GuessedEncodingName(const TSubLines& table, int count);
+std::string GuessedEncodingName(const TSubTable& table, int count);
 
 // What uchardet alone answers for the texts of entries 1..count that are
 // not valid UTF-8 ("WINDOWS-1251", "" for no answer), for measuring it.
-std::string UchardetAnswer(const TSubLines& table, int count);
+std::string UchardetAnswer(const TSubTable& table, int count);
 
 }  // namespace subtrak

@@ -12,9 +12,7 @@
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
 #include "model/Paths.h"
-#include "model/Strings.h"
 #include "model/SubTable.h"
-#include "model/TextLines.h"
 #include "recognize/Recognizer.h"
 
 namespace subtrak {
@@ -45,175 +43,156 @@ std::string ReadFailure(const std::string& fileName)
 namespace {
 
 // Everything after the open-file dialog, on the file it holds now.
-// The rate a MicroDVD file read in is taken at: the one its first line
-// names, without asking; else none, and the rate is asked for.
-std::optional<double> OwnRate(const std::string& fileName)
+TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, double& fps)
 {
-    TTextReader reader;
-    if (!reader.Open(fileName))
-        return std::nullopt;
-    return MicroDvdFileRate(reader);
-}
-
-TImportResult ImportChosenFile(TMicroDvdRead microDvd)
-{
-    TCommandServices& ui = CommandServices();
+    TCommandServices& ui = context.Ui;
     TImportResult result;
     const std::string fileName = ui.FileName();
 
-    result.Format = RecognizeFormat(fileName);
+    const TRecognition recognition = RecognizeFile(fileName);
+    result.Format = recognition.Format;
     const TFormatInfo* format = FindFormat(result.Format);
     if (!format) {
-        MessageBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
+        if (recognition.ReadFailed)
+            ReportIoError(ui);
+        ui.ShowBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
         // A file that could not be read was not looked at at all: the
         // status says so and why, beside the boxes of an unknown format.
-        const std::string failure = ReadFailure(fileName);
-        ShowStatus(failure.empty() ? "Conversion unhatched." : "Conversion unhatched. (" + fileName + ": " + failure + ")");
-        result.Outcome = failure.empty() ? TImportOutcome::Unrecognized : TImportOutcome::Unreadable;
+        result.Reason = ReadFailure(fileName);
+        ui.SetStatusText(result.Reason.empty() ? "Conversion unhatched."
+                                               : "Conversion unhatched. (" + fileName + ": " + result.Reason + ")");
+        if (!result.Reason.empty()) {
+            result.Outcome = TImportOutcome::Unreadable;
+            result.Failure = TFailure::Unreadable;
+        } else {
+            result.Outcome = TImportOutcome::Unrecognized;
+            result.Failure = recognition.ReadFailed ? TFailure::Unreadable : TFailure::NotRecognized;
+        }
         return result;
     }
 
-    // The grid shows one blank row while nothing is imported; refreshing it
-    // also sets the success text and enables saving, both undone at once.
-    ResetSubLines();
-    ShowSubLines();
-    ShowStatus("");
-    ui.EnableSave(false);
+    // The grid shows one blank row while nothing is imported.
+    table.Reset();
+    ShowSubLines(ui, table);
+    ui.SetStatusText("");
+    ui.EnableSave(false, false);
 
     std::string message = std::string("Recognized file format of subtitles: ") + format->Name;
-    TImporter importer = format->Import;
-    bool asksFrameRate = format->AsksFrameRate;
-    std::optional<double> own;
-    if (!importer) {
-        MessageBox(message, "Recognition", TBoxKind::Information);
-        if (microDvd == TMicroDvdRead::LeaveAlone) {
-            ShowStatus("Import for this format is not necessary.");
-            result.Outcome = TImportOutcome::NotNecessary;
-            return result;
-        }
-        importer = ImportMicroDvd;
-        own = OwnRate(fileName);
-        asksFrameRate = !own;
-    } else {
-        message += ". Start import?";
-        if (!MessageBox(message, "Confirmation", TBoxKind::Question)) {
-            ShowStatus("Conversion unconfirmed.");
-            result.Outcome = TImportOutcome::Declined;
-            return result;
-        }
+    if (!format->Import) {
+        ui.ShowBox(message, "Recognition", TBoxKind::Information);
+        ui.SetStatusText("Import for this format is not necessary.");
+        result.Outcome = TImportOutcome::NotNecessary;
+        return result;
+    }
+    message += ". Start import?";
+    if (!ui.ShowBox(message, "Confirmation", TBoxKind::Question)) {
+        ui.SetStatusText("Conversion unconfirmed.");
+        result.Outcome = TImportOutcome::Declined;
+        return result;
     }
 
-    FpsNote.assign(1, '.');
-    if (own) {
-        Fps = *own;
-        FpsNote = " (" + FormatFixed(Fps, 3) + " fps).";
-    }
-    if (asksFrameRate) {
+    std::string note = ".";
+    if (format->AsksFrameRate) {
         // The film is read before the dialog shows, once per import.
-        if (ui.WantsFilmRate())
-            ui.OfferFilmRate(fileName, ReadFilmBeside(fileName));
+        if (ui.WantsFilmRate()) {
+            result.FilmLookedFor = true;
+            result.Film = ReadFilmBeside(fileName, context.Films, context.Listings);
+            ui.OfferFilmRate(fileName, result.Film);
+        }
         // The dialog comes back until the rate is a positive number; it is
         // shown at least once even when an earlier import left one.
         do {
-            if (!ui.ShowFpsDialog()) {
+            if (!ui.ShowFpsDialog(fps)) {
                 result.Outcome = TImportOutcome::NoFrameRate;
                 return result;
             }
-        } while (!(Fps > 0));
-        FpsNote = " (" + FormatFixed(Fps, 3) + " fps).";
+        } while (!(fps > 0));
+        result.RateFrom = ui.RateSource();
+        result.Rate = fps;
+        note = " (" + FormatFixed(fps, 3) + " fps).";
     }
 
-    if (!ImportFile(importer, fileName)) {
+    TImportTarget target(table, fps, ui);
+    const bool imported = ImportFile(format->Import, fileName, target);
+    result.Cut = table.Cut;
+    if (!imported) {
         result.Outcome = TImportOutcome::Failed;
+        result.Failure = target.Status == TRunStatus::IoError ? TFailure::Unreadable : TFailure::FormatError;
+        result.Reason = target.Report;
         return result;
     }
-    SubFileName = fileName;
-    ShowSubLines();
+    table.FileName = fileName;
+    ShowImportedTable(ui, table, note);
     result.Outcome = TImportOutcome::Imported;
     return result;
 }
 
 }  // namespace
 
-TImportResult RunImportCommand()
+TImportResult RunImportCommand(const TImportContext& context, TSubTable& table, double& fps)
 {
-    ShowStatus("");
-    if (!CommandServices().RunOpenDialog(SubtitleFilter()))
+    context.Ui.SetStatusText("");
+    if (!context.Ui.RunOpenDialog(SubtitleFilter()))
         return {};
-    return ImportChosenFile(TMicroDvdRead::LeaveAlone);
+    return ImportChosenFile(context, table, fps);
 }
 
-TImportResult RunImportCommandOn(const std::string& fileName, TMicroDvdRead microDvd)
+TImportResult RunImportCommandOn(const std::string& fileName, const TImportContext& context, TSubTable& table,
+                                 double& fps)
 {
-    ShowStatus("");
-    CommandServices().SetFileName(fileName);
-    return ImportChosenFile(microDvd);
+    context.Ui.SetStatusText("");
+    context.Ui.SetFileName(fileName);
+    return ImportChosenFile(context, table, fps);
 }
 
-bool SaveTableTo(const std::string& fileName, const TSaveChoice& choice)
+bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
+                 std::string* reason)
 {
-    if (!SubFileName.empty() && SameFile(fileName, SubFileName)) {
-        MessageBox("Not saved: " + fileName + " is the subtitle file itself; it would be replaced by its own "
-                   "conversion.",
-                   "Save", TBoxKind::Error);
+    if (!table.FileName.empty() && SameFile(fileName, table.FileName)) {
+        const std::string refusal = "Not saved: " + fileName +
+                                    " is the subtitle file itself; it would be replaced by its own conversion.";
+        messages.ShowBox(refusal, "Save", TBoxKind::Error);
+        if (reason)
+            *reason = refusal;
         return false;
     }
-    TWriteReport report;
-    if (!WriteSubtitles(fileName, TableSource(choice.Encoding), choice.Options, report)) {
-        ReportIoError();
+    if (SaveMicroDvd(table, fileName, messages))
+        return true;
+    if (reason)
+        *reason = IoErrorText;
+    return false;
+}
+
+bool RunSaveCommand(TCommandServices& ui, const TSubTable& table)
+{
+    if (table.FileName.empty())
         return false;
-    }
-    const std::string notes = WriteNotes(report, choice.Encoding);
-    MessageBox("Saved as: " + fileName + (notes.empty() ? "" : "\r" + notes), "Successful", TBoxKind::Information);
+    if (!SaveTableTo(table, MicroDvdName(table.FileName), ui))
+        return false;
+    ui.EnableSave(false, true);
     return true;
 }
 
-bool RunSaveCommand()
+bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table)
 {
-    if (SubFileName.empty())
+    if (table.FileName.empty())
         return false;
-    if (!SaveTableTo(MicroDvdName(SubFileName)))
-        return false;
-    CommandServices().EnableSave(false);
-    return true;
-}
-
-std::string NameOfType(const std::string& chosen, TOutputType type)
-{
-    const std::string extension = LowerCase(ExtensionPart(chosen));
-    if (OutputTypeOfName(chosen))
-        return chosen;
-    // MicroDVD's other extensions, which its list of patterns shows.
-    if (type == TOutputType::MicroDvd && (extension == ".sub" || extension == ".txt"))
-        return chosen;
-    if (extension == ".")
-        return chosen.substr(0, chosen.size() - 1) + OutputExtension(type);
-    return chosen + OutputExtension(type);
-}
-
-bool RunSaveAsCommand()
-{
-    if (SubFileName.empty())
-        return false;
-    TCommandServices& ui = CommandServices();
-    TCommandServices::TSaveAsAnswer answer = ui.RunSaveAsDialog(std::string(WithoutExtension(SubFileName)));
-    std::string& chosen = answer.Name;
+    std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(table.FileName));
     if (chosen.empty())
         return false;
-    // The dialog asked only about the name as typed: the question is asked
-    // again about the name that is written.
-    if (const std::string named = NameOfType(chosen, answer.Options.Type); named != chosen) {
-        chosen = named;
+    // A name typed without an extension gets the writer's, as Save's name
+    // does. The dialog asked only about the name as typed: the question is
+    // asked again about the name that is written.
+    if (ExtensionPart(chosen).empty()) {
+        chosen = MicroDvdName(chosen);
         if (KindOfFile(chosen) != TFileKind::Missing &&
-            !MessageBox("A file named \"" + std::string(NamePart(chosen)) + "\" already exists.\rDo you want to replace it?",
+            !ui.ShowBox("A file named \"" + std::string(NamePart(chosen)) + "\" already exists.\rDo you want to replace it?",
                         "Save as", TBoxKind::Question))
             return false;
     }
-    if (const std::optional<TOutputType> typed = OutputTypeOfName(chosen))
-        answer.Options.Type = *typed;
-    if (!SaveTableTo(chosen, {answer.Options, ui.TextEncoding()}))
+    if (!SaveTableTo(table, chosen, ui))
         return false;
-    ui.EnableSave(false);
+    ui.EnableSave(false, true);
     return true;
 }
 

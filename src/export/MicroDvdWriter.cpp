@@ -1,7 +1,6 @@
 #include "export/MicroDvdWriter.h"
 
 #include "export/SubtitleWriter.h"
-#include "model/MessageServices.h"
 #include "model/Paths.h"
 
 namespace subtrak {
@@ -11,26 +10,27 @@ std::string MicroDvdName(const std::string& fileName)
     return std::string(WithoutExtension(fileName)) + ".mDVD";
 }
 
-std::string MicroDvdText()
+// The texts' bytes are written as they stand, and frames need no rate: the
+// encoding and the rate are not asked.
+std::string MicroDvdText(const TSubTable& table)
 {
     TWriteReport report;
-    return SubtitleText(TableSource(TEncoding::Windows1250), TWriteOptions{}, report);
+    return SubtitleText(TableSource(table, 0, TEncoding::Windows1250), TWriteOptions{}, report);
 }
 
-bool WriteMicroDvd(const std::string& fileName)
+bool WriteMicroDvd(const TSubTable& table, const std::string& fileName)
 {
-    // The texts' bytes are written as they stand: their encoding is not asked.
     TWriteReport report;
-    return WriteSubtitles(fileName, TableSource(TEncoding::Windows1250), TWriteOptions{}, report);
+    return WriteSubtitles(fileName, TableSource(table, 0, TEncoding::Windows1250), TWriteOptions{}, report);
 }
 
-bool SaveMicroDvd(const std::string& fileName)
+bool SaveMicroDvd(const TSubTable& table, const std::string& fileName, TMessageServices& messages)
 {
-    if (!WriteMicroDvd(fileName)) {
-        ReportIoError();
+    if (!WriteMicroDvd(table, fileName)) {
+        ReportIoError(messages);
         return false;
     }
-    MessageBox("Saved as: " + fileName, "Successful", TBoxKind::Information);
+    messages.ShowBox("Saved as: " + fileName, "Successful", TBoxKind::Information);
     return true;
 }
 

@@ -326,9 +326,9 @@ std::string WriteNotes(const TWriteReport& report, TEncoding encoding)
     return notes;
 }
 
-TWriteSource TableSource(TEncoding encoding)
+TWriteSource TableSource(const TSubTable& table, double fps, TEncoding encoding)
 {
-    return {SubLines.First(SubLineCount), Fps, encoding};
+    return {table.First(table.Count), fps, encoding};
 }
 
 }  // namespace subtrak

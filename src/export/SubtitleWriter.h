@@ -82,8 +82,7 @@ bool WriteSubtitles(const std::string& fileName, const TWriteSource& source, con
 //   "3 bytes could not be read as Windows-1250."
 std::string WriteNotes(const TWriteReport& report, TEncoding encoding);
 
-// The table's entries 1..SubLineCount with its rate, for the writers, in
-// `encoding`.
-TWriteSource TableSource(TEncoding encoding);
+// The table's entries 1..Count at `fps`, for the writers, in `encoding`.
+TWriteSource TableSource(const TSubTable& table, double fps, TEncoding encoding);
 
 }  // namespace subtrak

@@ -102,9 +102,9 @@ private:
 
 }  // namespace
 
-bool ImportMicroDvd(TTextReader& reader)
+bool ImportMicroDvd(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TMicroDvdFormat>(reader);
+    return ImportWith<TMicroDvdFormat>(reader, target);
 }
 
 std::optional<double> MicroDvdFileRate(TTextReader& reader)

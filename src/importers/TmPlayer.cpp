@@ -58,7 +58,7 @@ public:
         }
 
         TClockTime from;
-        if (!ReadClockTime(time, from, Fps)) {
+        if (!run.TimeToFrame(time, from)) {
             run.FailFormat();
             return;
         }
@@ -72,9 +72,9 @@ public:
 
 }  // namespace
 
-bool ImportTmPlayer(TTextReader& reader)
+bool ImportTmPlayer(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TTmPlayerFormat>(reader);
+    return ImportWith<TTmPlayerFormat>(reader, target);
 }
 
 }  // namespace subtrak

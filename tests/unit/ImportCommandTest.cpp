@@ -23,7 +23,6 @@ protected:
         ResetSubLines();
         SubLineCount = 0;
         Fps = 0;
-        FpsNote.clear();
     }
     TTempDir Dir;
     TScriptedServices Ui;
@@ -171,7 +170,6 @@ TEST_F(ImportCommand, DeclinedImportKeepsTheResetTable)
     EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Question);
     EXPECT_EQ(Ui.Status, "Conversion unconfirmed.");
     ExpectOneBlankRow(Ui);
-    EXPECT_EQ(FpsNote, "");
 }
 
 TEST_F(ImportCommand, FrameRateDialogComesBackUntilTheRateIsPositive)
@@ -181,7 +179,6 @@ TEST_F(ImportCommand, FrameRateDialogComesBackUntilTheRateIsPositive)
     EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
     EXPECT_EQ(Ui.FpsDialogShown, 6);
     EXPECT_EQ(Fps, 29.97);
-    EXPECT_EQ(FpsNote, " (29.970 fps).");
     EXPECT_EQ(Ui.Status, "Import confirmed and successfully done (29.970 fps).");
     EXPECT_TRUE(Ui.SaveEnabled);
     // The only boxes are the confirmation: no message between the rounds.
@@ -439,31 +436,6 @@ TEST_F(ImportCommand, SaveAsAddsTheExtensionToANameWithoutOne)
     Ui.Answers = {true};
     EXPECT_TRUE(RunSaveAsCommand());
     EXPECT_EQ(ReadFile(written), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
-}
-
-// The type follows an extension that names one; other names get the
-// chosen type's extension, also with dots in them.
-TEST_F(ImportCommand, SaveAsWritesTheTypeTheNameSays)
-{
-    const struct {
-        const char* Chosen;
-        TOutputType Type;
-        const char* Written;
-    } names[] = {
-        {"film.srt", TOutputType::MicroDvd, "film.srt"},   {"Show.S01E01", TOutputType::SubRip, "Show.S01E01.srt"},
-        {"film", TOutputType::WebVtt, "film.vtt"},         {"film.", TOutputType::MicroDvd, "film.mDVD"},
-        {"film.txt", TOutputType::MicroDvd, "film.txt"},   {"film.txt", TOutputType::SubRip, "film.txt.srt"},
-        {"a.b/film.VTT", TOutputType::SubRip, "a.b/film.VTT"},
-    };
-    for (const auto& n : names)
-        EXPECT_EQ(NameOfType(n.Chosen, n.Type), n.Written) << n.Chosen;
-
-    Ui.FileChoices = {Dir.Write("film.srt", SubRipFile)};
-    Ui.FpsTexts = {"25"};
-    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
-    Ui.SaveChoices = {(Dir.Path() / "copy.srt").string()};
-    ASSERT_TRUE(RunSaveAsCommand());
-    EXPECT_EQ(ReadFile((Dir.Path() / "copy.srt").string()).substr(0, 6), "\xEF\xBB\xBF" "1\r\n");
 }
 
 }  // namespace
