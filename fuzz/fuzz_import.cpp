@@ -146,9 +146,15 @@ bool IsReadAgainBox(const TRecordedBox& box)
            box.Text.find(" breaks the SubRip layout.\rRead again by its time lines: ") != std::string::npos;
 }
 
+// An entry's end as the comparisons of tables write it: "-" when not set.
+std::string EndText(const TSubLine& entry)
+{
+    return entry.ToFrame ? FormatFixed(*entry.ToFrame, 3) : std::string("-");
+}
+
 bool IsResetEntry(const TSubLine& entry)
 {
-    return entry.FromFrame == -1 && entry.ToFrame == -1 && entry.Text.empty();
+    return entry.FromFrame == -1 && !entry.ToFrame && entry.Text.empty();
 }
 
 // A frame number as the writer puts it: digits with an optional "-", the
@@ -214,9 +220,9 @@ void CheckWrittenFile(const std::string& what)
         long double value = 0;
         FUZZ_CHECK(ParseFrameText(from, value) && SameFrame(value, entry.FromFrame),
                    where + ": start frame written as '" + from + "' for " + FormatFixed(entry.FromFrame, 3));
-        if (entry.ToFrame >= 0)
-            FUZZ_CHECK(ParseFrameText(to, value) && SameFrame(value, entry.ToFrame),
-                       where + ": end frame written as '" + to + "' for " + FormatFixed(entry.ToFrame, 3));
+        if (entry.ToFrame)
+            FUZZ_CHECK(ParseFrameText(to, value) && SameFrame(value, *entry.ToFrame),
+                       where + ": end frame written as '" + to + "' for " + FormatFixed(*entry.ToFrame, 3));
         else
             FUZZ_CHECK(to.empty(), where + ": an unset end frame was written as '" + to + "'");
         FUZZ_CHECK(text == entry.Text, where + ": text written differently");
@@ -267,7 +273,7 @@ std::string Outcome(bool imported)
     std::string all = imported ? "ok " : "failed ";
     all += std::to_string(SubLineCount) + "\n";
     for (int i = 1; i <= SubLineCount; ++i)
-        all += FormatFixed(SubLines[i].FromFrame, 3) + " " + FormatFixed(SubLines[i].ToFrame, 3) + " " +
+        all += FormatFixed(SubLines[i].FromFrame, 3) + " " + EndText(SubLines[i]) + " " +
                SubLines[i].Text + "\n";
     for (const TRecordedBox& box : ui.Boxes)
         all += box.Caption + ": " + box.Text + "\n";
@@ -328,7 +334,7 @@ std::string Outcomes(const std::string& bytes, bool linesOnly = false)
         all += Import(*format, bytes) ? " ok " : " failed ";
         all += std::to_string(SubLineCount) + "\n";
         for (int i = 1; i <= SubLineCount; ++i)
-            all += FormatFixed(SubLines[i].FromFrame, 3) + " " + FormatFixed(SubLines[i].ToFrame, 3) + " " +
+            all += FormatFixed(SubLines[i].FromFrame, 3) + " " + EndText(SubLines[i]) + " " +
                    SubLines[i].Text + "\n";
     }
     return all;

@@ -332,7 +332,7 @@ void PrintTable(const TFormatInfo& format, bool imported)
     for (int i = 1; i <= SubLineCount; ++i) {
         const TSubLine& entry = SubLines[i];
         const int length =
-            std::snprintf(number, sizeof number, "%d\t%.17g\t%.17g\t", i, entry.FromFrame, entry.ToFrame);
+            std::snprintf(number, sizeof number, "%d\t%.17g\t%.17g\t", i, entry.FromFrame, entry.ToFrame.value_or(-1));
         out.append(number, static_cast<std::size_t>(length));
         out += entry.Text;
         out += '\n';

@@ -37,8 +37,8 @@ void AppendLine(std::string& out, const TSubLine& entry)
     out += '{';
     AppendFrame(out, entry.FromFrame);
     out += "}{";
-    if (entry.ToFrame >= 0)
-        AppendFrame(out, entry.ToFrame);
+    if (entry.ToFrame)
+        AppendFrame(out, *entry.ToFrame);
     out += '}';
     out += entry.Text;
 }

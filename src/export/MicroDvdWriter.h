@@ -15,8 +15,8 @@ namespace subtrak {
 std::string MicroDvdName(const std::string& fileName);
 
 // All lines of the table (entries 1..SubLineCount with a text), CR LF after
-// each, e.g. '{63}{125}Hello|world' or '{100}{}Bye' (a negative end frame
-// leaves the second braces empty). Empty when no entry has a text.
+// each, e.g. '{63}{125}Hello|world' or '{100}{}Bye' (an end that is not set
+// leaves the second braces empty; a negative one is written as its number). Empty when no entry has a text.
 std::string MicroDvdText();
 
 // Writes the table to `fileName` and returns whether it worked, without any

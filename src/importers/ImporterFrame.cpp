@@ -72,7 +72,7 @@ void TImportRun::StoreStart(double from)
 {
     TSubLine& entry = Entry();
     entry.FromFrame = from;
-    entry.ToFrame = -1;
+    entry.ToFrame.reset();
     if (Entries > 1)
         PreviousEntry().ToFrame = from;
 }

@@ -64,7 +64,8 @@ public:
         ReadMpl2Line(line, read);
         TSubLine& entry = run.OpenEntry();
         entry.FromFrame = TenthsToFrame(read.Start);
-        entry.ToFrame = read.End.empty() ? -1 : TenthsToFrame(read.End);
+        if (!read.End.empty())
+            entry.ToFrame = TenthsToFrame(read.End);
         entry.Text = TrimSpaces(read.Text);
     }
 };

@@ -71,7 +71,7 @@ private:
             end = end.substr(0, blank - 1);
 
         if (run.StoreTimes(start, end) && run.Entry().ToFrame == 0)
-            run.Entry().ToFrame = -1;  // an end at frame 0 is taken for no end
+            run.Entry().ToFrame.reset();  // an end at frame 0 is taken for no end
     }
 
     TBlockCounter Block;
@@ -152,7 +152,7 @@ public:
             if (ReadTimeLine(line, arrow, from, to)) {
                 // Written whole: the entry may still hold what the reading
                 // by blocks put there. An end at frame 0 is taken for no end.
-                run.OpenEntry() = TSubLine{from, to == 0 ? -1 : to, {}};
+                run.OpenEntry() = TSubLine{from, to == 0 ? std::nullopt : std::optional<double>(to), {}};
                 ++TimeLines;
                 Part = TTimeLinePart::Text;
             } else {
@@ -229,7 +229,7 @@ bool ImportSubRip(TTextReader& reader)
     }
     // Entries the blocks filled beyond those read again are no subtitles.
     for (int i = SubLineCount + 1; i <= failedAt; ++i)
-        SubLines[i] = TSubLine{-1, -1, {}};
+        SubLines[i] = TSubLine{-1, std::nullopt, {}};
     if (read)
         MessageBox("Subtitle number " + std::to_string(failedAt) + " breaks the SubRip layout.\r" +
                        "Read again by its time lines: " + std::to_string(SubLineCount) + " subtitles, " +

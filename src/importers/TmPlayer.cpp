@@ -64,7 +64,7 @@ public:
         }
         TSubLine& entry = run.Entry();
         entry.FromFrame = from;
-        entry.ToFrame = -1;
+        entry.ToFrame.reset();
         entry.Text = TrimSpaces(MarkLineBreaks(text));
     }
 };

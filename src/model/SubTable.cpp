@@ -24,7 +24,7 @@ void ResetSubLines()
     for (int i = 1; i <= MaxSubLines; ++i) {
         TSubLine& entry = SubLines[i];
         entry.FromFrame = -1;
-        entry.ToFrame = -1;
+        entry.ToFrame.reset();
         entry.Text.clear();
         entry.Text.shrink_to_fit();
     }

@@ -5,15 +5,19 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace subtrak {
 
-// One subtitle. A frame number of exactly -1 means "not set"; texts are the
-// file's own bytes, the lines of a subtitle joined by "|".
+// One subtitle; texts are the file's own bytes, the lines of a subtitle
+// joined by "|". A start of exactly -1 is a blank entry's. The end has a
+// marker of its own for "not set" (a subtitle that stays until the next one,
+// or a blank entry): every frame number, -1 included, can come from a time
+// ('-00:00:00,040' at 25 fps), and such an end is a real one.
 struct TSubLine {
     double FromFrame = 0;
-    double ToFrame = 0;
+    std::optional<double> ToFrame = 0.0;
     std::string Text;
 };
 
@@ -61,7 +65,7 @@ extern std::string FpsNote;  // tail of the success message: "." or " (25.000 fp
 // writes next to this file and nowhere else.
 extern std::string SubFileName;
 
-// Blanks every entry (-1, -1, empty) and leaves one blank entry in use:
+// Blanks every entry (start -1, no end, empty) and leaves one blank entry in use:
 // SubLineCount becomes 1, so the grid shows one empty row until an import
 // has filled the table. SubFileName, Marked and Cut are cleared: the blank
 // table comes from no file. Fps and FpsNote are left alone.
