@@ -61,8 +61,12 @@ public:
     void GridSetRowCount(int) override {}
     void GridSetCell(int, int, const std::string&) override {}
     void GridFitColumns() override {}
+    // The watch the program's saves tell of their temporary files.
+    void SetTemporaryFiles(TTemporaryFileWatch* watch) { Temporaries = watch; }
+    TTemporaryFileWatch* TemporaryFiles() override { return Temporaries; }
 
 private:
+    TTemporaryFileWatch* Temporaries = nullptr;
     std::optional<double> Rate;
     TRateSource Source;
     std::string File;

@@ -551,7 +551,7 @@ int ConvertFiles(const TOptions& options, TConsoleServices& console)
         Write(stdout, csv);
         return report.Status;
     }
-    TReplacingFile file;
+    TReplacingFile file(console.TemporaryFiles());
     if (!file.Open(*options.Report) || !file.Write(csv) || !file.Commit()) {
         TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write the report " + *options.Report);
         return WorseStatus(report.Status, ExitFailed);
@@ -604,6 +604,9 @@ int Run(int argc, char** argv)
     // A guess is one answer line per file: of the import's messages, only
     // the errors are worth a script's reading.
     console.SetOnlyErrors(options.Mode == TMode::EncodingGuess);
+    // Ctrl+C or a signal during a save leaves no temporary file behind.
+    TInterruptCleanup interrupts;
+    console.SetTemporaryFiles(&interrupts);
     int status = ExitSuccess;
     if (options.Mode == TMode::Convert) {
         status = ConvertFiles(options, console);

@@ -66,7 +66,13 @@ private:
 // messages never reach these services: each file's are held.
 class TBatchServices final : public TCommandServices {
 public:
-    explicit TBatchServices(const TRatePolicy& policy) : Policy(policy) {}
+    // `temporaries`: where the saves of the run tell of their temporary
+    // files, as the services that started the run would have them told.
+    TBatchServices(const TRatePolicy& policy, TTemporaryFileWatch* temporaries)
+        : Policy(policy), Temporaries(temporaries)
+    {
+    }
+    TTemporaryFileWatch* TemporaryFiles() override { return Temporaries; }
 
     // Before each file: the rate and the film start from the policy again.
     void StartFile()
@@ -112,6 +118,7 @@ public:
 
 private:
     const TRatePolicy& Policy;
+    TTemporaryFileWatch* Temporaries;
     std::optional<double> Rate;
     std::string RateText;
     std::string FilmNote;
@@ -470,7 +477,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
 
     const TSavedState saved;
     TFolderListings listings;
-    TBatchServices services(rate);
+    TBatchServices services(rate, CommandServices().TemporaryFiles());
     SetCommandServices(&services);
 
     // Two files that share an output name are both left unwritten, but only

@@ -133,7 +133,7 @@ bool SaveTableTo(const std::string& fileName)
                    "Save", TBoxKind::Error);
         return false;
     }
-    return SaveMicroDvd(fileName);
+    return SaveMicroDvd(fileName, CommandServices().TemporaryFiles());
 }
 
 bool RunSaveCommand()

@@ -86,15 +86,15 @@ std::string MicroDvdText()
     return text;
 }
 
-bool WriteMicroDvd(const std::string& fileName)
+bool WriteMicroDvd(const std::string& fileName, TTemporaryFileWatch* watch)
 {
-    TReplacingFile out;
+    TReplacingFile out(watch);
     return out.Open(fileName) && WriteTable(out) && out.Commit();
 }
 
-bool SaveMicroDvd(const std::string& fileName)
+bool SaveMicroDvd(const std::string& fileName, TTemporaryFileWatch* watch)
 {
-    if (!WriteMicroDvd(fileName)) {
+    if (!WriteMicroDvd(fileName, watch)) {
         ReportIoError();
         return false;
     }

@@ -6,6 +6,8 @@
 
 namespace subtrak {
 
+class TTemporaryFileWatch;
+
 // The name of the output: the extension of the final path component (from
 // its last ".") replaced by ".mDVD", or ".mDVD" appended when it has none:
 // '/subs/film.en.srt' -> '/subs/film.en.mDVD', '/my.subs/film' ->
@@ -25,10 +27,11 @@ std::string MicroDvdText();
 // name at the end, and removed again on any failure, so an existing file of
 // that name is never left half-written. A name that stands for something
 // other than a regular file (a device, a FIFO) is written in place.
-bool WriteMicroDvd(const std::string& fileName);
+// A watch, when given, is told of the temporary file (model/FileAccess.h).
+bool WriteMicroDvd(const std::string& fileName, TTemporaryFileWatch* watch = nullptr);
 
 // WriteMicroDvd with the user told: "Saved as: <name>" captioned
 // "Successful" on success, the I/O error box otherwise. Returns success.
-bool SaveMicroDvd(const std::string& fileName);
+bool SaveMicroDvd(const std::string& fileName, TTemporaryFileWatch* watch = nullptr);
 
 }  // namespace subtrak
