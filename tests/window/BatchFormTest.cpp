@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -122,6 +123,15 @@ TEST_F(BatchFormTest, FolderRunFillsTheReportAndWritesTheFiles)
     const std::string csv = ReadFile(csvName);
     EXPECT_TRUE(csv.starts_with("File,Format,Rate,Subtitles,Encoding,Result")) << csv.substr(0, 80);
     EXPECT_NE(csv.find("extra/e3.srt"), std::string::npos);
+    // Copy report puts the tab-separated text on the clipboard.
+    Click(form.ButtonCopy);
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject copied;
+        const bool got = wxTheClipboard->GetData(copied);
+        wxTheClipboard->Close();
+        if (got)
+            EXPECT_EQ(copied.GetText(), form.ReportText());
+    }
 
     // A row's messages, in full, below the table.
     form.ListReport->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
