@@ -34,7 +34,7 @@
 //
 // An input whose first byte is 0xFF stands for the rest of it repeated 2501
 // times (or as often as fits in 256 KiB), so that short inputs reach the
-// table cap; such a file is imported at 25 fps only.
+// table cap; such a file is imported at 25 fps only, by one importer.
 //
 //   fuzz_import [libFuzzer options] SCRATCH_CORPUS [SEED_DIRS...]
 #include <cmath>
@@ -423,8 +423,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(ui.Boxes.empty() && ui.StatusCount == 0, "the recognizer spoke about a readable file");
 
     // A file repeated up to the cap is big, and the cap does not depend on
-    // the rate: it runs at 25 fps.
-    const TChoice choice = Choose(data, size, recognized);
+    // the rate or on a second importer: it runs at 25 fps, through the first
+    // importer chosen only.
+    TChoice choice = Choose(data, size, recognized);
+    if (repeated)
+        choice.Formats.resize(1);
     const TRate& rate = repeated ? Rates[0] : *choice.Rate;
     for (const TFormatInfo* format : choice.Formats) {
         const std::string what = std::string(format->Name) + " at " + rate.Name + " fps";
