@@ -129,8 +129,9 @@ TEST_F(BatchFormTest, FolderRunFillsTheReportAndWritesTheFiles)
         wxTextDataObject copied;
         const bool got = wxTheClipboard->GetData(copied);
         wxTheClipboard->Close();
-        if (got)
+        if (got) {
             EXPECT_EQ(copied.GetText(), form.ReportText());
+        }
     }
 
     // A row's messages, in full, below the table.
