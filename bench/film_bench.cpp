@@ -45,14 +45,14 @@ public:
     bool RunOpenDialog(const std::string&) override { return false; }
     std::string FileName() override { return File; }
     void SetFileName(const std::string& fileName) override { File = fileName; }
-    bool ShowFpsDialog() override
+    bool ShowFpsDialog(double& fps) override
     {
-        Fps = InputFps;
+        fps = InputFps;
         return true;
     }
     bool WantsFilmRate() const override { return Films; }
     void OfferFilmRate(const std::string&, const TFilmReading& film) override { Offers += film.Rate ? 1 : 0; }
-    void EnableSave(bool) override {}
+    void EnableSave(bool, bool) override {}
     bool HasGrid() const override { return false; }
     void GridSetRowCount(int) override {}
     void GridSetCell(int, int, const std::string&) override {}
@@ -77,8 +77,6 @@ struct TFilms {
 
     TFilms()
     {
-        SetFilmReader(&Reader);
-        SetCommandServices(&Services);
         std::filesystem::create_directory(WithFilm);
         std::filesystem::create_directory(WithoutFilm);
         for (const char* extension : {"mkv", "mp4", "avi"}) {
@@ -99,8 +97,6 @@ struct TFilms {
     }
     ~TFilms()
     {
-        SetCommandServices(nullptr);
-        SetFilmReader(nullptr);
         RemoveFolder(Folder);
     }
     TFilms(const TFilms&) = delete;
@@ -138,7 +134,7 @@ void ImportSubRip(benchmark::State& state, TImportCase which)
         (which == TImportCase::FilmBeside ? films.WithFilm : films.WithoutFilm) + "/film.en.srt";
     for (auto _ : state) {
         films.Services.Offers = 0;
-        if (RunImportCommandOn(subtitles).Outcome != TImportOutcome::Imported || SubLineCount != InputSubtitles)
+        if (RunImportCommandOn(subtitles, {films.Services, films.Reader}, SubLines, Fps).Outcome != TImportOutcome::Imported || SubLineCount != InputSubtitles)
             Fail("the import of " + subtitles + " failed");
         if (films.Services.Offers != (which == TImportCase::FilmBeside ? 1 : 0))
             Fail("the film was not offered as it should be");

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "model/MessageServices.h"
+#include "model/SubTable.h"
+
 namespace subtrak {
 
 class TTemporaryFileWatch;
@@ -16,10 +19,11 @@ class TTemporaryFileWatch;
 // 'C:\my.subs\film.mDVD' and 'C:film' -> 'C:film.mDVD'.
 std::string MicroDvdName(const std::string& fileName);
 
-// All lines of the table (entries 1..SubLineCount with a text), CR LF after
-// each, e.g. '{63}{125}Hello|world' or '{100}{}Bye' (an end that is not set
-// leaves the second braces empty; a negative one is written as its number). Empty when no entry has a text.
-std::string MicroDvdText();
+// All lines of the table (entries 1..Count with a text), CR LF after each,
+// e.g. '{63}{125}Hello|world' or '{100}{}Bye' (an end that is not set leaves
+// the second braces empty; a negative one is written as its number). Empty
+// when no entry has a text.
+std::string MicroDvdText(const TSubTable& table);
 
 // Writes the table to `fileName` and returns whether it worked, without any
 // message. The file is replaced only after it was written completely: the
@@ -28,10 +32,12 @@ std::string MicroDvdText();
 // that name is never left half-written. A name that stands for something
 // other than a regular file (a device, a FIFO) is written in place.
 // A watch, when given, is told of the temporary file (model/FileAccess.h).
-bool WriteMicroDvd(const std::string& fileName, TTemporaryFileWatch* watch = nullptr);
+bool WriteMicroDvd(const TSubTable& table, const std::string& fileName, TTemporaryFileWatch* watch = nullptr);
 
-// WriteMicroDvd with the user told: "Saved as: <name>" captioned
-// "Successful" on success, the I/O error box otherwise. Returns success.
-bool SaveMicroDvd(const std::string& fileName, TTemporaryFileWatch* watch = nullptr);
+// WriteMicroDvd with the user told through `messages`: "Saved as: <name>"
+// captioned "Successful" on success, the I/O error box otherwise. Returns
+// success.
+bool SaveMicroDvd(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
+                  TTemporaryFileWatch* watch = nullptr);
 
 }  // namespace subtrak

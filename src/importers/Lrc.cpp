@@ -172,7 +172,7 @@ public:
             TSubLine* entry = run.OpenEntryUnderCap();
             if (!entry)
                 return;  // the cap, within the line too
-            entry->FromFrame = std::nearbyint((seconds - OffsetSeconds) * Fps);
+            entry->FromFrame = std::nearbyint((seconds - OffsetSeconds) * run.Fps());
             entry->Text = text;
         }
     }
@@ -185,7 +185,7 @@ public:
         std::vector<TSubLine> entries;
         entries.reserve(static_cast<std::size_t>(count));
         for (int i = 1; i <= count; ++i)
-            entries.push_back(std::move(SubLines[i]));
+            entries.push_back(std::move(run.Table()[i]));
         // A time that is no number (an offset beyond a double's range) sorts
         // last, so that the order stays a strict one.
         std::stable_sort(entries.begin(), entries.end(), [](const TSubLine& a, const TSubLine& b) {
@@ -194,7 +194,7 @@ public:
         for (std::size_t i = 0; i < entries.size(); ++i) {
             entries[i].ToFrame =
                 i + 1 < entries.size() ? std::optional<double>(entries[i + 1].FromFrame) : std::nullopt;
-            SubLines[static_cast<int>(i) + 1] = std::move(entries[i]);
+            run.Table()[static_cast<int>(i) + 1] = std::move(entries[i]);
         }
     }
 
@@ -210,16 +210,16 @@ bool IsLrcLineWithText(std::string_view line)
     return ReadStampLine(line, stamps) && !stamps.Text.empty();
 }
 
-bool ImportLrc(TTextReader& reader)
+bool ImportLrc(TTextReader& reader, TImportTarget& target)
 {
     TLrcFormat format;
-    const bool imported = RunImport(reader, format);
+    const bool imported = RunImport(reader, format, target);
     // Left out without a word, they would be lyrics missing unnoticed.
     if (imported && format.LeftOut > 0)
-        MessageBox(std::to_string(format.LeftOut) + (format.LeftOut == 1 ? " line" : " lines") +
-                       " left out: the time stamps do not read.\rThe first, at line " +
-                       std::to_string(format.FirstLeftOutNumber) + ": " + format.FirstLeftOut,
-                   "Import", TBoxKind::Information);
+        target.Messages.ShowBox(std::to_string(format.LeftOut) + (format.LeftOut == 1 ? " line" : " lines") +
+                                    " left out: the time stamps do not read.\rThe first, at line " +
+                                    std::to_string(format.FirstLeftOutNumber) + ": " + format.FirstLeftOut,
+                                "Import", TBoxKind::Information);
     return imported;
 }
 

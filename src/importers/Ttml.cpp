@@ -98,7 +98,7 @@ struct TTimeBase {
     double TickRate = 1;
 };
 
-TTimeBase ReadTimeBase(const char** attributes)
+TTimeBase ReadTimeBase(const char** attributes, double fps)
 {
     const std::optional<double> frameRate = ReadParameter(FindAttribute(attributes, "frameRate"));
     const std::optional<double> subFrameRate = ReadParameter(FindAttribute(attributes, "subFrameRate"));
@@ -122,7 +122,7 @@ TTimeBase ReadTimeBase(const char** attributes)
     TTimeBase base;
     // The application defines the frame rate where the document does not:
     // ours is the film's, just given.
-    base.FrameRate = frameRate.value_or(Fps) * numerator / denominator;
+    base.FrameRate = frameRate.value_or(fps) * numerator / denominator;
     base.SubFrameRate = subFrameRate.value_or(1);
     base.TickRate = tickRate ? *tickRate : frameRate ? base.FrameRate * base.SubFrameRate : 1;
     return base;
@@ -289,21 +289,21 @@ public:
 
     // One line that names the cause and where it stands: a batch of files
     // shows a failure by its report's first line.
-    void ReportFormatError(const TImportRun&) override
+    void ReportFormatError(const TImportRun& run) override
     {
         const std::string at = "At line number " + std::to_string(ErrorLine) + ": ";
         switch (Failure) {
         case TTtmlFailure::Xml:
-            ReportInvalidFormat(at + ErrorText);
+            ReportInvalidFormat(run.ImportTarget(), at + ErrorText);
             break;
         case TTtmlFailure::Root:
-            ReportInvalidFormat(at + "root element is not tt in a TTML namespace");
+            ReportInvalidFormat(run.ImportTarget(), at + "root element is not tt in a TTML namespace");
             break;
         case TTtmlFailure::Doctype:
-            ReportInvalidFormat(at + "a document type declaration (<!DOCTYPE>), which TTML does not use");
+            ReportInvalidFormat(run.ImportTarget(), at + "a document type declaration (<!DOCTYPE>), which TTML does not use");
             break;
         case TTtmlFailure::Time:
-            ReportInvalidFormat("Subtitle number " + std::to_string(ErrorSubtitle) + ": " + ErrorText +
+            ReportInvalidFormat(run.ImportTarget(), "Subtitle number " + std::to_string(ErrorSubtitle) + ": " + ErrorText +
                                 " at line " + std::to_string(ErrorLine) + " is no time expression");
             break;
         case TTtmlFailure::None:
@@ -397,7 +397,7 @@ private:
             Refuse(TTtmlFailure::Root);
             return;
         }
-        Base = ReadTimeBase(attributes);
+        Base = ReadTimeBase(attributes, Run->Fps());
         if (const char* space = FindSpace(attributes))
             element.Space = std::string_view(space) == "preserve" ? TWhiteSpace::Preserve : TWhiteSpace::Default;
         Open.push_back(std::move(element));
@@ -490,7 +490,7 @@ private:
         }
         p.HasEntry = true;
         if (p.Fault) {
-            ShowStatus("Invalid time expression: \"" + FaultValue(p.Fault->Attribute) + "\"");
+            Run->Messages().SetStatusText("Invalid time expression: \"" + FaultValue(p.Fault->Attribute) + "\"");
             Failure = TTtmlFailure::Time;
             ErrorSubtitle = Run->EntryCount();
             ErrorText = p.Fault->Attribute;
@@ -501,9 +501,9 @@ private:
         }
         p.CollectsText = true;
         SubtitleSpace = p.Space;
-        entry->FromFrame = std::nearbyint(p.Interval.Begin * Fps);
+        entry->FromFrame = std::nearbyint(p.Interval.Begin * Run->Fps());
         entry->ToFrame =
-            p.Interval.End ? std::optional<double>(std::nearbyint(*p.Interval.End * Fps)) : std::nullopt;
+            p.Interval.End ? std::optional<double>(std::nearbyint(*p.Interval.End * Run->Fps())) : std::nullopt;
         Lines.assign(1, std::string());
     }
 
@@ -614,9 +614,9 @@ bool DeclaresTtmlNamespace(std::string_view line)
     return false;
 }
 
-bool ImportTtml(TTextReader& reader)
+bool ImportTtml(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TTtmlFormat>(reader);
+    return ImportWith<TTtmlFormat>(reader, target);
 }
 
 }  // namespace subtrak
