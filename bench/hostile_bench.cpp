@@ -355,7 +355,7 @@ void RegisterTtmlRuns()
             doc += "</p></body></tt>";
             const TFile file = MakeWholeFile("ttml-spans-" + std::to_string(spans), doc, 0);
             Measure(state, file, [&] {
-                return Imports(ImportTtml, file) && SubLineCount == 1 && SubLines[1].Text.size() == 2 * spans - 1;
+                return Imports(ImportTtml, file) && Table.Count == 1 && Table[1].Text.size() == 2 * static_cast<std::size_t>(spans) - 1;
             });
         });
     }
@@ -370,7 +370,7 @@ void RegisterTtmlRuns()
             doc += "</div>";
         doc += "</body></tt>";
         const TFile file = MakeWholeFile("ttml-divs", doc, 0);
-        Measure(state, file, [&] { return Imports(ImportTtml, file) && SubLineCount == 2500; });
+        Measure(state, file, [&] { return Imports(ImportTtml, file) && Table.Count == 2500; });
     });
     Register("Import/ttml_dtd_entity/3M", [=](benchmark::State& state) {
         std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE tt [<!ENTITY e \"" + std::string(290, 'x') +
@@ -379,7 +379,7 @@ void RegisterTtmlRuns()
             doc += "&e;";
         doc += "</p></body></tt>";
         const TFile file = MakeWholeFile("ttml-dtd", doc, 0);
-        Measure(state, file, [&] { return !Imports(ImportTtml, file) && SubLineCount == 0; });
+        Measure(state, file, [&] { return !Imports(ImportTtml, file) && Table.Count == 0; });
     });
 }
 
