@@ -5,7 +5,11 @@
 //     (here each format's own small sample, CR-ended, over and over);
 //   - a line of 12.5 and 50 MB full of line-break markers, tags, brace groups
 //     and entities, as a text line of each format, so that every importer
-//     cleans it.
+//     cleans it;
+//   - TTML nested deep: 100,000 and 200,000 spans one inside the other, each
+//     with text; 2500 p under 100,000 nested divs; a DTD whose 290-byte
+//     entity is used 3,000,000 times (the document is refused at its
+//     DOCTYPE, before any entity is declared).
 // Each run happens in a child process so that its peak resident memory can
 // be read with getrusage, apart from the other runs. Time should grow in
 // proportion to the size (MB/s about equal for both sizes) and memory stay
@@ -109,6 +113,23 @@ TFile MakeFile(const std::string& name, std::string_view head, std::string_view 
     file.LongestLine = lineOfBody ? written - static_cast<std::int64_t>(head.size() + tail.size())
                                   : static_cast<std::int64_t>(body.size());
     made[name] = file;
+    return file;
+}
+
+// A file of exactly `content`.
+TFile MakeWholeFile(const std::string& name, const std::string& content, std::int64_t longestLine)
+{
+    TFile file;
+    file.Path = (Scratch().Root / name).string();
+    std::ofstream out(file.Path, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", file.Path.c_str());
+        std::exit(1);
+    }
+    file.Size = static_cast<std::int64_t>(content.size());
+    file.LongestLine = longestLine;
     return file;
 }
 
@@ -320,9 +341,52 @@ void RegisterImporterRuns()
     }
 }
 
+// TTML whose elements nest deep: time must stay in proportion to the size.
+void RegisterTtmlRuns()
+{
+    const std::string root = "<tt xmlns=\"http://www.w3.org/ns/ttml\"><body>";
+    for (const int spans : {100000, 200000}) {
+        Register("Import/ttml_nested_spans/" + std::to_string(spans / 1000) + "k", [=](benchmark::State& state) {
+            std::string doc = root + "<p begin=\"1s\">";
+            for (int i = 0; i < spans; ++i)
+                doc += "<span>w ";
+            for (int i = 0; i < spans; ++i)
+                doc += "</span>";
+            doc += "</p></body></tt>";
+            const TFile file = MakeWholeFile("ttml-spans-" + std::to_string(spans), doc, 0);
+            Measure(state, file, [&] {
+                return Imports(ImportTtml, file) && Table.Count == 1 && Table[1].Text.size() == 2 * static_cast<std::size_t>(spans) - 1;
+            });
+        });
+    }
+    Register("Import/ttml_p_under_deep_divs/100k_2500", [=](benchmark::State& state) {
+        constexpr int Divs = 100000;
+        std::string doc = root;
+        for (int i = 0; i < Divs; ++i)
+            doc += "<div begin=\"0s\">";
+        for (int i = 0; i < 2500; ++i)
+            doc += "<p begin=\"" + std::to_string(i) + "s\" dur=\"1s\">Line</p>\n";
+        for (int i = 0; i < Divs; ++i)
+            doc += "</div>";
+        doc += "</body></tt>";
+        const TFile file = MakeWholeFile("ttml-divs", doc, 0);
+        Measure(state, file, [&] { return Imports(ImportTtml, file) && Table.Count == 2500; });
+    });
+    Register("Import/ttml_dtd_entity/3M", [=](benchmark::State& state) {
+        std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE tt [<!ENTITY e \"" + std::string(290, 'x') +
+                          "\">]>\n" + root + "<p>";
+        for (int i = 0; i < 3000000; ++i)
+            doc += "&e;";
+        doc += "</p></body></tt>";
+        const TFile file = MakeWholeFile("ttml-dtd", doc, 0);
+        Measure(state, file, [&] { return !Imports(ImportTtml, file) && Table.Count == 0; });
+    });
+}
+
 const bool Registered = [] {
     RegisterRecognizerRuns();
     RegisterImporterRuns();
+    RegisterTtmlRuns();
     return true;
 }();
 

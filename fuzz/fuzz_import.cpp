@@ -1,16 +1,23 @@
-// Fuzz target: arbitrary bytes through the recognizer, every importer of the
-// format table (up to its last code) at several frame rates, and the
-// MicroDVD writer. The bytes are read from memory where the importer allows
-// it; the recognizer reads them from a file as well.
+// Fuzz target: arbitrary bytes through the recognizer, the importers of the
+// format table at several frame rates, and the MicroDVD writer. The bytes
+// are read from memory where the importer allows it; the recognizer reads
+// them from a file as well.
+//
+// Each input runs the importer of the format the recognizer finds in it and
+// one more that the input chooses, at a rate it chooses, both by its last
+// byte (see TChoice): a run takes a millisecond or two instead of running
+// all fourteen importers at three rates, and the fuzzer still steers every
+// importer, as a seed file of a format feeds that format's importer first.
 //
 // Beyond "no crash" it checks, after every import:
 // - SubLineCount stays within 0..2500;
-// - every entry above SubLineCount still holds the reset values (-1, -1, ""):
-//   nothing outside the entries in use was written;
+// - every entry above SubLineCount still holds the reset values (-1, no
+//   end, ""): nothing outside the entries in use was written;
 // - a failed import showed exactly one report (caption "Invalid format" or
 //   "I/O Error"); a successful one showed nothing, or the "Import" box of a
 //   SubRip file read again by its time lines (naming the entries made), or
-//   the "Import" box of a file cut at 2500 subtitles, or those two in order;
+//   the "Import" box of a file cut at 2500 subtitles, or those two in order,
+//   or (LRC) the cap's box and then the box that counts the lines left out;
 // - SubRip's second reading never runs when the reading by blocks succeeded:
 //   the import is then that reading's to the byte (table, boxes, status
 //   texts), as it is when the second reading found no time line; otherwise
@@ -21,13 +28,13 @@
 // - the recognizer gives the same code from the file and from memory, and
 //   only codes of the table;
 // - UTF-16 reads as its UTF-8 twin: valid UTF-8 input, encoded as UTF-16
-//   with a mark, gives the same code and the same tables at 25 fps; and an
-//   input in UTF-16 big-endian (FE FF first) gives what its byte-swapped
-//   little-endian twin gives, whatever its units hold.
+//   with a mark, gives the same code and the same tables at 25 fps with the
+//   importers run; and an input in UTF-16 big-endian (FE FF first) gives
+//   what its byte-swapped little-endian twin gives, whatever its units hold.
 //
 // An input whose first byte is 0xFF stands for the rest of it repeated 2501
 // times (or as often as fits in 256 KiB), so that short inputs reach the
-// table cap; such a file is imported at 25 fps only.
+// table cap; such a file is imported at 25 fps only, by one importer.
 //
 //   fuzz_import [libFuzzer options] SCRATCH_CORPUS [SEED_DIRS...]
 #include <cmath>
@@ -40,6 +47,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "../tests/common/Utf16Twin.h"
@@ -166,9 +174,21 @@ bool IsReadAgainBox(const TRecordedBox& box)
            box.Text.find(" breaks the SubRip layout.\rRead again by its time lines: ") != std::string::npos;
 }
 
+// An entry's end as the comparisons of tables write it: "-" when not set.
+std::string EndText(const TSubLine& entry)
+{
+    return entry.ToFrame ? FormatFixed(*entry.ToFrame, 3) : std::string("-");
+}
+
+bool IsLeftOutBox(const TRecordedBox& box)
+{
+    return box.Caption == "Import" && box.Kind == TBoxKind::Information &&
+           box.Text.find(" left out: the time stamps do not read.\rThe first, at line ") != std::string::npos;
+}
+
 bool IsResetEntry(const TSubLine& entry)
 {
-    return entry.FromFrame == -1 && entry.ToFrame == -1 && entry.Text.empty();
+    return entry.FromFrame == -1 && !entry.ToFrame && entry.Text.empty();
 }
 
 // A frame number as the writer puts it: digits with an optional "-", the
@@ -234,9 +254,9 @@ void CheckWrittenFile(const std::string& what)
         long double value = 0;
         FUZZ_CHECK(ParseFrameText(from, value) && SameFrame(value, entry.FromFrame),
                    where + ": start frame written as '" + from + "' for " + FormatFixed(entry.FromFrame, 3));
-        if (entry.ToFrame >= 0)
-            FUZZ_CHECK(ParseFrameText(to, value) && SameFrame(value, entry.ToFrame),
-                       where + ": end frame written as '" + to + "' for " + FormatFixed(entry.ToFrame, 3));
+        if (entry.ToFrame)
+            FUZZ_CHECK(ParseFrameText(to, value) && SameFrame(value, *entry.ToFrame),
+                       where + ": end frame written as '" + to + "' for " + FormatFixed(*entry.ToFrame, 3));
         else
             FUZZ_CHECK(to.empty(), where + ": an unset end frame was written as '" + to + "'");
         FUZZ_CHECK(text == entry.Text, where + ": text written differently");
@@ -267,8 +287,12 @@ void CheckImport(bool imported, const std::string& what)
                            ui.Boxes[0].Text);
             next = 1;
         }
-        FUZZ_CHECK(ui.Boxes.size() <= next + 1, what + ": imported with " + std::to_string(ui.Boxes.size()) + " boxes");
-        if (ui.Boxes.size() == next + 1) {
+        // LRC's count of lines left out comes last.
+        std::size_t boxes = ui.Boxes.size();
+        if (boxes > next && IsLeftOutBox(ui.Boxes[boxes - 1]))
+            --boxes;
+        FUZZ_CHECK(boxes <= next + 1, what + ": imported with " + std::to_string(ui.Boxes.size()) + " boxes");
+        if (boxes == next + 1) {
             const TRecordedBox& box = ui.Boxes[next];
             FUZZ_CHECK(box.Caption == "Import" && box.Kind == TBoxKind::Information &&
                            box.Text.starts_with("The file holds more than 2500 subtitles"),
@@ -287,7 +311,7 @@ std::string Outcome(bool imported)
     std::string all = imported ? "ok " : "failed ";
     all += std::to_string(SubLineCount) + "\n";
     for (int i = 1; i <= SubLineCount; ++i)
-        all += FormatFixed(SubLines[i].FromFrame, 3) + " " + FormatFixed(SubLines[i].ToFrame, 3) + " " +
+        all += FormatFixed(SubLines[i].FromFrame, 3) + " " + EndText(SubLines[i]) + " " +
                SubLines[i].Text + "\n";
     for (const TRecordedBox& box : ui.Boxes)
         all += box.Caption + ": " + box.Text + "\n";
@@ -331,16 +355,15 @@ TSubFormat RecognizeBytes(const std::string& bytes)
     return RecognizeFormat(reader);
 }
 
-// What the recognizer and every importer at 25 fps make of the bytes, boxes
-// and status texts aside; with `linesOnly`, every importer but TTML's, which
-// reads the bytes as an XML document: its encoding is its own (a UTF-16
-// twin of a document that declares UTF-8 is rightly no document).
-std::string Outcomes(const std::string& bytes, bool linesOnly = false)
+// What the recognizer and the given importers at 25 fps make of the bytes,
+// boxes and status texts aside; but TTML's, which reads the bytes as an XML
+// document: its encoding is its own (a UTF-16 twin of a document that
+// declares UTF-8 is rightly no document).
+std::string Outcomes(const std::string& bytes, const std::vector<const TFormatInfo*>& formats)
 {
     std::string all = std::to_string(RecognizeBytes(bytes)) + "\n";
-    for (const TFormatInfo& row : AllFormats()) {
-        const TFormatInfo* format = &row;
-        if (!format->Import || (linesOnly && format->Code == sfTtml))
+    for (const TFormatInfo* format : formats) {
+        if (format->Code == sfTtml)
             continue;
         Fps = 25;
         ResetSubLines();
@@ -348,28 +371,54 @@ std::string Outcomes(const std::string& bytes, bool linesOnly = false)
         all += Import(*format, bytes) ? " ok " : " failed ";
         all += std::to_string(SubLineCount) + "\n";
         for (int i = 1; i <= SubLineCount; ++i)
-            all += FormatFixed(SubLines[i].FromFrame, 3) + " " + FormatFixed(SubLines[i].ToFrame, 3) + " " +
+            all += FormatFixed(SubLines[i].FromFrame, 3) + " " + EndText(SubLines[i]) + " " +
                    SubLines[i].Text + "\n";
     }
     return all;
 }
 
-void CheckUtf16Twins(const std::string& bytes)
+void CheckUtf16Twins(const std::string& bytes, const std::vector<const TFormatInfo*>& formats)
 {
     if (bytes.size() > TwinLimit)
         return;
-    const std::string outcomes = Outcomes(bytes, true);
+    const std::string outcomes = Outcomes(bytes, formats);
     const bool bigEndian = bytes.size() % 2 == 1;  // both orders over the runs
     const std::string twin = subtrak::testing::Utf16Twin(bytes, bigEndian);
     if (!twin.empty())
-        FUZZ_CHECK(Outcomes(twin, true) == outcomes, std::string("the UTF-16 ") + (bigEndian ? "BE" : "LE") +
-                                                   " twin of UTF-8 text reads differently");
+        FUZZ_CHECK(Outcomes(twin, formats) == outcomes, std::string("the UTF-16 ") + (bigEndian ? "BE" : "LE") +
+                                                          " twin of UTF-8 text reads differently");
     if (bytes.starts_with("\xFE\xFF")) {
         std::string swapped = bytes;
         for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
             std::swap(swapped[i], swapped[i + 1]);
-        FUZZ_CHECK(Outcomes(swapped, true) == outcomes, "UTF-16 LE reads differently from its BE twin");
+        FUZZ_CHECK(Outcomes(swapped, formats) == outcomes, "UTF-16 LE reads differently from its BE twin");
     }
+}
+
+// What an input runs: the importer of the recognised format (none for
+// MicroDVD or nothing recognised) and the one its last byte picks among the
+// rows with an importer, at the rate the same byte picks. The byte is part
+// of the file as well: choosing costs the fuzzer no input of its own.
+struct TChoice {
+    std::vector<const TFormatInfo*> Formats;  // each once, recognised first
+    const TRate* Rate = nullptr;
+};
+
+TChoice Choose(const uint8_t* data, size_t size, TSubFormat recognized)
+{
+    std::vector<const TFormatInfo*> importers;
+    for (const TFormatInfo& row : AllFormats())
+        if (row.Import)
+            importers.push_back(&row);
+    const unsigned last = size > 0 ? data[size - 1] : 0;
+    TChoice choice;
+    if (const TFormatInfo* found = FindFormat(recognized); found && found->Import)
+        choice.Formats.push_back(found);
+    const TFormatInfo* picked = importers[last % importers.size()];
+    if (choice.Formats.empty() || choice.Formats[0] != picked)
+        choice.Formats.push_back(picked);
+    choice.Rate = &Rates[(last / importers.size()) % std::size(Rates)];
+    return choice;
 }
 
 }  // namespace
@@ -392,30 +441,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(RecognizeBytes(bytes) == recognized, "the recognizer reads memory and file differently");
     FUZZ_CHECK(ui.Boxes.empty() && ui.StatusCount == 0, "the recognizer spoke about a readable file");
 
-    // Rows without an importer (MicroDVD) are not run.
-    for (const TFormatInfo& row : AllFormats()) {
-        const TFormatInfo* format = &row;
-        if (!format->Import)
-            continue;
-        for (const TRate& rate : Rates) {
-            const std::string what = std::string(format->Name) + " at " + rate.Name + " fps";
-            Fps = rate.Value;
-            ResetSubLines();
-            ui.Clear();
-            const bool imported = Import(*format, bytes);
-            CheckImport(imported, what);
-            CheckWrittenFile(what);
-            if (format->Code == sfSubRip)
-                CheckSecondReading(bytes, Outcome(imported), what);
-            // AQTitle does not read the rate; a file repeated up to the cap
-            // is big, and the cap does not depend on the rate.
-            if (!format->AsksFrameRate || repeated)
-                break;
-        }
+    // A file repeated up to the cap is big, and the cap does not depend on
+    // the rate or on a second importer: it runs at 25 fps, through the first
+    // importer chosen only.
+    TChoice choice = Choose(data, size, recognized);
+    if (repeated)
+        choice.Formats.resize(1);
+    const TRate& rate = repeated ? Rates[0] : *choice.Rate;
+    for (const TFormatInfo* format : choice.Formats) {
+        const std::string what = std::string(format->Name) + " at " + rate.Name + " fps";
+        Fps = rate.Value;
+        ResetSubLines();
+        ui.Clear();
+        const bool imported = Import(*format, bytes);
+        CheckImport(imported, what);
+        CheckWrittenFile(what);
+        if (format->Code == sfSubRip)
+            CheckSecondReading(bytes, Outcome(imported), what);
     }
     if (!repeated) {
         ui.Clear();
-        CheckUtf16Twins(bytes);
+        CheckUtf16Twins(bytes, choice.Formats);
     }
     return 0;
 }

@@ -3,8 +3,10 @@
 # the unit and window tests (the window tests under a virtual X display
 # started here); the install tree; the Debian package, checked without
 # installing it, and its window program driven through an import and a save
-# under a virtual desktop; then the unit tests built with AddressSanitizer
-# and UndefinedBehaviorSanitizer, then each fuzz target for 30 seconds.
+# under a virtual desktop; then the unit tests and the window tests of the
+# main window, the frame-rate dialog and "Convert many files" built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for
+# 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
@@ -28,14 +30,22 @@ bash tests/install/check-package.sh build
 echo "== Window program from the package"
 bash tests/install/window-e2e.sh build/deb-root
 
-# The core and the unit tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the first report fails the run.
+# The core, the window program and their tests again with AddressSanitizer
+# and UndefinedBehaviorSanitizer; the first report fails the run. The window
+# tests run for the main window, the frame-rate dialog and "Convert many
+# files" (its report saved and copied); leaks inside GTK and the libraries
+# below it are suppressed by name (tests/window/lsan-gtk.supp), none of ours.
 echo "== Sanitizer tests"
 started=$SECONDS
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUBTRAK_SANITIZE=ON -DSUBTRAK_GUI=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUBTRAK_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan-gtk.supp:print_suppressions=0 \
+  ctest --test-dir build-asan --output-on-failure -R '^unit$'
+LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan-gtk.supp:print_suppressions=0 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" build-asan/subtrak_window_tests \
+  --gtest_filter='MainFormTest.*:MainFormClosingTest.*:FpsForm*:BatchFormTest.*'
+unset ASAN_OPTIONS UBSAN_OPTIONS
 echo "Sanitizer tests took $((SECONDS - started)) s"
 
 # A short fuzzing round; scripts/fuzz.sh SECONDS runs longer ones.

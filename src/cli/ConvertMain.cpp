@@ -69,9 +69,11 @@ int Run(int argc, char** argv)
     // A guess is one answer line per file: of the import's messages, only
     // the errors are worth a script's reading.
     console.SetOnlyErrors(options.Mode == TMode::EncodingGuess);
+    // Ctrl+C or a signal during a save leaves no temporary file behind.
+    TInterruptCleanup interrupts;
     int status = ExitSuccess;
     if (options.Mode == TMode::Convert) {
-        status = ConvertFiles(options, console, films);
+        status = ConvertFiles(options, console, films, interrupts);
     } else {
         for (const std::string& fileName : options.Files) {
             int fileStatus = ExitSuccess;
@@ -80,7 +82,7 @@ int Run(int argc, char** argv)
             else if (options.Mode == TMode::FilmRate)
                 fileStatus = PrintFilmRate(fileName, films);
             else
-                fileStatus = ConvertOne(options, fileName, console, films);
+                fileStatus = ConvertOne(options, fileName, console, films, interrupts);
             status = WorseStatus(status, fileStatus);
             // Messages of one file leave together, and before the next file's.
             std::fflush(stderr);

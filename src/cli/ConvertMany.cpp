@@ -52,7 +52,8 @@ std::vector<std::string> ExpandFolders(const TOptions& options)
     return files;
 }
 
-int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader& films)
+int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader& films,
+                 TTemporaryFileWatch& temporaries)
 {
     TRatePolicy rate;
     rate.FromFilm = options.RateFromFilm;
@@ -63,6 +64,7 @@ int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader
     output.Write = options.Write;
     output.Encoding = options.Encoding;
     output.Guess = GuessEncoding;
+    output.Temporaries = &temporaries;
     TConsoleReport report(console);
     const std::vector<TBatchRow> rows =
         RunBatchCommand(options.Files, rate, output, report, films, options.Report ? GuessedEncodingName : nullptr);
@@ -73,7 +75,7 @@ int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader
         Write(stdout, csv);
         return report.Status;
     }
-    TReplacingFile file;
+    TReplacingFile file(&temporaries);
     if (!file.Open(*options.Report) || !file.Write(csv) || !file.Commit()) {
         TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write the report " + *options.Report);
         return WorseStatus(report.Status, ExitFailed);

@@ -8,6 +8,7 @@
 
 #include "cli/ConsoleServices.h"
 #include "cli/ConvertOptions.h"
+#include "model/FileAccess.h"
 #include "model/FilmRate.h"
 
 namespace subtrak {
@@ -18,6 +19,9 @@ std::vector<std::string> ExpandFolders(const TOptions& options);
 
 // Converts the FILEs next to them and writes the report asked for; the
 // run's exit status.
-int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader& films);
+// The saves (outputs and the report) tell `temporaries` of their temporary
+// files.
+int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader& films,
+                 TTemporaryFileWatch& temporaries);
 
 }  // namespace subtrak

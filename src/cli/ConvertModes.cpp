@@ -32,7 +32,7 @@ void PrintTable(const TSubTable& table, const TFormatInfo& format, bool imported
     for (int i = 1; i <= table.Count; ++i) {
         const TSubLine& entry = table[i];
         const int length =
-            std::snprintf(number, sizeof number, "%d\t%.17g\t%.17g\t", i, entry.FromFrame, entry.ToFrame);
+            std::snprintf(number, sizeof number, "%d\t%.17g\t%.17g\t", i, entry.FromFrame, entry.ToFrame.value_or(-1));
         out.append(number, static_cast<std::size_t>(length));
         out += entry.Text;
         out += '\n';
@@ -70,11 +70,12 @@ TSaveChoice SaveChoice(const TOptions& options, const TSubTable& table, double f
 }
 
 void WriteTable(const TOptions& options, const TSubTable& table, double fps, TConsoleServices& console,
-                TImportResult& result)
+                TImportResult& result, TTemporaryFileWatch& temporaries)
 {
     bool written = true;
     if (options.Mode == TMode::Output) {
-        written = SaveTableTo(table, options.Output, console, &result.Reason, SaveChoice(options, table, fps));
+        written = SaveTableTo(table, options.Output, console, &result.Reason, SaveChoice(options, table, fps),
+                              &temporaries);
     } else if (options.Mode == TMode::Stdout) {
         const TSaveChoice choice = SaveChoice(options, table, fps);
         TWriteReport report;
@@ -130,7 +131,7 @@ int PrintFilmRate(const std::string& fileName, TFilmReader& films)
 }
 
 int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleServices& console,
-               TFilmReader& films)
+               TFilmReader& films, TTemporaryFileWatch& temporaries)
 {
     THeldMessages held(THeldMessages::TAnswer::Yes);
     TWindowlessServices ui(held, {options.RateFromFilm, options.Rate});
@@ -155,7 +156,7 @@ int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleSer
         (result.Outcome == TImportOutcome::Imported || result.Outcome == TImportOutcome::Failed))
         PrintTable(table, *format, result.Outcome == TImportOutcome::Imported);
     else if (result.Outcome == TImportOutcome::Imported)
-        WriteTable(options, table, fps, console, result);
+        WriteTable(options, table, fps, console, result, temporaries);
     return ExitStatusOf(result);
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/ConsoleServices.h"
 #include "cli/ConvertOptions.h"
+#include "model/FileAccess.h"
 #include "model/FilmRate.h"
 
 namespace subtrak {
@@ -20,8 +21,9 @@ int DetectFile(const std::string& fileName, TConsoleServices& console);
 int PrintFilmRate(const std::string& fileName, TFilmReader& films);
 
 // Imports FILE into a table of its own, as the "&Import" button would, and
-// sends the table where the mode says.
+// sends the table where the mode says; a save tells `temporaries` of its
+// temporary file.
 int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleServices& console,
-               TFilmReader& films);
+               TFilmReader& films, TTemporaryFileWatch& temporaries);
 
 }  // namespace subtrak

@@ -60,7 +60,8 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
             const TEncoding encoding = output.Encoding ? *output.Encoding
                                        : output.Guess     ? output.Guess(table, table.Count)
                                                           : TEncoding::Windows1250;
-            written = SaveTableTo(table, row.Output, held, &result.Reason, {output.Write, fps, encoding});
+            written = SaveTableTo(table, row.Output, held, &result.Reason, {output.Write, fps, encoding},
+                                  output.Temporaries);
             if (!written)
                 result.Failure = TFailure::WriteError;
         }

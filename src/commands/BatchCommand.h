@@ -27,6 +27,7 @@
 namespace subtrak {
 
 class TSubTable;
+class TTemporaryFileWatch;
 
 // Where the ".mDVD" files go.
 // The encoding the grid would show a table's texts in; the programs hand in
@@ -43,6 +44,8 @@ struct TOutputPolicy {
     // guess by Guess; else Windows-1250.
     std::optional<TEncoding> Encoding;
     TEncodingGuesser Guess = nullptr;
+    // Told of each save's temporary file (model/FileAccess.h); may be none.
+    TTemporaryFileWatch* Temporaries = nullptr;
 };
 
 // How the run tells its progress. Every call comes from the thread the run

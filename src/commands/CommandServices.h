@@ -12,6 +12,8 @@
 
 namespace subtrak {
 
+class TTemporaryFileWatch;
+
 class TCommandServices : public TMessageServices {
 public:
     // The open-file dialog: sets its filter (choices as "description|patterns"
@@ -30,6 +32,10 @@ public:
     // before an existing file is replaced, and returns the full name chosen,
     // or "" when cancelled. A program without a user has none: cancelled.
     virtual std::string RunSaveDialog(const std::string& /*filter*/, const std::string& /*proposed*/) { return {}; }
+
+    // Where a save tells of its temporary file: a program that can be
+    // interrupted removes it on the way out. None by default.
+    virtual TTemporaryFileWatch* TemporaryFiles() { return nullptr; }
 
     // Shows the frame-rate dialog modally; when it is closed with OK it
     // sets `fps` to the rate chosen (the dialog starts from the rate an

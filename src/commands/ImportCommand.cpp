@@ -175,7 +175,7 @@ TImportResult RunImportCommandOn(const std::string& fileName, const TImportConte
 }
 
 bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
-                 std::string* reason, const TSaveChoice& choice)
+                 std::string* reason, const TSaveChoice& choice, TTemporaryFileWatch* watch)
 {
     if (!table.FileName.empty() && SameFile(fileName, table.FileName)) {
         const std::string refusal = "Not saved: " + fileName +
@@ -186,7 +186,7 @@ bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageSe
         return false;
     }
     TWriteReport report;
-    if (WriteSubtitles(fileName, TableSource(table, choice.Fps, choice.Encoding), choice.Options, report)) {
+    if (WriteSubtitles(fileName, TableSource(table, choice.Fps, choice.Encoding), choice.Options, report, watch)) {
         const std::string notes = WriteNotes(report, choice.Encoding);
         messages.ShowBox("Saved as: " + fileName + (notes.empty() ? "" : "\r" + notes), "Successful",
                          TBoxKind::Information);
@@ -202,7 +202,7 @@ bool RunSaveCommand(TCommandServices& ui, const TSubTable& table)
 {
     if (table.FileName.empty())
         return false;
-    if (!SaveTableTo(table, MicroDvdName(table.FileName), ui))
+    if (!SaveTableTo(table, MicroDvdName(table.FileName), ui, nullptr, {}, ui.TemporaryFiles()))
         return false;
     ui.EnableSave(false, true);
     return true;
@@ -225,7 +225,7 @@ bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table)
                         "Save as", TBoxKind::Question))
             return false;
     }
-    if (!SaveTableTo(table, chosen, ui))
+    if (!SaveTableTo(table, chosen, ui, nullptr, {}, ui.TemporaryFiles()))
         return false;
     ui.EnableSave(false, true);
     return true;

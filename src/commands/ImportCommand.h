@@ -12,6 +12,7 @@
 #include "export/SubtitleWriter.h"
 #include "importers/Formats.h"
 #include "model/FilmRate.h"
+#include "model/FileAccess.h"
 #include "model/MessageServices.h"
 
 namespace subtrak {
@@ -126,9 +127,11 @@ bool RunSaveCommand(TCommandServices& ui, const TSubTable& table);
 // too, SameFile): a SubRip file named "film.mDVD" would be replaced by its
 // own conversion. That is refused with an error box naming the file, and
 // nothing is written. Save, Save as and subtrak-convert's -o all write so.
-// `reason`, where given, receives the first line of what went wrong.
+// `reason`, where given, receives the first line of what went wrong; a
+// watch, where given, is told of the temporary file (model/FileAccess.h).
 bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
-                 std::string* reason = nullptr, const TSaveChoice& choice = {});
+                 std::string* reason = nullptr, const TSaveChoice& choice = {},
+                 TTemporaryFileWatch* watch = nullptr);
 
 // "Save as": the save-file dialog, proposing the name Save would write, and
 // the same bytes written, atomically as Save writes them, to the name

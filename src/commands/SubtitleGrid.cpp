@@ -8,11 +8,11 @@ namespace subtrak {
 
 namespace {
 
-// "?" for the not-set frame (exactly -1), else the frame rounded to a whole
+// "?" for a frame that is not set, else the frame rounded to a whole
 // number: 12.5 -> "13", 37.49 -> "37", -0.4 -> "-0".
-std::string FrameCellText(double frame)
+std::string FrameCellText(std::optional<double> frame)
 {
-    return frame == -1 ? "?" : FormatFixed(frame, 0);
+    return frame ? FormatFixed(*frame, 0) : "?";
 }
 
 }  // namespace
@@ -28,7 +28,9 @@ void ShowSubLines(TCommandServices& ui, const TSubTable& table)
         ui.GridSetCell(0, row, std::to_string(row));
     for (int row = 1; row < rowCount; ++row) {
         const TSubLine& entry = table[row];
-        ui.GridSetCell(ColFrom, row, FrameCellText(entry.FromFrame));
+        // A start of -1 is a blank entry's.
+        ui.GridSetCell(ColFrom, row,
+                       FrameCellText(entry.FromFrame == -1 ? std::nullopt : std::optional(entry.FromFrame)));
         ui.GridSetCell(ColTo, row, FrameCellText(entry.ToFrame));
         ui.GridSetCell(ColText, row, entry.Text);
     }

@@ -18,15 +18,16 @@ std::string MicroDvdText(const TSubTable& table)
     return SubtitleText(TableSource(table, 0, TEncoding::Windows1250), TWriteOptions{}, report);
 }
 
-bool WriteMicroDvd(const TSubTable& table, const std::string& fileName)
+bool WriteMicroDvd(const TSubTable& table, const std::string& fileName, TTemporaryFileWatch* watch)
 {
     TWriteReport report;
-    return WriteSubtitles(fileName, TableSource(table, 0, TEncoding::Windows1250), TWriteOptions{}, report);
+    return WriteSubtitles(fileName, TableSource(table, 0, TEncoding::Windows1250), TWriteOptions{}, report, watch);
 }
 
-bool SaveMicroDvd(const TSubTable& table, const std::string& fileName, TMessageServices& messages)
+bool SaveMicroDvd(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
+                  TTemporaryFileWatch* watch)
 {
-    if (!WriteMicroDvd(table, fileName)) {
+    if (!WriteMicroDvd(table, fileName, watch)) {
         ReportIoError(messages);
         return false;
     }

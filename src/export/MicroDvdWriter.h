@@ -9,6 +9,8 @@
 
 namespace subtrak {
 
+class TTemporaryFileWatch;
+
 // The name of the output: the extension of the final path component (from
 // its last ".") replaced by ".mDVD", or ".mDVD" appended when it has none:
 // '/subs/film.en.srt' -> '/subs/film.en.mDVD', '/my.subs/film' ->
@@ -18,8 +20,9 @@ namespace subtrak {
 std::string MicroDvdName(const std::string& fileName);
 
 // All lines of the table (entries 1..Count with a text), CR LF after each,
-// e.g. '{63}{125}Hello|world' or '{100}{}Bye' (a negative end frame leaves
-// the second braces empty). Empty when no entry has a text.
+// e.g. '{63}{125}Hello|world' or '{100}{}Bye' (an end that is not set leaves
+// the second braces empty; a negative one is written as its number). Empty
+// when no entry has a text.
 std::string MicroDvdText(const TSubTable& table);
 
 // Writes the table to `fileName` and returns whether it worked, without any
@@ -28,11 +31,13 @@ std::string MicroDvdText(const TSubTable& table);
 // name at the end, and removed again on any failure, so an existing file of
 // that name is never left half-written. A name that stands for something
 // other than a regular file (a device, a FIFO) is written in place.
-bool WriteMicroDvd(const TSubTable& table, const std::string& fileName);
+// A watch, when given, is told of the temporary file (model/FileAccess.h).
+bool WriteMicroDvd(const TSubTable& table, const std::string& fileName, TTemporaryFileWatch* watch = nullptr);
 
 // WriteMicroDvd with the user told through `messages`: "Saved as: <name>"
 // captioned "Successful" on success, the I/O error box otherwise. Returns
 // success.
-bool SaveMicroDvd(const TSubTable& table, const std::string& fileName, TMessageServices& messages);
+bool SaveMicroDvd(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
+                  TTemporaryFileWatch* watch = nullptr);
 
 }  // namespace subtrak

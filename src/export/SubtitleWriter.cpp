@@ -187,7 +187,7 @@ void WriteTimed(TPieces& out, const TWriteSource& source, const TWriteOptions& o
             following = nextStart;
         }
         double end = entry.ToMs                ? *entry.ToMs
-                     : entry.ToFrame != -1     ? FrameToMs(entry.ToFrame, rate)
+                     : entry.ToFrame           ? FrameToMs(*entry.ToFrame, rate)
                                                : FilledEnd(start, following, MaxEndGap);
         if (std::isnan(start) || std::isnan(end) || end <= 0) {
             ++report.LeftOut;
@@ -231,9 +231,9 @@ void WriteMicroDvdLines(TPieces& out, const TWriteSource& source, const TWriteOp
         out.Text += '{';
         AppendFrame(out.Text, entry.FromFrame);
         out.Text += "}{";
-        if (entry.ToFrame >= 0) {
-            AppendFrame(out.Text, entry.ToFrame);
-        } else if (fill && entry.ToFrame == -1) {
+        if (entry.ToFrame) {
+            AppendFrame(out.Text, *entry.ToFrame);
+        } else if (fill) {
             std::optional<double> next;
             if (i + 1 < written.size())
                 next = written[i + 1]->FromFrame;
@@ -296,9 +296,9 @@ std::string SubtitleText(const TWriteSource& source, const TWriteOptions& option
 }
 
 bool WriteSubtitles(const std::string& fileName, const TWriteSource& source, const TWriteOptions& options,
-                    TWriteReport& report)
+                    TWriteReport& report, TTemporaryFileWatch* watch)
 {
-    TReplacingFile file;
+    TReplacingFile file(watch);
     if (!file.Open(fileName))
         return false;
     TPieces out(&file);

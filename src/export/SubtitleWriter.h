@@ -8,7 +8,7 @@
 // rounded as FrameToMs (convert/TimeCode.h) rounds it, at the exact fraction
 // of the table's rate (RateFraction, model/FilmRate.h).
 //
-// Ends. Where the source gave none (ToFrame -1: TMPlayer, an LRC's last line,
+// Ends. Where the source gave none (ToFrame not set: TMPlayer, an LRC's last line,
 // an MPL2 or RealText entry left open, a SubRip end of 0), the end is the
 // start of the next subtitle written, but at most 5 s after the subtitle's
 // own start; the last one, and one whose next subtitle does not start after
@@ -31,6 +31,8 @@
 #include "text/Encoding.h"
 
 namespace subtrak {
+
+class TTemporaryFileWatch;
 
 enum class TOutputType { MicroDvd, SubRip, WebVtt };
 
@@ -73,7 +75,7 @@ std::string SubtitleText(const TWriteSource& source, const TWriteOptions& option
 // Writes the file atomically (the way WriteMicroDvd does, model/FileAccess.h)
 // and returns whether it worked, without any message.
 bool WriteSubtitles(const std::string& fileName, const TWriteSource& source, const TWriteOptions& options,
-                    TWriteReport& report);
+                    TWriteReport& report, TTemporaryFileWatch* watch = nullptr);
 
 // The lines a message adds after a write, CR between them; empty when the
 // write changed nothing:

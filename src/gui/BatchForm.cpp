@@ -614,7 +614,10 @@ std::string TBatchForm::ReportCsvUtf8() const
 {
     if (LanguageChosen())
         return ReportCsv(ShownRows(ReportRows), WindowReportWords());
-    const wxScopedCharBuffer utf8 = Whole(ReportCsv(ReportRows)).utf8_str();
+    // The buffer may point into the string's own storage: the string must
+    // outlive it, not end with the statement that made the buffer.
+    const wxString csv = Whole(ReportCsv(ReportRows));
+    const wxScopedCharBuffer utf8 = csv.utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
 

@@ -104,7 +104,7 @@ void TImportRun::StoreStart(double from, std::optional<double> fromMs)
 {
     TSubLine& entry = Entry();
     entry.FromFrame = from;
-    entry.ToFrame = -1;
+    entry.ToFrame.reset();
     entry.FromMs = fromMs;
     entry.ToMs.reset();
     if (Entries > 1) {

@@ -152,7 +152,7 @@ private:
 // left open, its end time dropped with the frame.
 inline void LeaveOpen(TSubLine& entry)
 {
-    entry.ToFrame = -1;
+    entry.ToFrame.reset();
     entry.ToMs.reset();
 }
 

@@ -6,7 +6,9 @@
 // after it: a positive offset makes the lyrics come sooner. Enhanced LRC's
 // word times ('<00:12.50>') are dropped from the text. Every other line (ID
 // tags, text without a stamp, damaged stamps, stamps after some text) is
-// read past. Entries end where the next one starts, in time order, as
+// read past; lines that begin as a stamp but do not read as one
+// ('[00:-03.00]') are counted, and an information box after the import
+// says how many were left out and shows the first. Entries end where the next one starts, in time order, as
 // ffmpeg orders them; the last stays open, as AQTitle's and SAMI's do, and
 // a stamp without text ends the lyric before it.
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "importers/Formats.h"
 #include "importers/ImporterFrame.h"
 #include "model/LineScan.h"
+#include "model/MessageServices.h"
 #include "model/Strings.h"
 #include "model/SubTable.h"
 
@@ -87,7 +90,9 @@ bool ReadOffsetTag(std::string_view line, std::string_view& value)
 }
 
 // Enhanced LRC's word times: "<", digits, ":", digits, optionally "." and
-// digits, ">".
+// digits, ">". A word time between blanks takes its place with them: the
+// blanks on both sides of it become one ("big <00:13.00> world" reads "big
+// world"); blanks elsewhere stay as written.
 std::string DropWordTimes(std::string_view text)
 {
     std::string kept;
@@ -98,6 +103,8 @@ std::string DropWordTimes(std::string_view text)
             Skip(rest, 1, AnyCount, IsDigitChar) &&
             (Skip(rest, ">") || (Skip(rest, ".") && Skip(rest, 1, AnyCount, IsDigitChar) && Skip(rest, ">")))) {
             text = rest;
+            if (!kept.empty() && kept.back() == ' ')
+                text = SkipBlanks(text);
         } else {
             kept += text[0];
             text.remove_prefix(1);
@@ -106,8 +113,36 @@ std::string DropWordTimes(std::string_view text)
     return kept;
 }
 
+// A line that begins as a time stamp does, with "[" and a digit or "-"
+// (after blanks and tabs), but is no line of stamps: '[00:-03.00]Line',
+// '[1:2:3]'. ID tags and the offset tag begin with a letter.
+bool IsDamagedStampLine(std::string_view line)
+{
+    std::string_view rest = line;
+    SkipBlanksAndTabs(rest);
+    TStampLine stamps;
+    return rest.size() >= 2 && rest[0] == '[' && (rest[1] == '-' || IsDigitChar(rest[1])) &&
+           !ReadStampLine(line, stamps);
+}
+
 class TLrcFormat final : public TImportFormat {
 public:
+    // Lines whose stamps do not read, left out; the first of them and its
+    // number.
+    int LeftOut = 0;
+    int FirstLeftOutNumber = 0;
+    std::string FirstLeftOut;
+
+    void Filter(TImportRun& run, std::string& line) override
+    {
+        if (!IsDamagedStampLine(line))
+            return;
+        if (LeftOut++ == 0) {
+            FirstLeftOutNumber = run.LineCount();
+            FirstLeftOut = line;
+        }
+    }
+
     bool Qualifies(const std::string& line) const override
     {
         std::string_view value;
@@ -158,7 +193,8 @@ public:
             return !std::isnan(a.FromFrame) && (std::isnan(b.FromFrame) || a.FromFrame < b.FromFrame);
         });
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            entries[i].ToFrame = i + 1 < entries.size() ? entries[i + 1].FromFrame : -1;
+            entries[i].ToFrame =
+                i + 1 < entries.size() ? std::optional<double>(entries[i + 1].FromFrame) : std::nullopt;
             entries[i].ToMs = i + 1 < entries.size() ? entries[i + 1].FromMs : std::nullopt;
             run.Table()[static_cast<int>(i) + 1] = std::move(entries[i]);
         }
@@ -178,7 +214,15 @@ bool IsLrcLineWithText(std::string_view line)
 
 bool ImportLrc(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TLrcFormat>(reader, target);
+    TLrcFormat format;
+    const bool imported = RunImport(reader, format, target);
+    // Left out without a word, they would be lyrics missing unnoticed.
+    if (imported && format.LeftOut > 0)
+        target.Messages.ShowBox(std::to_string(format.LeftOut) + (format.LeftOut == 1 ? " line" : " lines") +
+                                    " left out: the time stamps do not read.\rThe first, at line " +
+                                    std::to_string(format.FirstLeftOutNumber) + ": " + format.FirstLeftOut,
+                                "Import", TBoxKind::Information);
+    return imported;
 }
 
 }  // namespace subtrak

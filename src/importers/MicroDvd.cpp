@@ -86,7 +86,8 @@ public:
             return;
         TSubLine& entry = run.OpenEntry();
         entry.FromFrame = ParseReal(read.Start).Value;
-        entry.ToFrame = read.End.empty() ? -1 : ParseReal(read.End).Value;
+        if (!read.End.empty())
+            entry.ToFrame = ParseReal(read.End).Value;
         entry.Text = WithoutCodes(read.Text);
     }
 

@@ -64,9 +64,10 @@ public:
         TSubLine& entry = run.OpenEntry();
         entry.FromFrame = TenthsToFrame(read.Start, run.Fps());
         entry.FromMs = TenthsToMs(read.Start);
-        entry.ToFrame = read.End.empty() ? -1 : TenthsToFrame(read.End, run.Fps());
-        if (!read.End.empty())
+        if (!read.End.empty()) {
+            entry.ToFrame = TenthsToFrame(read.End, run.Fps());
             entry.ToMs = TenthsToMs(read.End);
+        }
         entry.Text = TrimSpaces(read.Text);
     }
 };

@@ -239,7 +239,7 @@ bool ImportSubRip(TTextReader& reader, TImportTarget& target)
     }
     // Entries the blocks filled beyond those read again are no subtitles.
     for (int i = table.Count + 1; i <= failedAt; ++i)
-        table[i] = TSubLine{-1, -1, {}};
+        table[i] = TSubLine{-1, std::nullopt, {}};
     if (read)
         target.Messages.ShowBox("Subtitle number " + std::to_string(failedAt) + " breaks the SubRip layout.\r" +
                                     "Read again by its time lines: " + std::to_string(table.Count) + " subtitles, " +

@@ -64,7 +64,7 @@ public:
         }
         TSubLine& entry = run.Entry();
         entry.FromFrame = from.Frame;
-        entry.ToFrame = -1;
+        entry.ToFrame.reset();
         entry.FromMs = from.Ms;
         entry.Text = TrimSpaces(MarkLineBreaks(text));
     }

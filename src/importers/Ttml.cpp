@@ -9,20 +9,27 @@
 // namespace says that the document is TTML.
 //
 // Every p inside the body, at any depth and not inside another p, is a
-// subtitle. Its times follow TTML's parallel timing through the body, the
-// divs above it and itself: each begins at its parent's begin plus its own
-// begin, and ends at the earliest of its parent's begin plus its own end,
-// its begin plus its dur, and its parent's end; with none of them it lasts
-// as long as its container, and with no time anywhere it starts at 0 and
-// stays open. Times on spans (karaoke, roll-up) are not read. Its text is
+// subtitle. Its times follow TTML's timing through the body, the divs above
+// it and itself: each begins at its parent's begin plus its own begin, and
+// ends at the earliest of its parent's begin plus its own end, its begin
+// plus its dur, and its parent's end; with none of them it lasts as long as
+// its container, and with no time anywhere it starts at 0 and stays open.
+// In a container with timeContainer="seq" the children follow one another:
+// each one's times count from the end of the one before (the first one's
+// from the container's begin), and after a child that never ends the rest
+// never begin. A p that begins at or after its parent's end, or never, is
+// outside its parent and left out. Times on spans (karaoke, roll-up) are
+// not read. Its text is
 // the character data of the p and its spans, a br breaking the line, white
 // space treated as xml:space says. The document's frame rate, when it gives
 // none, is the film's: "hh:mm:ss:ff" frames are frames of the film.
 //
 // A document that is not well-formed XML fails whole, as browsers' TTML
 // players show nothing of it; so does one whose root is not tt in a TTML
-// namespace, and a time expression that does not read stops the import as
-// every importer's unreadable time does.
+// namespace or that has a document type declaration (TTML uses no DTD, and
+// a DTD's entities can blow a small file up without bound), and a time
+// expression that does not read stops the import at the first subtitle it
+// times, as every importer's unreadable time does.
 #include <expat.h>
 
 #include <algorithm>
@@ -203,18 +210,40 @@ struct TInterval {
 
 enum class TWhiteSpace { Default, Preserve };
 
-// What the parser keeps of each open element.
+// A time attribute that does not read, on the element where it stands: the
+// subtitles under that element cannot be timed.
+struct TTimeFault {
+    std::string Attribute;  // 'begin="1.5x"'
+    int Line = 0;
+};
+
+// What the parser keeps of each open element. Everything a descendant needs
+// of its ancestors is worked out when the element opens and handed down, so
+// no event walks the open elements: a document is read in time linear in its
+// size, however deep it nests.
 struct TElement {
     std::string Name;          // the local name
     bool Timed = false;        // body, a div in it, or a subtitle's p
-    std::string Begin, End, Dur;
-    bool HasBegin = false, HasEnd = false, HasDur = false;
     bool CollectsText = false;  // a subtitle's p, or a span within it
     TWhiteSpace Space = TWhiteSpace::Default;
+    // The nearest timed element, itself included, as its place in the open
+    // elements; -1 above the body.
+    int Container = -1;
+    // A timed element's span in time, and whether it lies outside its
+    // parent's (it begins at or after the parent's end, or never).
+    TInterval Interval;
+    bool Outside = false;
+    std::shared_ptr<const TTimeFault> Fault;  // its own or an ancestor's
+    // A time container whose children follow one another
+    // (timeContainer="seq"), and where the next of them begins: the end of
+    // the one before; none when that one never ends.
+    bool Sequence = false;
+    std::optional<double> NextBegin;
+    bool HasEntry = false;  // a subtitle's p that opened its entry
 };
 
 // Why the run stopped.
-enum class TTtmlFailure { None, Xml, Root, Time };
+enum class TTtmlFailure { None, Xml, Root, Doctype, Time };
 
 class TTtmlFormat final : public TImportFormat {
 public:
@@ -234,6 +263,7 @@ public:
         XML_SetUserData(Parser, this);
         XML_SetElementHandler(Parser, OnStart, OnEnd);
         XML_SetCharacterDataHandler(Parser, OnText);
+        XML_SetStartDoctypeDeclHandler(Parser, OnDoctype);
 
         for (;;) {
             std::string_view chunk;
@@ -257,17 +287,24 @@ public:
         }
     }
 
+    // One line that names the cause and where it stands: a batch of files
+    // shows a failure by its report's first line.
     void ReportFormatError(const TImportRun& run) override
     {
+        const std::string at = "At line number " + std::to_string(ErrorLine) + ": ";
         switch (Failure) {
         case TTtmlFailure::Xml:
-            ReportLineError(run.ImportTarget(), ErrorLine, ErrorText);
+            ReportInvalidFormat(run.ImportTarget(), at + ErrorText);
             break;
         case TTtmlFailure::Root:
-            ReportLineError(run.ImportTarget(), ErrorLine, "root element is not tt in a TTML namespace");
+            ReportInvalidFormat(run.ImportTarget(), at + "root element is not tt in a TTML namespace");
+            break;
+        case TTtmlFailure::Doctype:
+            ReportInvalidFormat(run.ImportTarget(), at + "a document type declaration (<!DOCTYPE>), which TTML does not use");
             break;
         case TTtmlFailure::Time:
-            ReportSubtitleError(run.ImportTarget(), ErrorSubtitle, ErrorText);
+            ReportInvalidFormat(run.ImportTarget(), "Subtitle number " + std::to_string(ErrorSubtitle) + ": " + ErrorText +
+                                " at line " + std::to_string(ErrorLine) + " is no time expression");
             break;
         case TTtmlFailure::None:
             break;
@@ -284,11 +321,33 @@ private:
     {
         static_cast<TTtmlFormat*>(self)->Text(std::string_view(text, static_cast<std::size_t>(length)));
     }
+    // TTML has no document type, and a DTD's entities could make a small
+    // file expand without bound: a document that declares one fails at once.
+    static void XMLCALL OnDoctype(void* self, const char*, const char*, const char*, int)
+    {
+        static_cast<TTtmlFormat*>(self)->Refuse(TTtmlFailure::Doctype);
+    }
 
-    void Stop() { XML_StopParser(Parser, XML_FALSE); }
+    // Stops the parse; expat may still report an event or two (the end of
+    // an empty element), which are not handled.
+    void Stop()
+    {
+        Stopped = true;
+        XML_StopParser(Parser, XML_FALSE);
+    }
+
+    void Refuse(TTtmlFailure failure)
+    {
+        Failure = failure;
+        ErrorLine = static_cast<int>(XML_GetCurrentLineNumber(Parser));
+        Run->FailFormat();
+        Stop();
+    }
 
     void Start(std::string_view name, const char** attributes)
     {
+        if (Stopped)
+            return;
         TElement element;
         element.Name = LocalName(name);
         if (Open.empty()) {
@@ -297,30 +356,30 @@ private:
         }
         const TElement& parent = Open.back();
         element.Space = parent.Space;
+        element.Container = parent.Container;
         if (const char* space = FindSpace(attributes))
             element.Space = std::string_view(space) == "preserve" ? TWhiteSpace::Preserve : TWhiteSpace::Default;
 
         const bool inBody = BodyDepth > 0;
+        const bool subtitle = inBody && PDepth == 0 && element.Name == "p";
         if (element.Name == "body" && Open.size() == 1 && BodyDepth == 0) {
             BodyDepth = 1;
             element.Timed = true;
         } else if (inBody && PDepth == 0 && element.Name == "div") {
             element.Timed = true;
-        } else if (inBody && PDepth == 0 && element.Name == "p") {
+        } else if (subtitle) {
             element.Timed = true;
-            element.CollectsText = true;
         } else if (element.Name == "span" && parent.CollectsText) {
             element.CollectsText = true;
         } else if (element.Name == "br" && parent.CollectsText) {
             Lines.emplace_back();
         }
         if (element.Timed)
-            ReadTiming(element, attributes);
+            TimeElement(element, attributes);
         if (element.Name == "p" && inBody)
             ++PDepth;
-        const bool opensEntry = element.Timed && element.Name == "p";
         Open.push_back(std::move(element));
-        if (opensEntry)
+        if (subtitle)
             StartSubtitle();
     }
 
@@ -335,10 +394,7 @@ private:
             if (declaration == a[0])
                 ns = a[1];
         if (element.Name != "tt" || !ns || !IsTtmlNamespace(ns)) {
-            Failure = TTtmlFailure::Root;
-            ErrorLine = static_cast<int>(XML_GetCurrentLineNumber(Parser));
-            Run->FailFormat();
-            Stop();
+            Refuse(TTtmlFailure::Root);
             return;
         }
         Base = ReadTimeBase(attributes, Run->Fps());
@@ -355,91 +411,118 @@ private:
         return nullptr;
     }
 
-    static void ReadTiming(TElement& element, const char** attributes)
+    // A timed element's interval, from its container's and its own times.
+    // In a parallel container (the default) a child's times count from the
+    // container's begin; in a sequence from the end of the child before it,
+    // the first child's from the container's begin. It begins at that base
+    // plus its begin, and ends at the earliest of the base plus its end, its
+    // begin plus its dur, and the container's end.
+    void TimeElement(TElement& element, const char** attributes)
     {
-        const auto take = [attributes](std::string_view local, std::string& value, bool& has) {
-            if (const char* found = FindAttribute(attributes, local)) {
-                value = found;
-                has = true;
-            }
+        if (const char* kind = FindAttribute(attributes, "timeContainer"))
+            element.Sequence = TrimBlanks(kind) == "seq";
+        TElement* container =
+            element.Container >= 0 ? &Open[static_cast<std::size_t>(element.Container)] : nullptr;
+        element.Container = static_cast<int>(Open.size());  // its own place, once pushed
+        TInterval parent;
+        std::optional<double> base = 0.0;
+        if (container) {
+            element.Fault = container->Fault;
+            element.Outside = container->Outside;
+            parent = container->Interval;
+            base = container->Sequence ? container->NextBegin : parent.Begin;
+        }
+        element.Interval = parent;
+        if (element.Fault || element.Outside)
+            return;  // what lies under it follows it
+        std::optional<double> begin, end, dur;
+        if (!ReadTime(attributes, "begin", begin, element) || !ReadTime(attributes, "end", end, element) ||
+            !ReadTime(attributes, "dur", dur, element))
+            return;
+        if (!base) {
+            // After a child of a sequence that never ends: it never begins.
+            element.Outside = true;
+            return;
+        }
+        TInterval& interval = element.Interval;
+        interval.Begin = *base + begin.value_or(0);
+        std::optional<double> earliest;
+        const auto consider = [&earliest](std::optional<double> candidate) {
+            if (candidate && (!earliest || *candidate < *earliest))
+                earliest = candidate;
         };
-        take("begin", element.Begin, element.HasBegin);
-        take("end", element.End, element.HasEnd);
-        take("dur", element.Dur, element.HasDur);
+        if (end)
+            consider(*base + *end);
+        if (dur)
+            consider(interval.Begin + *dur);
+        consider(parent.End);
+        interval.End = earliest;
+        element.Outside = parent.End && interval.Begin >= *parent.End;
+        element.NextBegin = interval.Begin;
+        if (container && container->Sequence)
+            container->NextBegin = interval.End;
     }
 
-    // A p's start tag: its entry, under the cap, with its times.
+    bool ReadTime(const char** attributes, std::string_view name, std::optional<double>& seconds, TElement& element)
+    {
+        const char* value = FindAttribute(attributes, name);
+        if (!value)
+            return true;
+        seconds = ReadTimeExpression(value, Base);
+        if (seconds)
+            return true;
+        element.Fault = std::make_shared<TTimeFault>(
+            TTimeFault{std::string(name) + "=\"" + value + "\"", static_cast<int>(XML_GetCurrentLineNumber(Parser))});
+        return false;
+    }
+
+    // A p's start tag: its entry, under the cap, with its times. A p outside
+    // its container's time opens none and its text is not collected.
     void StartSubtitle()
     {
+        TElement& p = Open.back();
+        if (p.Outside && !p.Fault)
+            return;
         TSubLine* entry = Run->OpenEntryUnderCap();
         if (!entry) {
             Stop();  // the cap: nothing after this start tag is read
             return;
         }
-        TInterval interval;
-        if (!TimeOf(interval)) {
+        p.HasEntry = true;
+        if (p.Fault) {
+            Run->Messages().SetStatusText("Invalid time expression: \"" + FaultValue(p.Fault->Attribute) + "\"");
+            Failure = TTtmlFailure::Time;
+            ErrorSubtitle = Run->EntryCount();
+            ErrorText = p.Fault->Attribute;
+            ErrorLine = p.Fault->Line;
             Run->FailFormat();
             Stop();
             return;
         }
-        entry->FromFrame = std::nearbyint(interval.Begin * Run->Fps());
-        entry->ToFrame = interval.End ? std::nearbyint(*interval.End * Run->Fps()) : -1;
-        entry->FromMs = SecondsToMs(interval.Begin);
-        if (interval.End)
-            entry->ToMs = SecondsToMs(*interval.End);
+        p.CollectsText = true;
+        SubtitleSpace = p.Space;
+        entry->FromFrame = std::nearbyint(p.Interval.Begin * Run->Fps());
+        entry->ToFrame =
+            p.Interval.End ? std::optional<double>(std::nearbyint(*p.Interval.End * Run->Fps())) : std::nullopt;
+        entry->FromMs = SecondsToMs(p.Interval.Begin);
+        if (p.Interval.End)
+            entry->ToMs = SecondsToMs(*p.Interval.End);
         Lines.assign(1, std::string());
     }
 
-    // The p's interval, through the timed elements above it, outermost
-    // first; false after a time expression that does not read.
-    bool TimeOf(TInterval& interval)
+    // 'begin="1.5x"' -> '1.5x'
+    static std::string FaultValue(const std::string& attribute)
     {
-        interval = {};
-        for (const TElement& element : Open) {
-            if (!element.Timed)
-                continue;
-            std::optional<double> begin, end, dur;
-            if (!ReadTime(element.HasBegin, "begin", element.Begin, begin) ||
-                !ReadTime(element.HasEnd, "end", element.End, end) ||
-                !ReadTime(element.HasDur, "dur", element.Dur, dur))
-                return false;
-            const TInterval parent = interval;
-            interval.Begin = parent.Begin + begin.value_or(0);
-            std::optional<double> earliest;
-            const auto consider = [&earliest](std::optional<double> candidate) {
-                if (candidate && (!earliest || *candidate < *earliest))
-                    earliest = candidate;
-            };
-            if (end)
-                consider(parent.Begin + *end);
-            if (dur)
-                consider(interval.Begin + *dur);
-            consider(parent.End);
-            interval.End = earliest;
-        }
-        return true;
-    }
-
-    bool ReadTime(bool present, std::string_view name, const std::string& value, std::optional<double>& seconds)
-    {
-        if (!present)
-            return true;
-        seconds = ReadTimeExpression(value, Base);
-        if (seconds)
-            return true;
-        Run->Messages().SetStatusText("Invalid time expression: \"" + value + "\"");
-        Failure = TTtmlFailure::Time;
-        ErrorSubtitle = Run->EntryCount();
-        ErrorText = std::string(name) + "=\"" + value + "\"";
-        return false;
+        const std::size_t quote = attribute.find('"');
+        return attribute.substr(quote + 1, attribute.size() - quote - 2);
     }
 
     void Text(std::string_view text)
     {
-        if (Open.empty() || !Open.back().CollectsText)
+        if (Stopped || Open.empty() || !Open.back().CollectsText)
             return;
         std::string& line = Lines.back();
-        if (SubtitleSpace() == TWhiteSpace::Preserve) {
+        if (SubtitleSpace == TWhiteSpace::Preserve) {
             // Every LF breaks the line; a CR is dropped.
             for (const char c : text) {
                 if (c == '\n')
@@ -460,19 +543,9 @@ private:
         }
     }
 
-    // The xml:space that rules the subtitle: its p's or the nearest
-    // ancestor's; spans do not change it.
-    TWhiteSpace SubtitleSpace() const
-    {
-        for (auto element = Open.rbegin(); element != Open.rend(); ++element)
-            if (element->Timed && element->Name == "p")
-                return element->Space;
-        return TWhiteSpace::Default;
-    }
-
     void End()
     {
-        if (Open.empty())
+        if (Stopped || Open.empty())
             return;
         const TElement element = std::move(Open.back());
         Open.pop_back();
@@ -480,7 +553,7 @@ private:
             BodyDepth = 0;
         if (element.Name == "p" && BodyDepth > 0)
             --PDepth;
-        if (element.Timed && element.Name == "p")
+        if (element.HasEntry)
             Run->Entry().Text = JoinLines();
     }
 
@@ -512,7 +585,9 @@ private:
     std::vector<TElement> Open;
     int BodyDepth = 0;  // 1 while the root's body is open
     int PDepth = 0;     // p elements open inside the body
+    bool Stopped = false;
     std::vector<std::string> Lines;  // the text of the subtitle being read
+    TWhiteSpace SubtitleSpace = TWhiteSpace::Default;  // its p's xml:space
 
     TTtmlFailure Failure = TTtmlFailure::None;
     int ErrorLine = 0;

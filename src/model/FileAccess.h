@@ -82,6 +82,18 @@ bool SameFile(const std::string& a, const std::string& b);
 // Windows junctions) are left out, so that a walk down the folders ends.
 std::vector<std::string> ListSubfolders(const std::string& folder);
 
+// Told of the temporary file of a save while it exists: a program that an
+// interrupt (Ctrl+C, a signal, closing the console) ends before the save
+// is done can remove it, where the object's destructor never runs. Made
+// comes after the file was made, Gone after it was renamed into place or
+// removed; one save at a time.
+class TTemporaryFileWatch {
+public:
+    virtual ~TTemporaryFileWatch() = default;
+    virtual void Made(const std::string& name) = 0;
+    virtual void Gone() = 0;
+};
+
 // The output of an atomic save. Open makes a temporary file in the folder of
 // the name; Commit closes it and renames it over the name, replacing a file
 // that stands there. Until Commit succeeded nothing under the name changed,
@@ -89,10 +101,10 @@ std::vector<std::string> ListSubfolders(const std::string& folder);
 // temporary file again. A name that stands for a device or a FIFO on a POSIX
 // system is written in place instead: it cannot be replaced by a rename. A
 // folder cannot be opened. A replaced file keeps its permission bits on
-// POSIX systems.
+// POSIX systems. A watch, when given, is told of the temporary file.
 class TReplacingFile {
 public:
-    TReplacingFile() = default;
+    explicit TReplacingFile(TTemporaryFileWatch* watch = nullptr) : Watch(watch) {}
     ~TReplacingFile();
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;
@@ -109,6 +121,7 @@ private:
     std::string Target;
     std::string Temporary;  // empty when writing in place
     int Fd = -1;
+    TTemporaryFileWatch* Watch = nullptr;
 };
 
 }  // namespace subtrak

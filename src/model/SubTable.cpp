@@ -43,7 +43,7 @@ void TSubTable::Reset()
     for (int i = 1; i <= MaxSubLines; ++i) {
         TSubLine& entry = (*this)[i];
         entry.FromFrame = -1;
-        entry.ToFrame = -1;
+        entry.ToFrame.reset();
         entry.FromMs.reset();
         entry.ToMs.reset();
         entry.Text.clear();

@@ -13,20 +13,23 @@
 
 namespace subtrak {
 
-// One subtitle. A frame number of exactly -1 means "not set"; texts are the
-// file's own bytes, the lines of a subtitle joined by "|".
+// One subtitle; texts are the file's own bytes, the lines of a subtitle
+// joined by "|". A start of exactly -1 is a blank entry's. The end has a
+// marker of its own for "not set" (a subtitle that stays until the next one,
+// or a blank entry): every frame number, -1 included, can come from a time
+// ('-00:00:00,040' at 25 fps), and such an end is a real one.
 struct TSubLine {
     TSubLine() = default;
     // '{63, 125, "Hello"}': an entry of frames; the times follow where the
     // source gave them.
-    TSubLine(double fromFrame, double toFrame, std::string text, std::optional<double> fromMs = {},
+    TSubLine(double fromFrame, std::optional<double> toFrame, std::string text, std::optional<double> fromMs = {},
              std::optional<double> toMs = {})
         : FromFrame(fromFrame), ToFrame(toFrame), Text(std::move(text)), FromMs(fromMs), ToMs(toMs)
     {
     }
 
     double FromFrame = 0;
-    double ToFrame = 0;
+    std::optional<double> ToFrame = 0.0;
     std::string Text;
     // The times the source gave, in whole milliseconds, beside the frames
     // they became: the writers of time-based formats write these, so that a
@@ -68,7 +71,7 @@ public:
     // its first MaxSubLines only.
     bool Cut = false;
 
-    // Blanks every entry (-1, -1, empty) and leaves one blank entry in use:
+    // Blanks every entry (start -1, no end, empty) and leaves one blank entry in use:
     // Count becomes 1, so the grid shows one empty row until an import has
     // filled the table. FileName, Marked and Cut are cleared: the blank
     // table comes from no file.

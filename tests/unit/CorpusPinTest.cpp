@@ -82,7 +82,7 @@ TPin Outcome(const std::string& corpus, const TFolder& folder, const std::string
         pin.Count = SubLineCount;
         for (int i = 1; i <= SubLineCount; ++i) {
             digest.Add(SubLines[i].FromFrame);
-            digest.Add(SubLines[i].ToFrame);
+            digest.Add(SubLines[i].ToFrame.value_or(-1));
             digest.Add(SubLines[i].Text);
         }
     }

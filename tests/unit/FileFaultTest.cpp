@@ -59,7 +59,7 @@ bool TableIsReset()
 {
     for (int i = 1; i <= MaxSubLines; ++i) {
         const TSubLine& entry = SubLines[i];
-        if (entry.FromFrame != -1 || entry.ToFrame != -1 || !entry.Text.empty())
+        if (entry.FromFrame != -1 || entry.ToFrame || !entry.Text.empty())
             return false;
     }
     return true;
@@ -161,7 +161,7 @@ TEST(FileFaults, EveryImporterReadsAFifoOrDevNullAsEmpty)
             EXPECT_EQ(SubLineCount, 0);
             if (xml) {
                 ASSERT_EQ(ui.Boxes.size(), 1u);
-                EXPECT_EQ(ui.Boxes[0].Text, "At line number 1: \rno element found");
+                EXPECT_EQ(ui.Boxes[0].Text, "At line number 1: no element found");
             } else {
                 EXPECT_TRUE(ui.Boxes.empty());
             }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,18 @@
 
 namespace subtrak::testing::imports {
 
+// An entry as a table of cases writes it: an end of -1 stands for the end
+// that is not set (a real end at frame -1 is checked on its own).
 struct TEntry {
     double From;
     double To;
     std::string Text;
 };
+
+inline bool EndIs(const std::optional<double>& got, double want)
+{
+    return want == -1 ? !got : got == want;
+}
 
 // Writes `bytes` to a file, resets the table as the import command does and
 // runs the importer at `fps`.
@@ -45,9 +53,10 @@ inline ::testing::AssertionResult TableIs(const std::vector<TEntry>& expected)
     for (int i = 1; i <= SubLineCount; ++i) {
         const TSubLine& got = SubLines[i];
         const TEntry& want = expected[static_cast<std::size_t>(i - 1)];
-        if (got.FromFrame != want.From || got.ToFrame != want.To || got.Text != want.Text)
+        if (got.FromFrame != want.From || !EndIs(got.ToFrame, want.To) || got.Text != want.Text)
             return ::testing::AssertionFailure()
-                   << "entry " << i << " is {" << got.FromFrame << ", " << got.ToFrame << ", '" << got.Text
+                   << "entry " << i << " is {" << got.FromFrame << ", "
+                   << (got.ToFrame ? std::to_string(*got.ToFrame) : std::string("not set")) << ", '" << got.Text
                    << "'}, expected {" << want.From << ", " << want.To << ", '" << want.Text << "'}";
     }
     return ::testing::AssertionSuccess();
@@ -102,7 +111,7 @@ inline void ExpectTimeErrors(TImporter importer, const std::string& status, cons
         EXPECT_EQ(SubLines[c.Count].FromFrame, -1);
         EXPECT_EQ(SubLines[c.Count].Text, "");
         if (c.Count > 1) {
-            EXPECT_EQ(SubLines[c.Count - 1].ToFrame, -1);
+            EXPECT_FALSE(SubLines[c.Count - 1].ToFrame);
         }
         EXPECT_EQ(ui.Status, status + "\"" + c.Value + "\"");
         ExpectLineError(ui, c.LineNumber, c.Line);
@@ -158,7 +167,7 @@ inline void ExpectCap(TImporter importer, const std::string& head, const std::fu
         ASSERT_EQ(SubLineCount, MaxSubLines);
         const TSubLine& entry = SubLines[MaxSubLines];
         EXPECT_EQ(entry.FromFrame, last.From);
-        EXPECT_EQ(entry.ToFrame, last.To);
+        EXPECT_TRUE(EndIs(entry.ToFrame, last.To));
         EXPECT_EQ(entry.Text, last.Text);
         if (count == MaxSubLines) {
             EXPECT_TRUE(ui.Boxes.empty());

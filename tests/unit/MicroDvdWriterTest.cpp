@@ -31,15 +31,17 @@ TEST(MicroDvdWriter, WritesOneLinePerEntryWithText)
 {
     SetTable({
         {62.5, 125.4, "Hello|world"},
-        {100, -1, "Bye"},
+        {100, std::nullopt, "Bye"},
         {5, 6, ""},  // left out
         {-1, 20, "x"},
         {99.5, 150.49, "y"},
         {-0.4, -0.5, "z"},
         {1, 2, "\x9a\xe8"},
+        {-164, -68, "before the start"},
+        {0, -1, "an end at frame -1 is an end"},
     });
-    EXPECT_EQ(MicroDvdText(), "{63}{125}Hello|world\r\n{100}{}Bye\r\n{-1}{20}x\r\n{100}{150}y\r\n{-0}{}z\r\n"
-                              "{1}{2}\x9a\xe8\r\n");
+    EXPECT_EQ(MicroDvdText(), "{63}{125}Hello|world\r\n{100}{}Bye\r\n{-1}{20}x\r\n{100}{150}y\r\n{-0}{-1}z\r\n"
+                              "{1}{2}\x9a\xe8\r\n{-164}{-68}before the start\r\n{0}{-1}an end at frame -1 is an end\r\n");
     SetTable({{1, 2, ""}});
     EXPECT_EQ(MicroDvdText(), "");
     SubLineCount = 0;

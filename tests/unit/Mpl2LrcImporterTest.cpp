@@ -41,8 +41,31 @@ TEST(LrcImporter, StampsInTimeOrderEachEndingAtTheNext)
         {"a negative stamp is before the start", "[-00:06.84]Before\n[00:01]After\n",
          {{-171, 25, "Before"}, {25, -1, "After"}}},
         {"word times are dropped", "[00:12.00]<00:12.00>Hello <00:12.50>there<1:2>\n", {{300, -1, "Hello there"}}},
-        {"three-part stamps and stamps after text are no stamps", "[00:00:01.00]a\nx[00:02.00]b\n[00:12:34]c\n", {}},
+        {"a word time between blanks leaves one blank; other blanks stay",
+         "[00:12.00] <00:12.00> Hello <00:12.50> big  <00:13.00>  world <00:14.00>\n",
+         {{300, -1, "Hello big  world"}}},
     });
+}
+
+// Lines that begin as a stamp but do not read (a negative part, three
+// parts) are left out, and the user is told how many and shown the first;
+// ID tags, stampless text and stamps after text are no such lines and are
+// read past without a word.
+TEST(LrcImporter, SaysHowManyLinesWithDamagedStampsWereLeftOut)
+{
+    TScriptedServices ui;
+    ASSERT_TRUE(ImportBytes(ImportLrc, "[ar:A]\n[00:00.00]a\n[00:-03.00]b\n text\n [-00:x]c\n[00:00:01.00]d\nx[00:02.00]e\n"
+                                      "[00:02.00]f\n"));
+    EXPECT_TRUE(TableIs({{0, 50, "a"}, {50, -1, "f"}}));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "3 lines left out: the time stamps do not read.\rThe first, at line 3: [00:-03.00]b");
+    EXPECT_EQ(ui.Boxes[0].Caption, "Import");
+    EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Information);
+
+    ui.Boxes.clear();
+    ASSERT_TRUE(ImportBytes(ImportLrc, "[00:01.00]a\n[00:-1.00]b\n"));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "1 line left out: the time stamps do not read.\rThe first, at line 2: [00:-1.00]b");
 }
 
 TEST(LrcImporter, OffsetsMoveTheStampsAfterTheirTag)
@@ -64,7 +87,7 @@ TEST(LrcImporter, TheCapCountsStampsWithinALine)
     EXPECT_TRUE(ImportBytes(ImportLrc, bytes));
     ASSERT_EQ(SubLineCount, 2500);
     EXPECT_EQ(SubLines[2500].FromFrame, 3000 * 60 * 25);
-    EXPECT_EQ(SubLines[2500].ToFrame, -1);
+    EXPECT_FALSE(SubLines[2500].ToFrame);
     EXPECT_EQ(SubLines[2499].ToFrame, 3000 * 60 * 25);
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Caption, "Import");
@@ -76,7 +99,7 @@ TEST(LrcImporter, RealFiles)
         {"audiosample_zh_offset.lrc", sfLrc, true, 357, ""},
         {"golyricslrc_offset_enhanced.lrc", sfLrc, true, 9, ""},
         {"liblyric_enhanced.lrc", sfLrc, true, 2, ""},
-        {"lrcf_zh_negative_times.lrc", sfLrc, true, 17, ""},
+        {"lrcf_zh_negative_times.lrc", sfLrc, true, 17, "2 lines left out: the time stamps do not read.\rThe first, at line 5: "},
     });
 }
 

@@ -7,6 +7,7 @@
 #include "importers/Formats.h"
 #include "importers/ImporterFrame.h"
 #include "importers/SubRip.h"
+#include "export/MicroDvdWriter.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
 
@@ -140,7 +141,7 @@ TEST_F(SubRipImporter, TheSecondReadingReplacesTheFirstTable)
     EXPECT_TRUE(TableIs({{25, 50, "A|Hello|2|Bye"}}));
     for (int i = 2; i <= 3; ++i) {
         EXPECT_EQ(SubLines[i].FromFrame, -1);
-        EXPECT_EQ(SubLines[i].ToFrame, -1);
+        EXPECT_FALSE(SubLines[i].ToFrame);
         EXPECT_EQ(SubLines[i].Text, "");
     }
 }
@@ -239,6 +240,22 @@ std::string Blocks(int count)
     return bytes;
 }
 
+// Times before the start give negative frames, -1 among them: each is an end
+// like any other and is written as its number. Only an end of 0 stands for
+// no end, in both readings.
+TEST_F(SubRipImporter, NegativeEndsAreEndsAndWrittenAsNumbers)
+{
+    ASSERT_TRUE(ImportBytes(ImportSubRip, "1\n-00:00:06,843 --> -00:00:02,850\nA\n\n"
+                                          "2\n00:00:00,000 --> -00:00:00,040\nB\n\n"
+                                          "3\n00:00:01,000 --> 00:00:00,000\nC\n", 25));
+    EXPECT_EQ(MicroDvdText(), "{-171}{-71}A\r\n{0}{-1}B\r\n{25}{}C\r\n");
+    ASSERT_TRUE(ImportBytes(ImportSubRip, "1\n-00:00:06,843 --> -00:00:02,850\nA\n\n", 23.976));
+    EXPECT_EQ(MicroDvdText(), "{-164}{-68}A\r\n");
+    // The second reading, after a block that lost its number.
+    ASSERT_TRUE(Import("00:00:00,000 --> -00:00:00,040\nB\n\n00:00:01,000 --> 00:00:00,000\nC\n"));
+    EXPECT_EQ(MicroDvdText(), "{0}{-1}B\r\n{25}{}C\r\n");
+}
+
 TEST_F(SubRipImporter, KeepsTheLastOf2500SubtitlesWhole)
 {
     ASSERT_TRUE(Import(Blocks(2500)));
@@ -286,7 +303,7 @@ TEST(SubRipImporterCorpus, ReadsUtf16FilesAsTheirUtf8Twin)
     import("pysrt_bom_utf8.srt");
     std::vector<TEntry> twin;
     for (int i = 1; i <= SubLineCount; ++i)
-        twin.push_back({SubLines[i].FromFrame, SubLines[i].ToFrame, SubLines[i].Text});
+        twin.push_back({SubLines[i].FromFrame, SubLines[i].ToFrame.value_or(-1), SubLines[i].Text});
     ASSERT_EQ(twin.size(), 7u);
     EXPECT_EQ(twin[0].Text, "About 2 months ago I found myself on|the comment section of YouTube");
     for (const char* name : {"pysrt_bom_utf16le.srt", "pysrt_bom_utf16be.srt"}) {

@@ -85,11 +85,11 @@ TEST(SubtitleWriterTest, SubRipGolden)
 {
     const std::vector<TSubLine> entries = {
         {25, 50, "Hello|world", 1001, 2002},  // the times, not the frames
-        {100, -1, "open, next starts 1 s on"},
-        {125, -1, "open, next starts 10 s on"},
+        {100, std::nullopt, "open, next starts 1 s on"},
+        {125, std::nullopt, "open, next starts 10 s on"},
         {375, 400, "from frames"},
         {500, 510, ""},                        // no text: nothing
-        {1000, -1, "the last, open"},
+        {1000, std::nullopt, "the last, open"},
     };
     TWriteReport report;
     const std::string srt = Write(entries, TOutputType::SubRip, 25, TEncoding::Utf8, &report, true);
@@ -146,7 +146,7 @@ TEST(SubtitleWriterTest, TextsAreDecodedFromTheEncodingShownAndDamageIsCounted)
 
 TEST(SubtitleWriterTest, MicroDvdChoicesAndItsDefaultUnchanged)
 {
-    const std::vector<TSubLine> entries = {{851, -1, "\xE8" "au"}, {900, 1000, "b"}, {2000, -1, "c"}};
+    const std::vector<TSubLine> entries = {{851, std::nullopt, "\xE8" "au"}, {900, 1000, "b"}, {2000, std::nullopt, "c"}};
     TWriteOptions options;
     TWriteReport report;
     const TWriteSource source{entries, 25, TEncoding::Windows1250};
@@ -247,8 +247,8 @@ void CheckRoundTrip(const std::string& path)
             const TSubLine& now = back.Entries[i];
             const double from = was.FromMs ? *was.FromMs : FrameToMs(was.FromFrame, rate);
             EXPECT_EQ(now.FromMs, from) << OutputTypeName(type) << " entry " << i + 1;
-            if (was.ToMs || was.ToFrame != -1) {
-                const double to = was.ToMs ? *was.ToMs : FrameToMs(was.ToFrame, rate);
+            if (was.ToMs || was.ToFrame) {
+                const double to = was.ToMs ? *was.ToMs : FrameToMs(*was.ToFrame, rate);
                 EXPECT_EQ(now.ToMs, to) << OutputTypeName(type) << " entry " << i + 1;
             }
             EXPECT_EQ(Lines(now.Text), Lines(DecodeToUtf8(was.Text, kept.Encoding).Utf8))

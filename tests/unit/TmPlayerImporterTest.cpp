@@ -139,7 +139,7 @@ TEST(TmPlayerImporter, ImportsTheRealFiles)
                 EXPECT_EQ(SubLines[1].Text, "I always wanted to leave my country|and go somewhere else.");
                 EXPECT_EQ(SubLines[2].FromFrame, -25);
                 EXPECT_EQ(SubLines[10].FromFrame, 825);
-                EXPECT_EQ(SubLines[10].ToFrame, -1);
+                EXPECT_FALSE(SubLines[10].ToFrame);
             } else if (file == "subconvert_blank_lines.tmp") {
                 // The first subtitle stands at zero.
                 EXPECT_EQ(SubLines[1].FromFrame, 0);

@@ -47,6 +47,19 @@ TEST(TtmlImporter, TimingThroughBodyAndDivs)
         {"an untimed p starts at 0 and stays open; spans' times are not read",
          "<tt xmlns='http://www.w3.org/ns/ttml'><body><div><p>a<span begin='5s'>b</span></p></div></body></tt>",
          {{0, -1, "ab"}}},
+        {"in a sequence each child begins where the one before ends, offsets counting from there",
+         "<tt xmlns='http://www.w3.org/ns/ttml'><body><div timeContainer='seq' begin='1s'>"
+         "<p dur='2s'>a</p><p dur='2s'>b</p><p begin='1s' end='2s'>c</p><div dur='1s'><p>d</p></div></div></body></tt>",
+         {{25, 75, "a"}, {75, 125, "b"}, {150, 175, "c"}, {175, 200, "d"}}},
+        {"after a child of a sequence that never ends the rest never begin",
+         "<tt xmlns='http://www.w3.org/ns/ttml'><body timeContainer='seq'><p>a</p><p dur='1s'>b</p></body></tt>",
+         {{0, -1, "a"}}},
+        {"a p that begins at or after its parent's end is left out, text and all",
+         "<tt xmlns='http://www.w3.org/ns/ttml'><body><div end='5s'><p begin='10s'>late<br/>x</p>"
+         "<p begin='5s'>at the end</p><p begin='1s'>kept</p></div>"
+         "<div begin='6s' end='5s'><p>after the end of a div that ends before it begins</p></div>"
+         "<div timeContainer='seq' dur='3s'><p dur='2s'>a</p><p dur='2s'>cut</p><p>out</p></div></body></tt>",
+         {{25, 125, "kept"}, {0, 50, "a"}, {50, 75, "cut"}}},
         {"a p in a p opens nothing, and its text is not the outer's",
          "<tt xmlns='http://www.w3.org/ns/ttml'><body><p begin='1s'>a<p>b</p>c</p></body></tt>", {{25, -1, "ac"}}},
     });
@@ -100,21 +113,29 @@ TEST(TtmlImporter, Errors)
     };
     const TCase cases[] = {
         {"not well-formed", "<tt xmlns='http://www.w3.org/ns/ttml'>\n<body><p>a</div>", 1, "",
-         "At line number 2: \rmismatched tag"},
+         "At line number 2: mismatched tag"},
         {"an HTML entity", "<tt xmlns='http://www.w3.org/ns/ttml'><body><p>&nbsp;</p></body></tt>", 1, "",
-         "At line number 1: \rundefined entity"},
+         "At line number 1: undefined entity"},
         {"an unknown encoding", "<?xml version='1.0' encoding='Windows-1250'?>\n<tt/>", 0, "",
-         "At line number 1: \runknown encoding"},
+         "At line number 1: unknown encoding"},
         {"a file cut short", "<tt xmlns='http://www.w3.org/ns/ttml'><body>", 0, "",
-         "At line number 1: \rno element found"},
+         "At line number 1: no element found"},
         {"the root is not tt", "<?xml version='1.0'?>\n\n<html xmlns='http://www.w3.org/ns/ttml'/>", 0, "",
-         "At line number 3: \rroot element is not tt in a TTML namespace"},
+         "At line number 3: root element is not tt in a TTML namespace"},
         {"the root's namespace is not TTML", "<tt xmlns='http://www.w3.org/ns/ttml#styling'/>", 0, "",
-         "At line number 1: \rroot element is not tt in a TTML namespace"},
+         "At line number 1: root element is not tt in a TTML namespace"},
         {"a time that does not read",
-         "<tt xmlns='http://www.w3.org/ns/ttml'><body><p begin='1s'>a</p><div dur='x'><p begin='00:00:05,500'>b</p>"
+         "<tt xmlns='http://www.w3.org/ns/ttml'><body><p begin='1s'>a</p>\n<div dur='x'><p begin='00:00:05,500'>b</p>"
          "</div></body></tt>",
-         2, "Invalid time expression: \"x\"", "Subtitle number 2: \rdur=\"x\""},
+         2, "Invalid time expression: \"x\"", "Subtitle number 2: dur=\"x\" at line 2 is no time expression"},
+        {"a time on the p itself",
+         "<tt xmlns='http://www.w3.org/ns/ttml'><body>\n\n<p\nbegin='00:00:05,500'>b</p></body></tt>", 1,
+         "Invalid time expression: \"00:00:05,500\"",
+         "Subtitle number 1: begin=\"00:00:05,500\" at line 3 is no time expression"},
+        {"a document type declaration",
+         "<?xml version='1.0'?>\n<!DOCTYPE tt [<!ENTITY a 'aaaa'>]>\n<tt xmlns='http://www.w3.org/ns/ttml'><body>"
+         "<p>&a;</p></body></tt>",
+         0, "", "At line number 2: a document type declaration (<!DOCTYPE>), which TTML does not use"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -146,6 +167,15 @@ TEST(TtmlImporter, TheCapStopsTheParse)
     EXPECT_EQ(SubLines[2500].Text, "Line");
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Caption, "Import");
+
+    // An empty 2501st p: its end tag follows its start tag at once, and the
+    // 2500th keeps its text.
+    for (const std::string tail : {"<p/>", "<p begin='1s'/></body></tt>"}) {
+        TScriptedServices capped;
+        EXPECT_TRUE(ImportBytes(ImportTtml, ManySubtitles(head, 2500, subtitle, tail)));
+        ASSERT_EQ(SubLineCount, 2500);
+        EXPECT_EQ(SubLines[2500].Text, "Line");
+    }
 }
 
 TEST(TtmlImporter, RealFiles)
@@ -154,7 +184,7 @@ TEST(TtmlImporter, RealFiles)
         {"exoplayer_netflix_ja_ticks.xml", sfTtml, true, 142, ""},
         {"popcorn_2006_04_ns.ttml", sfTtml, true, 10, ""},
         // "3:58.640" has no hours: no TTML time expression.
-        {"pysubs2_apple_lyrics_nested.ttml", sfTtml, false, 1, "Subtitle number 1: \rdur=\"3:58.640\""},
+        {"pysubs2_apple_lyrics_nested.ttml", sfTtml, false, 1, "Subtitle number 1: dur=\"3:58.640\" at line 22 is no time expression"},
         {"scf_ebutt_smpte_frames_de.xml", sfTtml, true, 64, ""},
     });
 }

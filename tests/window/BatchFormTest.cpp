@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -113,6 +114,23 @@ TEST_F(BatchFormTest, FolderRunFillsTheReportAndWritesTheFiles)
     EXPECT_EQ(form.LabelSummary->GetLabel(), "3 saved, 1 not recognized");
     EXPECT_EQ(ReadFile(season + "/extra/e3.mDVD"), "{24}{48}three\r\n");
     EXPECT_TRUE(form.ReportText().StartsWith("File\tFormat\tRate\tSubtitles\tEncoding\tResult\ne1.srt\tSubRip"));
+
+    // Save report... writes the whole report as CSV where the dialog says.
+    const std::string csvName = (Dir.Path() / "report.csv").string();
+    wxTEST_DIALOG(Click(form.ButtonSaveReport), TExpectFileDialog(wxString::FromUTF8(csvName)));
+    const std::string csv = ReadFile(csvName);
+    EXPECT_TRUE(csv.starts_with("File,Format,Rate,Subtitles,Encoding,Result")) << csv.substr(0, 80);
+    EXPECT_NE(csv.find("extra/e3.srt"), std::string::npos);
+    // Copy report puts the tab-separated text on the clipboard.
+    Click(form.ButtonCopy);
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject copied;
+        const bool got = wxTheClipboard->GetData(copied);
+        wxTheClipboard->Close();
+        if (got) {
+            EXPECT_EQ(copied.GetText(), form.ReportText());
+        }
+    }
 
     // A row's messages, in full, below the table.
     form.ListReport->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

@@ -1,5 +1,6 @@
 // The console on Windows: standard output in binary mode, the console's code
-// page set to UTF-8 for the program's lifetime.
+// page set to UTF-8 for the program's lifetime. Interrupts are console
+// control events, handled on a thread the system starts.
 #include "cli/ConsolePlatform.h"
 
 #include <cstdio>
@@ -25,6 +26,55 @@ TConsoleSetup::~TConsoleSetup()
         std::fflush(stderr);
         ::SetConsoleOutputCP(OutputCodePage);
     }
+}
+
+namespace {
+
+// The slot the control handler reads, as UTF-16 for DeleteFileW: written
+// by Made while PendingSet is 0, so the handler never reads it half-made.
+constexpr int NameCapacity = 32768;
+wchar_t PendingName[NameCapacity];
+volatile LONG PendingSet = 0;
+
+BOOL WINAPI RemovePending(DWORD)
+{
+    // The temporary file was made shared for deletion: it is removed when
+    // the process ends and closes it, even while a write is under way.
+    if (::InterlockedCompareExchange(&PendingSet, 0, 0) != 0)
+        ::DeleteFileW(PendingName);
+    return FALSE;  // the next handler, in the end the system's, ends the program
+}
+
+}  // namespace
+
+TInterruptCleanup::TInterruptCleanup()
+{
+    ::SetConsoleCtrlHandler(RemovePending, TRUE);
+}
+
+TInterruptCleanup::~TInterruptCleanup()
+{
+    ::SetConsoleCtrlHandler(RemovePending, FALSE);
+    ::InterlockedExchange(&PendingSet, 0);
+}
+
+void TInterruptCleanup::Made(const std::string& name)
+{
+    ::InterlockedExchange(&PendingSet, 0);
+    const int length = static_cast<int>(name.size());
+    const int written = length > 0 && length < NameCapacity
+                            ? ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), length, PendingName,
+                                                    NameCapacity - 1)
+                            : 0;
+    if (written <= 0)
+        return;
+    PendingName[written] = L'\0';
+    ::InterlockedExchange(&PendingSet, 1);
+}
+
+void TInterruptCleanup::Gone()
+{
+    ::InterlockedExchange(&PendingSet, 0);
 }
 
 }  // namespace subtrak

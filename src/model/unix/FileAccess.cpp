@@ -172,6 +172,8 @@ bool TReplacingFile::Open(const std::string& fileName)
     Fd = fd;
     Target = fileName;
     Temporary = temporary;
+    if (Watch)
+        Watch->Made(Temporary);
     // mkstemp makes the file private; give it the permissions of the file it
     // replaces, or those a newly created file would get.
     mode_t mode = existing.st_mode & 07777;
@@ -212,8 +214,11 @@ bool TReplacingFile::Commit()
     bool ok = closed;
     if (ok && !Temporary.empty()) {
         ok = ::rename(Temporary.c_str(), Target.c_str()) == 0;
-        if (ok)
+        if (ok) {
             Temporary.clear();
+            if (Watch)
+                Watch->Gone();
+        }
     }
     Discard();
     return ok;
@@ -224,8 +229,11 @@ void TReplacingFile::Discard()
     if (Fd >= 0)
         ::close(Fd);
     Fd = -1;
-    if (!Temporary.empty())
+    if (!Temporary.empty()) {
         ::unlink(Temporary.c_str());
+        if (Watch)
+            Watch->Gone();
+    }
     Temporary.clear();
     Target.clear();
 }

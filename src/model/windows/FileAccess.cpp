@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <random>
 
 #include <fcntl.h>
@@ -231,17 +232,28 @@ bool TReplacingFile::Open(const std::string& fileName)
         std::wstring wide;
         if (!Widen(name, wide))
             return false;
-        int fd = -1;
-        const int error = ::_wsopen_s(&fd, wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                      _SH_DENYRW, _S_IREAD | _S_IWRITE);
-        if (error == 0) {
-            Fd = fd;
-            Target = fileName;
-            Temporary = name;
-            return true;
+        // Shared for deletion only: a console control handler on another
+        // thread can then delete it while it is being written (it goes when
+        // the process ends and closes it); no one else reads or writes it.
+        const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() != ERROR_FILE_EXISTS)
+                return false;
+            continue;
         }
-        if (error != EEXIST)
+        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        if (fd < 0) {
+            ::CloseHandle(handle);
+            ::DeleteFileW(wide.c_str());
             return false;
+        }
+        Fd = fd;
+        Target = fileName;
+        Temporary = name;
+        if (Watch)
+            Watch->Made(Temporary);
+        return true;
     }
     return false;
 }
@@ -270,8 +282,11 @@ bool TReplacingFile::Commit()
     std::wstring to;
     const bool ok = closed && Widen(Temporary, from) && Widen(Target, to) &&
                     ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (ok)
+    if (ok) {
         Temporary.clear();
+        if (Watch)
+            Watch->Gone();
+    }
     Discard();
     return ok;
 }
@@ -282,8 +297,12 @@ void TReplacingFile::Discard()
         ::_close(Fd);
     Fd = -1;
     std::wstring wide;
-    if (!Temporary.empty() && Widen(Temporary, wide))
-        ::_wunlink(wide.c_str());
+    if (!Temporary.empty()) {
+        if (Widen(Temporary, wide))
+            ::_wunlink(wide.c_str());
+        if (Watch)
+            Watch->Gone();
+    }
     Temporary.clear();
     Target.clear();
 }
