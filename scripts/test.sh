@@ -4,7 +4,9 @@
 # started here); the install tree; the Debian package, checked without
 # installing it, and its window program driven through an import and a save
 # under a virtual desktop; then the unit tests built with AddressSanitizer
-# and UndefinedBehaviorSanitizer, then each fuzz target for 30 seconds.
+# and UndefinedBehaviorSanitizer, the runs over many files (two at once
+# among them) built with ThreadSanitizer, then each fuzz target for 30
+# seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
@@ -37,6 +39,15 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure
 echo "Sanitizer tests took $((SECONDS - started)) s"
+
+# The runs over many files with ThreadSanitizer: two runs at once share
+# nothing, and the race detector says so. Core only, the batch tests only.
+echo "== Thread sanitizer tests"
+started=$SECONDS
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUBTRAK_TSAN=ON -DSUBTRAK_GUI=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target subtrak_batch_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/subtrak_batch_tests
+echo "Thread sanitizer tests took $((SECONDS - started)) s"
 
 # A short fuzzing round; scripts/fuzz.sh SECONDS runs longer ones.
 echo "== Fuzzing"
