@@ -56,6 +56,19 @@ void SortUnique(std::vector<T>& items)
     items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
+// The items of one list of every row (`list`: Patterns, MimeTypes), each
+// once, in alphabetical order.
+template <class T>
+std::vector<T> TableItems(const char* TFormatInfo::*list)
+{
+    std::vector<T> items;
+    for (const TFormatInfo& format : FormatTable)
+        for (const std::string_view item : Items(format.*list, ';'))
+            items.emplace_back(item);
+    SortUnique(items);
+    return items;
+}
+
 std::string LowerAscii(std::string_view text)
 {
     std::string lower(text);
@@ -69,12 +82,7 @@ std::string LowerAscii(std::string_view text)
 
 std::vector<std::string_view> SubtitlePatterns()
 {
-    std::vector<std::string_view> patterns;
-    for (const TFormatInfo& format : FormatTable)
-        for (const std::string_view pattern : Items(format.Patterns, ';'))
-            patterns.push_back(pattern);
-    SortUnique(patterns);
-    return patterns;
+    return TableItems<std::string_view>(&TFormatInfo::Patterns);
 }
 
 std::vector<std::string> SubtitleExtensions()
@@ -105,12 +113,7 @@ std::vector<std::string> SubtitleExtensions()
 
 std::vector<std::string> SubtitleMimeTypes()
 {
-    std::vector<std::string> types;
-    for (const TFormatInfo& format : FormatTable)
-        for (const std::string_view type : Items(format.MimeTypes, ';'))
-            types.emplace_back(type);
-    SortUnique(types);
-    return types;
+    return TableItems<std::string>(&TFormatInfo::MimeTypes);
 }
 
 namespace {
