@@ -12,7 +12,10 @@
 # The extensions the installer registers, as its script lists them.
 mapfile -t installer_extensions < <(sed -n 's/^  !insertmacro ${MACRO} \(\..*\)$/\1/p' "$root/data/windows/subtrak.nsi.in")
 installer_files=(subtrak.exe subtrak-convert.exe README.txt LICENSE.txt subtrak-manual.txt
-  subtrak-convert-manual.txt uninstall.exe)
+  subtrak-convert-manual.txt uninstall.exe
+  locale/cs/LC_MESSAGES/subtrak.mo locale/cs/LC_MESSAGES/wxstd.mo
+  locale/pl/LC_MESSAGES/subtrak.mo locale/pl/LC_MESSAGES/wxstd.mo
+  locale/en/LC_MESSAGES/subtrak.mo)
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\subtrak'
 
 installer_fail() {
