@@ -49,6 +49,10 @@ if(SUBTRAK_GUI)
   install(FILES data/${SUBTRAK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SUBTRAK_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+  # The media types of the subtitle files that the system's MIME database
+  # lacks (LRC, TTML, SBV...), so that "Open with" offers the program.
+  install(FILES data/${SUBTRAK_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages
+          RENAME ${SUBTRAK_APP_ID}.xml)
 
   # The icon: the drawing itself, and the bitmaps that menus, docks, title
   # bars and task bars use (16 to 32 pixels for the last two), rendered from

@@ -5,8 +5,9 @@
 # installing it, and its window program driven through an import and a save
 # under a virtual desktop; then the unit tests and the window tests of the
 # main window, the frame-rate dialog and "Convert many files" built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for
-# 30 seconds.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the runs over many files
+# (two at once among them) built with ThreadSanitizer, then each fuzz target
+# for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
@@ -47,6 +48,15 @@ LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan-gtk.supp:print_suppressions=0 \
   --gtest_filter='MainFormTest.*:MainFormClosingTest.*:FpsForm*:BatchFormTest.*'
 unset ASAN_OPTIONS UBSAN_OPTIONS
 echo "Sanitizer tests took $((SECONDS - started)) s"
+
+# The runs over many files with ThreadSanitizer: two runs at once share
+# nothing, and the race detector says so. Core only, the batch tests only.
+echo "== Thread sanitizer tests"
+started=$SECONDS
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUBTRAK_TSAN=ON -DSUBTRAK_GUI=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target subtrak_batch_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/subtrak_batch_tests
+echo "Thread sanitizer tests took $((SECONDS - started)) s"
 
 # A short fuzzing round; scripts/fuzz.sh SECONDS runs longer ones.
 echo "== Fuzzing"

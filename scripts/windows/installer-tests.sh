@@ -9,7 +9,8 @@
 # before the install. Then the same for a per-user install into a folder
 # given with /D=.
 
-installer_extensions=(.srt .ssa .ass .vtt .smi .sami .sub .txt .rt .js .jss .aqt)
+# The extensions the installer registers, as its script lists them.
+mapfile -t installer_extensions < <(sed -n 's/^  !insertmacro ${MACRO} \(\..*\)$/\1/p' "$root/data/windows/subtrak.nsi.in")
 installer_files=(subtrak.exe subtrak-convert.exe README.txt LICENSE.txt subtrak-manual.txt
   subtrak-convert-manual.txt uninstall.exe
   locale/cs/LC_MESSAGES/subtrak.mo locale/cs/LC_MESSAGES/wxstd.mo

@@ -18,13 +18,25 @@
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertOutcome.h"
 #include "commands/Film.h"
+#ifdef SUBTRAK_FILM_MODULE
+#include "film/FilmModule.h"
+#else
 #include "film/FilmReader.h"
+#endif
 #include "model/FileAccess.h"
 #include "Version.h"
 
 namespace subtrak {
 
 namespace {
+
+// Films are read through the film module where the build has one (Linux),
+// by FFmpeg linked in otherwise.
+#ifdef SUBTRAK_FILM_MODULE
+using TConverterFilmReader = TFilmModuleReader;
+#else
+using TConverterFilmReader = TFfmpegFilmReader;
+#endif
 
 int Run(int argc, char** argv)
 {
@@ -48,7 +60,7 @@ int Run(int argc, char** argv)
         return ExitUsage;
     }
 
-    TFfmpegFilmReader films;
+    TConverterFilmReader films;
     if (options.Film) {
         const TFilmReading film = films.ReadFilm(*options.Film);
         if (!film.Rate) {

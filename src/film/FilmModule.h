@@ -6,13 +6,24 @@
 // though a conversion at a given rate reads no film.
 #pragma once
 
-namespace subtrak {
+#include <string>
 
-class TFilmReader;
+#include "model/FilmRate.h"
+
+namespace subtrak {
 
 // The name of the module's one exported function, which gives the module's
 // film reader (it lives as long as the module).
 inline constexpr const char* FilmModuleEntry = "subtrak_film_reader";
 using TFilmModuleEntry = TFilmReader* (*)();
+
+// The film reader of subtrak-convert on Linux: the reading is the module's,
+// loaded at the first film read and kept until the program ends
+// (FilmModuleLoader.cpp). Without the module every film gives the reason
+// "films cannot be read: " and what the loader said.
+class TFilmModuleReader final : public TFilmReader {
+public:
+    TFilmReading ReadFilm(const std::string& fileName) override;
+};
 
 }  // namespace subtrak

@@ -1,9 +1,8 @@
-// TFfmpegFilmReader as subtrak-convert has it on Linux: the reading is the
-// film module's (FilmModule.h), loaded at the first film read and kept until
-// the program ends. The module is looked for where it is installed,
-// SUBTRAK_FILM_MODULE relative to the program's folder, then beside the
-// program, as in the build tree.
-#include "film/FilmReader.h"
+// TFilmModuleReader: the film module (FilmModule.h), loaded at the first
+// film read and kept until the program ends. The module is looked for where
+// it is installed, SUBTRAK_FILM_MODULE relative to the program's folder,
+// then beside the program, as in the build tree.
+#include "film/FilmModule.h"
 
 #include <climits>
 #include <dlfcn.h>
@@ -11,7 +10,6 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "film/FilmModule.h"
 #include "model/Paths.h"
 
 namespace subtrak {
@@ -60,7 +58,7 @@ TLoadedModule LoadModule()
 
 }  // namespace
 
-TFilmReading TFfmpegFilmReader::ReadFilm(const std::string& fileName)
+TFilmReading TFilmModuleReader::ReadFilm(const std::string& fileName)
 {
     static const TLoadedModule module = LoadModule();
     if (module.Reader)

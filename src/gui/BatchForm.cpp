@@ -246,8 +246,37 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
 {
     SetFont(WindowFont());
     auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(MakeFilesBox(), 1, wxEXPAND | wxALL, 6);
+    // Frame rate and output, side by side.
+    auto* policies = new wxBoxSizer(wxHORIZONTAL);
+    policies->Add(MakeFrameRateBox(), 0, wxEXPAND | wxRIGHT, 6);
+    policies->Add(MakeOutputBox(), 1, wxEXPAND);
+    top->Add(policies, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    top->Add(MakeRunRow(), 0, wxEXPAND | wxALL, 6);
+    AddReport(*top);
 
-    // Files.
+    for (wxWindow* child : GetChildren())
+        child->SetFont(WindowFont());
+    SetSizerAndFit(top);
+    SetSize(wxSize(std::max(GetSize().GetWidth(), 760), GetSize().GetHeight()));
+    SetMinSize(GetSize());
+    FitScreen();
+    CentreOnParent();
+
+    ButtonStart->SetDefault();
+    SetEscapeId(wxID_CLOSE);
+#ifdef __WXMSW__
+    AnswerAltKeysFromAnywhere(*this, {ButtonStart, ButtonCancel, ButtonCopy, ButtonSaveReport, ButtonClose});
+#endif
+    ListFiles->SetDropTarget(new TBatchDrop(*this));
+    EnableInputs(true);
+
+    BindEvents();
+}
+
+// The list of files and its buttons.
+wxSizer* TBatchForm::MakeFilesBox()
+{
     auto* filesBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Files"));
     wxWindow* files = filesBox->GetStaticBox();
     ListFiles = new wxListBox(files, wxID_ANY, wxDefaultPosition, wxSize(-1, 90), 0, nullptr,
@@ -265,9 +294,12 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     fileButtons->Add(ButtonClear, 0, wxEXPAND);
     filesBox->Add(ListFiles, 1, wxEXPAND | wxALL, 4);
     filesBox->Add(fileButtons, 0, wxALL, 4);
-    top->Add(filesBox, 1, wxEXPAND | wxALL, 6);
+    return filesBox;
+}
 
-    // Frame rate and output, side by side.
+// Where each file's rate comes from.
+wxSizer* TBatchForm::MakeFrameRateBox()
+{
     auto* rateBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Frame rate"));
     wxWindow* rate = rateBox->GetStaticBox();
     RadioFilmRate = new wxRadioButton(rate, wxID_ANY, _("The film beside each file; where there is none:"),
@@ -282,7 +314,12 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     rateGrid->Add(RadioFixedRate, 0, wxALIGN_CENTER_VERTICAL);
     rateGrid->Add(ComboBoxFixedRate, 0, wxALIGN_CENTER_VERTICAL);
     rateBox->Add(rateGrid, 0, wxALL, 4);
+    return rateBox;
+}
 
+// Where the files go, and what becomes of an existing one.
+wxSizer* TBatchForm::MakeOutputBox()
+{
     auto* outputBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Output"));
     wxWindow* output = outputBox->GetStaticBox();
     RadioBeside = new wxRadioButton(output, wxID_ANY, _("Next to each file"), wxDefaultPosition, wxDefaultSize,
@@ -306,13 +343,12 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     outputBox->Add(RadioBeside, 0, wxALL, 4);
     outputBox->Add(folderRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     outputBox->Add(existsRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    return outputBox;
+}
 
-    auto* policies = new wxBoxSizer(wxHORIZONTAL);
-    policies->Add(rateBox, 0, wxEXPAND | wxRIGHT, 6);
-    policies->Add(outputBox, 1, wxEXPAND);
-    top->Add(policies, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-
-    // The run.
+// Start, Cancel and the progress.
+wxSizer* TBatchForm::MakeRunRow()
+{
     ButtonStart = new wxButton(this, wxID_ANY, _("&Start"));
     ButtonCancel = new wxButton(this, wxID_ANY, _("&Cancel"));
     GaugeProgress = new wxGauge(this, wxID_ANY, 1, wxDefaultPosition, wxSize(160, -1));
@@ -323,9 +359,13 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     runRow->Add(ButtonCancel, 0, wxRIGHT, 10);
     runRow->Add(GaugeProgress, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     runRow->Add(LabelProgress, 1, wxALIGN_CENTER_VERTICAL);
-    top->Add(runRow, 0, wxEXPAND | wxALL, 6);
+    return runRow;
+}
 
-    // The report.
+// The report, the summary, the chosen row's messages and the report's
+// buttons, under the rest.
+void TBatchForm::AddReport(wxSizer& top)
+{
     ListReport = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 150),
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     const std::pair<const char*, int> columns[] = {{wxTRANSLATE("File"), 200},     {wxTRANSLATE("Format"), 80},
@@ -336,9 +376,9 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     LabelSummary = new wxStaticText(this, wxID_ANY, "");
     EditMessages = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 70),
                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-    top->Add(ListReport, 2, wxEXPAND | wxLEFT | wxRIGHT, 6);
-    top->Add(LabelSummary, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
-    top->Add(EditMessages, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+    top.Add(ListReport, 2, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    top.Add(LabelSummary, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+    top.Add(EditMessages, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
 
     ButtonCopy = new wxButton(this, wxID_ANY, _("Cop&y report"));
     ButtonSaveReport = new wxButton(this, wxID_ANY, _("Save re&port..."));
@@ -348,24 +388,11 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     reportRow->Add(ButtonSaveReport, 0);
     reportRow->AddStretchSpacer();
     reportRow->Add(ButtonClose, 0);
-    top->Add(reportRow, 0, wxEXPAND | wxALL, 6);
+    top.Add(reportRow, 0, wxEXPAND | wxALL, 6);
+}
 
-    for (wxWindow* child : GetChildren())
-        child->SetFont(WindowFont());
-    SetSizerAndFit(top);
-    SetSize(wxSize(std::max(GetSize().GetWidth(), 760), GetSize().GetHeight()));
-    SetMinSize(GetSize());
-    FitScreen();
-    CentreOnParent();
-
-    ButtonStart->SetDefault();
-    SetEscapeId(wxID_CLOSE);
-#ifdef __WXMSW__
-    AnswerAltKeysFromAnywhere(*this, {ButtonStart, ButtonCancel, ButtonCopy, ButtonSaveReport, ButtonClose});
-#endif
-    ListFiles->SetDropTarget(new TBatchDrop(*this));
-    EnableInputs(true);
-
+void TBatchForm::BindEvents()
+{
     ButtonAddFiles->Bind(wxEVT_BUTTON, &TBatchForm::AddFilesClick, this);
     ButtonAddFolder->Bind(wxEVT_BUTTON, &TBatchForm::AddFolderClick, this);
     ButtonRemove->Bind(wxEVT_BUTTON, &TBatchForm::RemoveClick, this);
@@ -403,7 +430,7 @@ void TBatchForm::FitScreen()
 TBatchForm::~TBatchForm()
 {
     // A window destroyed during a run (the program ending) waits for the
-    // file at hand: the run's thread uses the table until it ends.
+    // file at hand: the run's thread reports to this window until it ends.
     if (Worker.joinable()) {
         CancelAsked = true;
         Worker.join();

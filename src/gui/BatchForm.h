@@ -34,6 +34,7 @@ class wxListBox;
 class wxListCtrl;
 class wxListEvent;
 class wxRadioButton;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -129,6 +130,14 @@ private:
     void ReportActivated(wxListEvent& event);
     void WindowClose(wxCloseEvent& event);
     void TimerTick(wxTimerEvent& event);
+
+    // The parts of the window, made by the constructor.
+    wxSizer* MakeFilesBox();
+    wxSizer* MakeFrameRateBox();
+    wxSizer* MakeOutputBox();
+    wxSizer* MakeRunRow();
+    void AddReport(wxSizer& top);
+    void BindEvents();
 
     void FitScreen();
     void ShowProgress();

@@ -99,6 +99,11 @@ struct TFormatInfo {
     // there (1 first); nullptr and 0 for a format not listed.
     const char* AboutLine;
     int AboutPlace;
+    // The media types of its files, ";" between them, for the desktop's
+    // "Open with": those of the system's shared MIME database, and ours
+    // (data/org.example.subtrak.mime.xml) where it has none. Empty for
+    // formats whose files are plain text files (".txt") to the desktop.
+    const char* MimeTypes;
 };
 
 // The row of a recognised format, nullptr for any other code.
@@ -109,6 +114,16 @@ std::span<const TFormatInfo> AllFormats();
 // Every file pattern of the table ("*.AQT", "*.JS*"...), each once, in
 // alphabetical order: the files the Open dialog and a folder's walk take.
 std::vector<std::string_view> SubtitlePatterns();
+
+// The file extensions of those patterns, in lower case with their dot
+// (".srt"), each once, in alphabetical order: what the installer registers
+// for "Open with". A pattern that widens ("*.JS*") stands for the extensions
+// its format's About line names ("*.JS, *.JSS").
+std::vector<std::string> SubtitleExtensions();
+
+// Every media type of the table (MimeTypes), each once, in alphabetical
+// order: what the desktop entry and the AppStream data name.
+std::vector<std::string> SubtitleMimeTypes();
 
 // The Open dialog's filter of subtitle files: the patterns of every format,
 // each once, in alphabetical order, then every file.

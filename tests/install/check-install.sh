@@ -52,6 +52,7 @@ expected=(
   share/man/man1/subtrak-convert.1
   share/man/man1/subtrak.1
   share/metainfo/$app_id.metainfo.xml
+  share/mime/packages/$app_id.xml
 )
 # The converter's film module (Linux builds but those with sanitizers).
 module=
@@ -77,6 +78,22 @@ report=$(appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_
   fail "appstreamcli validate failed"
 if grep -qE '^[[:space:]]*[EW]:|error|warning' <<<"$report"; then
   fail "appstreamcli validate: $report"
+fi
+
+# The media types installed: beside the system's database, the extensions
+# it lacks reach a type the menu entry names, so that "Open with" offers
+# the program for them.
+if command -v update-mime-database >/dev/null; then
+  mime=$(mktemp -d)
+  mkdir "$mime/packages"
+  cp /usr/share/mime/packages/*.xml "$prefix/share/mime/packages/$app_id.xml" "$mime/packages/"
+  update-mime-database "$mime" >/dev/null 2>&1 || fail "update-mime-database refused the media types"
+  types=$(sed -n 's/^MimeType=//p' "$prefix/share/applications/$app_id.desktop")
+  for extension in lrc ttml dfxp sbv aqt jss mpl2; do
+    type=$(awk -F: -v glob="*.$extension" '$3 == glob { print $2; exit }' "$mime/globs2")
+    [[ -n $type && ";$types" == *";$type;"* ]] || fail ".$extension is no type of the menu entry (${type:-none})"
+  done
+  rm -rf "$mime"
 fi
 
 for page in subtrak subtrak-convert; do

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -237,6 +238,66 @@ TEST_F(BatchCommand, FileWithoutFilmFailsWhenNoRateIsGiven)
     EXPECT_EQ(rows[0].Outcome, TImportOutcome::NoFrameRate);
     EXPECT_EQ(ResultText(rows[1]), "Saved");  // AQTitle gives frames
     EXPECT_EQ(rows[1].Rate, "");
+}
+
+// Two runs at once, each over a folder of its own, as two windows of
+// "Convert many files" could run them: each file is imported into a table
+// of its own through services of its own, and only the film reader is
+// shared, so each run gives what it gives alone. (CI runs these tests
+// under ThreadSanitizer too, which reports any race between the runs.)
+TEST_F(BatchCommand, TwoRunsAtOnceEachGiveWhatTheyGiveAlone)
+{
+    const auto season = [&](const std::string& folder, const std::string& film, const std::string& filmName) {
+        std::filesystem::create_directory(Dir.Path() / folder);
+        Write(folder + "/e1.srt", GoodSrt);
+        CopyFilm(film, folder + "/" + filmName);
+        Write(folder + "/e2.srt", ManySubtitles(2600));
+        Write(folder + "/e3.srt", BadSrt);
+        Write(folder + "/e4.txt", Prose);
+        Write(folder + "/e5.sub", MicroDvd);
+        return SubtitleFilesIn(PathOf(folder), false);
+    };
+    const std::vector<std::string> files[] = {season("a", "r23976.mkv", "e1.mkv"),
+                                              season("b", "r29970.avi", "e1.avi")};
+    TRatePolicy rate;
+    rate.Rate = 25;
+    TOutputPolicy replace;
+    replace.ReplaceExisting = true;
+
+    std::vector<TBatchRow> together[2];
+    TRecordedReport reports[2];
+    {
+        std::thread runs[2];
+        for (int i = 0; i < 2; ++i)
+            runs[i] = std::thread([&, i] {
+                together[i] = RunBatchCommand(files[i], rate, replace, reports[i], Films, GuessedEncodingName);
+            });
+        for (std::thread& run : runs)
+            run.join();
+    }
+    const char* const filmRates[] = {"23.976 film", "29.970 film"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(together[i].size(), 5u);
+        EXPECT_EQ(together[i][0].Rate, filmRates[i]);
+        EXPECT_EQ(ResultText(together[i][0]), "Saved");
+        EXPECT_FALSE(together[i][0].Encoding.empty());
+        EXPECT_EQ(ResultText(together[i][1]), "Saved, cut at 2500");
+        EXPECT_EQ(ResultText(together[i][2]), "Failed: Subtitle number 2:");
+        EXPECT_EQ(ResultText(together[i][3]), "Not recognized");
+        EXPECT_EQ(ResultText(together[i][4]), "MicroDVD already");
+        EXPECT_EQ(reports[i].Done.size(), 5u);
+
+        TRecordedReport alone;
+        const std::vector<TBatchRow> rows = RunBatchCommand(files[i], rate, replace, alone, Films, GuessedEncodingName);
+        ASSERT_EQ(rows.size(), together[i].size());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(ResultText(rows[k]), ResultText(together[i][k])) << rows[k].File;
+            EXPECT_EQ(rows[k].Rate, together[i][k].Rate) << rows[k].File;
+            EXPECT_EQ(rows[k].Subtitles, together[i][k].Subtitles) << rows[k].File;
+            EXPECT_EQ(rows[k].Encoding, together[i][k].Encoding) << rows[k].File;
+        }
+    }
 }
 
 TEST(BatchReport, CsvQuotesAndTextSeparatesByTabs)

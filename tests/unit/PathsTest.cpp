@@ -2,8 +2,11 @@
 // separators.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/FileAccess.h"
 #include "model/Paths.h"
 
 namespace subtrak {
@@ -61,6 +64,30 @@ TEST(Paths, SplitsFolderNameAndExtensionAtTheSystemsSeparators)
         EXPECT_EQ(std::string(FolderPart(c.Path)) + std::string(NamePart(c.Path)), c.Path);
         EXPECT_EQ(std::string(WithoutExtension(c.Path)) + std::string(ExtensionPart(c.Path)), c.Path);
     }
+}
+
+// A name in a folder, and the folder files have in common (with its
+// separator): what a run over many files shows and writes by.
+TEST(Paths, JoinsNamesAndFindsTheCommonFolder)
+{
+    EXPECT_EQ(JoinPath("", "a.srt"), "a.srt");
+    EXPECT_EQ(JoinPath("/subs/", "a.srt"), "/subs/a.srt");
+    EXPECT_EQ(JoinPath("/subs", "a.srt"), std::string("/subs") + PathSeparator + "a.srt");
+
+    const struct {
+        std::vector<std::string> Files;
+        std::size_t Common;
+    } cases[] = {
+        {{}, 0},
+        {{"a.srt", "b.srt"}, 0},
+        {{"/s/one/a.srt"}, 7},
+        {{"/s/one/a.srt", "/s/one/b.srt"}, 7},
+        {{"/s/one/a.srt", "/s/two/b.srt"}, 3},
+        {{"/s/one/a.srt", "/s/onex/b.srt"}, 3},  // a common start of a name is no folder
+        {{"/s/a.srt", "t/b.srt"}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommonFolderLength(c.Files), c.Common) << (c.Files.empty() ? "" : c.Files.front());
 }
 
 }  // namespace
