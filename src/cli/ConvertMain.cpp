@@ -17,7 +17,9 @@
 #include "cli/ConvertModes.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertOutcome.h"
+#include "commands/BatchCommand.h"
 #include "commands/Film.h"
+#include "importers/Formats.h"
 #include "film/FilmReader.h"
 #include "model/FileAccess.h"
 #include "Version.h"
@@ -40,12 +42,22 @@ int Run(int argc, char** argv)
         return ExitSuccess;
     }
 
-    options.Files = ExpandFolders(options);
+    int status = ExitSuccess;
+    options.Files = ExpandFolders(options, status);
     if (options.Files.empty())
-        return ExitSuccess;
+        return status;
     if (options.Mode == TMode::Output && options.Files.size() > 1) {
         UsageError("-o takes exactly one FILE");
         return ExitUsage;
+    }
+    // "-o *.srt" gives "-o a.srt b.srt": a.srt would become b.srt's MicroDVD
+    // text. A subtitle file that would be imported is never an output (the
+    // FILE itself is refused by the save, in its own words).
+    if (options.Mode == TMode::Output && !SameFile(options.Output, options.Files.front())) {
+        if (const TFormatInfo* format = ImportedFormat(options.Output)) {
+            UsageError("-o " + options.Output + " is a " + format->Name + " file, which would be written over");
+            return ExitUsage;
+        }
     }
 
     TFfmpegFilmReader films;
@@ -69,9 +81,8 @@ int Run(int argc, char** argv)
     // A guess is one answer line per file: of the import's messages, only
     // the errors are worth a script's reading.
     console.SetOnlyErrors(options.Mode == TMode::EncodingGuess);
-    int status = ExitSuccess;
     if (options.Mode == TMode::Convert) {
-        status = ConvertFiles(options, console, films);
+        status = WorseStatus(status, ConvertFiles(options, console, films));
     } else {
         for (const std::string& fileName : options.Files) {
             int fileStatus = ExitSuccess;

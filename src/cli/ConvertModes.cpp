@@ -63,21 +63,26 @@ void PrintEncodingGuess(const std::string& fileName, const TImportResult& result
 
 // Writes the imported table where the mode sends it; a failure is kept in
 // the result.
-void WriteTable(const TOptions& options, const TSubTable& table, TConsoleServices& console, TImportResult& result)
+void WriteTable(const TOptions& options, const std::string& fileName, const TSubTable& table,
+                TConsoleServices& console, TImportResult& result)
 {
     bool written = true;
+    THeldMessages saving(THeldMessages::TAnswer::Yes);
     if (options.Mode == TMode::Output) {
-        written = SaveTableTo(table, options.Output, console, &result.Reason);
+        written = SaveTableTo(table, options.Output, saving, &result.Reason);
+        saving.Show(console);
     } else if (options.Mode == TMode::Stdout) {
         const std::string text = MicroDvdText(table);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
             ReportIoError(console);
-            result.Reason = IoErrorText;
+            result.Reason = "cannot write to standard output";
             written = false;
         }
     }
-    if (!written)
+    if (!written) {
         result.Failure = TFailure::WriteError;
+        PrintWriteFailure(fileName, result, saving.Messages());
+    }
 }
 
 }  // namespace
@@ -115,6 +120,9 @@ int PrintFilmRate(const std::string& fileName, TFilmReader& films)
         line += film.FilmName + ": " + film.Reason;
     line += '\n';
     Write(stdout, line);
+    if (film.Rate && film.Rate->Variable)
+        TConsoleServices::PrintError(
+            VariableRateWarning(fileName + ": " + film.FilmName, OfferedRate(*film.Rate).Text()));
     return film.Rate ? ExitSuccess : ExitFailed;
 }
 
@@ -142,7 +150,7 @@ int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleSer
         (result.Outcome == TImportOutcome::Imported || result.Outcome == TImportOutcome::Failed))
         PrintTable(table, *format, result.Outcome == TImportOutcome::Imported);
     else if (result.Outcome == TImportOutcome::Imported)
-        WriteTable(options, table, console, result);
+        WriteTable(options, fileName, table, console, result);
     return ExitStatusOf(result);
 }
 

@@ -24,6 +24,7 @@
 namespace subtrak {
 
 class TSubTable;
+struct TFormatInfo;
 
 // Where the ".mDVD" files go.
 struct TOutputPolicy {
@@ -48,6 +49,12 @@ public:
     // Asked between two files: true stops the run there.
     virtual bool CancelRequested() { return false; }
 };
+
+// The format of a file that would be written at all, recognised as one that
+// is imported; nullptr for any other (no file, MicroDVD, not recognised). An
+// unreadable file's messages are not shown here: the file's own import
+// shows them.
+const TFormatInfo* ImportedFormat(const std::string& fileName);
 
 // The encoding guess of the table's first `count` entries, by name; the
 // programs hand in the one they have (the core has no guesser of its own).

@@ -156,10 +156,17 @@ bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageSe
             *reason = refusal;
         return false;
     }
-    if (SaveMicroDvd(table, fileName, messages))
+    errno = 0;
+    if (WriteMicroDvd(table, fileName)) {
+        messages.ShowBox("Saved as: " + fileName, "Successful", TBoxKind::Information);
         return true;
+    }
+    const int error = errno;
+    ReportIoError(messages);
+    // The box says only that something went wrong; a report names the file
+    // and what the system said about it.
     if (reason)
-        *reason = IoErrorText;
+        *reason = "cannot write " + fileName + ": " + (error != 0 ? std::strerror(error) : "write failed");
     return false;
 }
 

@@ -89,7 +89,7 @@ std::vector<std::string> ListSubfolders(const std::string& folder);
 // temporary file again. A name that stands for a device or a FIFO on a POSIX
 // system is written in place instead: it cannot be replaced by a rename. A
 // folder cannot be opened. A replaced file keeps its permission bits on
-// POSIX systems.
+// POSIX systems. After a failure errno tells why, where the system said.
 class TReplacingFile {
 public:
     TReplacingFile() = default;

@@ -407,7 +407,8 @@ TEST_F(ConvertCli, FailedWriteExitsWithOne)
     const std::string input = Write("film.srt", GoodSrt);
     const TRun run = Run({"--fps", "25", "-o", PathOf("no-such-folder/out.mDVD"), input});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, Success25 + "I/O Error: Something has gone wrong!\n");
+    EXPECT_EQ(run.Err, Success25 + "I/O Error: Something has gone wrong!\n" + input + ": cannot write " +
+                           PathOf("no-such-folder/out.mDVD") + ": No such file or directory\n");
 }
 
 // A rate typed with a decimal comma, as in a comma locale, is the rate
@@ -448,6 +449,11 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
         {"--fps", "25", "--film", input, input},     // two sources of the rate
         {"--film-rate", "--film", input, input},     // --film-rate finds each file's own
         {"--film"},
+        // The shell's "--report *.srt" and "-o *.srt": a subtitle file
+        // would become the report or another file's MicroDVD text.
+        {"--fps", "25", "--report", input, input},
+        {"--fps", "25", "--report=" + PathOf("new.SUB"), input},
+        {"--fps", "25", "-o", input, PathOf("other.srt")},
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -458,6 +464,26 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
         EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
     }
     EXPECT_EQ(FileNames(), std::set<std::string>{"film.srt"});
+}
+
+// A folder with no subtitle file in it, a folder named like one included,
+// is a FILE that gives nothing to convert: a usage error, as for a file not
+// recognised, also beside a file that converts.
+TEST_F(ConvertCli, FolderWithoutSubtitleFilesExitsWithTwo)
+{
+    std::filesystem::create_directory(PathOf("empty"));
+    std::filesystem::create_directory(PathOf("dir.srt"));
+    Write("empty/notes.doc", Prose);
+    const std::string input = Write("a.srt", GoodSrt);
+    for (const char* folder : {"empty", "dir.srt"}) {
+        SCOPED_TRACE(folder);
+        const TRun alone = Run({"--fps", "25", PathOf(folder)});
+        EXPECT_EQ(alone.Status, 2);
+        EXPECT_EQ(alone.Err, "subtrak-convert: " + PathOf(folder) + ": no subtitle files in it\n");
+        const TRun beside = Run({"--fps", "25", PathOf(folder), input});
+        EXPECT_EQ(beside.Status, 2);
+        EXPECT_EQ(ReadFile(PathOf("a.mDVD")), GoodMicroDvd);
+    }
 }
 
 // A folder of films and subtitles: each file takes the rate of its own film,
@@ -530,6 +556,12 @@ TEST_F(ConvertCliFilms, VariableRateIsUsedWithAWarning)
     const TRun given = Run({"--film", PathOf("v.mp4"), "--stdout", PathOf("v.srt"), PathOf("c.srt")});
     EXPECT_EQ(given.Status, 0);
     EXPECT_EQ(given.Err, "warning: --film " + PathOf("v.mp4") + warning + success + success);
+
+    // Only finding the film flags it in the same words.
+    const TRun found = Run({"--film-rate", PathOf("v.srt")});
+    EXPECT_EQ(found.Status, 0);
+    EXPECT_EQ(found.Out, PathOf("v.srt") + ": v.mp4 38.736\n");
+    EXPECT_EQ(found.Err, "warning: " + PathOf("v.srt") + ": v.mp4" + warning);
 }
 
 TEST_F(ConvertCliFilms, FilmRatePrintsEachFilesFilm)

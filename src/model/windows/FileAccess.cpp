@@ -278,6 +278,8 @@ bool TReplacingFile::Commit()
 
 void TReplacingFile::Discard()
 {
+    // Cleaning up leaves the reason of the failure that called for it.
+    const int error = errno;
     if (Fd >= 0)
         ::_close(Fd);
     Fd = -1;
@@ -286,6 +288,7 @@ void TReplacingFile::Discard()
         ::_wunlink(wide.c_str());
     Temporary.clear();
     Target.clear();
+    errno = error;
 }
 
 TReplacingFile::~TReplacingFile()
