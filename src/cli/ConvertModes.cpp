@@ -90,16 +90,17 @@ void WriteTable(const TOptions& options, const std::string& fileName, const TSub
 int DetectFile(const std::string& fileName, TConsoleServices& console)
 {
     const TRecognition recognition = RecognizeFile(fileName);
-    if (recognition.ReadFailed)
-        ReportIoError(console);
     const TFormatInfo* format = FindFormat(recognition.Format);
     if (!format) {
-        // A file that cannot be read was not recognised as anything.
+        // A file that cannot be read was not recognised as anything: its
+        // reason comes alone.
         if (const std::string failure = ReadFailure(fileName); !failure.empty()) {
             TConsoleServices::PrintError(fileName + ": " + failure);
             return ExitFailed;
         }
     }
+    if (recognition.ReadFailed)
+        ReportIoError(console);
     std::string line = fileName;
     line += ": ";
     line += format ? format->Name : "not recognized";

@@ -53,12 +53,16 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
     result.Format = recognition.Format;
     const TFormatInfo* format = FindFormat(result.Format);
     if (!format) {
-        if (recognition.ReadFailed)
-            ReportIoError(ui);
-        ui.ShowBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
-        // A file that could not be read was not looked at at all: the
-        // status says so and why, beside the boxes of an unknown format.
+        // A file that could not be read was not looked at at all: its
+        // reason comes alone, naming the file, with no word of a format.
         result.Reason = ReadFailure(fileName);
+        if (!result.Reason.empty()) {
+            ui.ShowBox("Cannot read " + fileName + ": " + result.Reason, "I/O Error", TBoxKind::Error);
+        } else {
+            if (recognition.ReadFailed)
+                ReportIoError(ui);
+            ui.ShowBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
+        }
         ui.SetStatusText(result.Reason.empty() ? "Conversion unhatched."
                                                : "Conversion unhatched. (" + fileName + ": " + result.Reason + ")");
         if (!result.Reason.empty()) {

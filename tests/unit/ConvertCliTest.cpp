@@ -154,7 +154,8 @@ TEST_F(ConvertCli, CappedFileIsWrittenAndExitsWithThree)
         srt += std::to_string(i) + "\n00:00:01,000 --> 00:00:02,000\nx\n\n";
     const std::string input = Write("long.srt", srt);
     const std::string capped =
-        "Import: The file holds more than 2500 subtitles; only the first 2500 were imported.\n" + Success25;
+        "Import: The file holds more than 2500 subtitles; only the first 2500 were imported.\n"
+        "status: Import confirmed and successfully done (25.000 fps); cut at 2500 subtitles.\n";
 
     const TRun table = Run({"--table", "--fps", "25", input});
     EXPECT_EQ(table.Status, 3);
@@ -199,7 +200,7 @@ TEST_F(ConvertCli, DetectNamesEachFormatAndWritesNothing)
 
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, srt + ": SubRip\n" + sub + ": mDVD\n" + txt + ": not recognized\n");
-    EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n" + missing + ": No such file or directory\n");
+    EXPECT_EQ(run.Err, missing + ": No such file or directory\n");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"a.srt", "b.sub", "c.txt"}));
 }
 
@@ -251,8 +252,7 @@ TEST_F(ConvertCli, UnreadableFilesExitWithOneAndTheirReason)
     for (const auto& c : cases) {
         const TRun run = Run({"--fps", "25", c.File});
         EXPECT_EQ(run.Status, 1) << c.File;
-        EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n"
-                           "Recognition: Format of subtitle file has not been recognized!\n"
+        EXPECT_EQ(run.Err, "I/O Error: Cannot read " + c.File + ": " + c.Reason + "\n" +
                            "status: Conversion unhatched. (" + c.File + ": " + c.Reason + ")\n");
         const TRun guess = Run({"--encoding-guess", c.File});
         EXPECT_EQ(guess.Status, 1);
