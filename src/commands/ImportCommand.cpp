@@ -203,7 +203,10 @@ bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table)
     }
     if (!SaveTableTo(table, chosen, ui))
         return false;
-    ui.EnableSave(false, true);
+    // Save writes the file next to the source: it has more to do until
+    // that file is the one just written.
+    if (SameFile(chosen, MicroDvdName(table.FileName)))
+        ui.EnableSave(false, true);
     return true;
 }
 

@@ -341,8 +341,15 @@ bool TBatchForm::StartRun()
     output.ReplaceExisting = RadioReplace->GetValue();
     if (RadioFolder->GetValue()) {
         output.Folder = FileNameBytes(EditFolder->GetValue());
-        if (KindOfFile(output.Folder) != TFileKind::Folder) {
-            ShowMessageBox(this, "Choose the folder the files are to go into.", Caption, TBoxKind::Error);
+        const TFileKind kind = KindOfFile(output.Folder);
+        if (kind != TFileKind::Folder) {
+            // A name typed that stands for nothing is not an empty field.
+            const std::string named = "\"" + output.Folder + "\"";
+            ShowMessageBox(this,
+                           output.Folder.empty()          ? std::string("Choose the folder the files are to go into.")
+                           : kind == TFileKind::Missing ? "The folder " + named + " does not exist."
+                                                        : named + " is not a folder.",
+                           Caption, TBoxKind::Error);
             return false;
         }
     }
@@ -403,6 +410,7 @@ void TBatchForm::TimerTick(wxTimerEvent&)
         ListReport->Freeze();
         for (const TBatchRow& row : done)
             AppendRow(row);
+        FitReportColumns();
         ListReport->Thaw();
         ListReport->EnsureVisible(ListReport->GetItemCount() - 1);
     }
@@ -441,6 +449,18 @@ void TBatchForm::ShowProgress()
         text += ": " + FileNameText(std::string(NamePart(current)));
     if (LabelProgress->GetLabel() != text)
         LabelProgress->SetLabel(text);
+}
+
+void TBatchForm::FitReportColumns()
+{
+    // A column widens to its longest cell, so that "16.667 film (variable)"
+    // or a failure's reason is read whole; it never narrows below the width
+    // it started with.
+    for (int column = 0; column < ListReport->GetColumnCount(); ++column) {
+        const int before = ListReport->GetColumnWidth(column);
+        ListReport->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        ListReport->SetColumnWidth(column, std::max(before, ListReport->GetColumnWidth(column)));
+    }
 }
 
 void TBatchForm::AppendRow(const TBatchRow& row)

@@ -132,6 +132,7 @@ private:
 
     void ShowProgress();
     void AppendRow(const TBatchRow& row);
+    void FitReportColumns();
     void EnableInputs(bool enabled);
     std::optional<double> ReadRate(const wxComboBox& box, const char* what);
 

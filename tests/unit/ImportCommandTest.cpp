@@ -402,8 +402,12 @@ TEST_F(ImportCommand, SaveAsWritesSavesBytesUnderTheNameChosen)
     EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + chosen);
     EXPECT_EQ(Ui.Boxes.back().Caption, "Successful");
     EXPECT_EQ(Ui.Boxes.back().Kind, TBoxKind::Information);
-    EXPECT_FALSE(Ui.SaveEnabled);
+    // Save's own file is not written yet: Save stays on until it is.
+    EXPECT_TRUE(Ui.SaveEnabled);
     EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "film.en.mDVD"));
+    Ui.SaveChoices = {(Dir.Path() / "." / "film.en.mDVD").string()};
+    ASSERT_TRUE(RunSaveAsCommand());
+    EXPECT_FALSE(Ui.SaveEnabled);
 }
 
 // A name typed without an extension is saved with ".mDVD", as Save names

@@ -482,12 +482,14 @@ TEST_F(FileChooserTest, SaveAsWritesWhereTheDialogWasAnswered)
     const std::string proposed = (Dir.Path() / "shown" / "film.mDVD").string();
     EXPECT_EQ(boxes, std::vector<std::string>{"Successful: Saved as: " + proposed});
     EXPECT_EQ(ReadFile(proposed), "{25}{50}Hello\r\n");
+    EXPECT_FALSE(Form1->ButtonSave->IsEnabled()) << "Save's own file is written";
 
     import();
     const std::string typed = (Dir.Path() / "other" / "film.sub").string();
     boxes = Press(Form1->ButtonSaveAs, EnterLocation(typed));
     EXPECT_EQ(boxes, std::vector<std::string>{"Successful: Saved as: " + typed});
     EXPECT_EQ(ReadFile(typed), "{25}{50}Hello\r\n");
+    EXPECT_TRUE(Form1->ButtonSave->IsEnabled()) << "Save's own file is still to be written";
 }
 
 }  // namespace
