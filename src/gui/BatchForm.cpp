@@ -294,10 +294,15 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
     if (Running())
         return;
     std::vector<std::string> found;
+    std::string empty;
     for (const std::string& path : paths) {
         if (KindOfFile(path) == TFileKind::Folder) {
             const std::vector<std::string> inFolder = SubtitleFilesIn(path, CheckBoxSubfolders->GetValue());
             found.insert(found.end(), inFolder.begin(), inFolder.end());
+            // A folder that adds nothing says so, rather than leave an empty
+            // list to be puzzled over.
+            if (inFolder.empty())
+                empty += (empty.empty() ? "" : "; ") + path + ": no subtitle files in it";
         } else {
             found.push_back(path);
         }
@@ -311,6 +316,8 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
     }
     if (!shown.empty())
         ListFiles->Append(shown);
+    if (!empty.empty())
+        LabelSummary->SetLabel(FileNameText(empty));
 }
 
 std::optional<double> TBatchForm::ReadRate(const wxComboBox& box, const char* what)

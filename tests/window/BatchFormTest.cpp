@@ -127,7 +127,8 @@ TEST_F(BatchFormTest, FolderRunFillsTheReportAndWritesTheFiles)
     EXPECT_EQ(GridCellShown(*Form1->StringGridTable, ColText, 1), "mine");
 }
 
-// A folder typed that does not exist is named as such, not taken for an
+// An added folder without subtitle files is reported; a folder typed that
+// does not exist is named as such, not taken for an
 // empty field; the report's columns widen to their longest cells, so that
 // "38.736 film (variable)" is read whole.
 TEST_F(BatchFormTest, MissingOutputFolderIsNamedAndColumnsFitTheirCells)
@@ -138,6 +139,13 @@ TEST_F(BatchFormTest, MissingOutputFolderIsNamedAndColumnsFitTheirCells)
     TBatchForm form(Form1, Films);
     form.AddPaths({file});
     form.Show();
+
+    // A folder that adds nothing says so.
+    std::filesystem::create_directory(Dir.Path() / "empty");
+    const std::string empty = (Dir.Path() / "empty").string();
+    form.AddPaths({empty});
+    EXPECT_EQ(form.ListFiles->GetCount(), 1u);
+    EXPECT_EQ(form.LabelSummary->GetLabel(), wxString::FromUTF8(empty + ": no subtitle files in it"));
 
     const std::string missing = (Dir.Path() / "no-such-folder").string();
     form.RadioFolder->SetValue(true);
