@@ -50,11 +50,13 @@ int Run(int argc, char** argv)
         UsageError("-o takes exactly one FILE");
         return ExitUsage;
     }
-    // "-o *.srt" gives "-o a.srt b.srt": a.srt would become b.srt's MicroDVD
-    // text. A subtitle file that would be imported is never an output (the
-    // FILE itself is refused by the save, in its own words).
-    if (options.Mode == TMode::Output && !SameFile(options.Output, options.Files.front())) {
-        if (const TFormatInfo* format = ImportedFormat(options.Output)) {
+    // "-o *.sub" gives "-o a.sub b.sub": a.sub would become b.sub's MicroDVD
+    // text. A subtitle file of a format that is imported is never replaced
+    // by MicroDVD text (the FILE itself is refused by the save, in its own
+    // words).
+    if (options.Mode == TMode::Output && options.Write.Type == TOutputType::MicroDvd &&
+        !SameFile(options.Output, options.Files.front())) {
+        if (const TFormatInfo* format = ImportedFormat(options.Output, TOutputPolicy{})) {
             UsageError("-o " + options.Output + " is a " + format->Name + " file, which would be written over");
             return ExitUsage;
         }

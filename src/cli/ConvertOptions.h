@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "export/SubtitleWriter.h"
+
 namespace subtrak {
 
 inline constexpr const char* ProgramName = "subtrak-convert";
@@ -34,6 +36,10 @@ struct TOptions {
     std::optional<std::string> Report;  // --report: its file, "-" for standard output
     bool SkipExisting = false;
     bool Subfolders = false;  // -r
+    std::optional<TOutputType> Type;  // --to
+    TWriteOptions Write;
+    std::optional<TEncoding> Encoding;  // --encoding
+    std::string OutDir;                 // --out-dir
     bool Help = false;
     bool Version = false;
 };

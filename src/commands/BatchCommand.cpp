@@ -15,13 +15,21 @@
 
 namespace subtrak {
 
-const TFormatInfo* ImportedFormat(const std::string& fileName)
+const TFormatInfo* ImportedFormat(const std::string& fileName, const TOutputPolicy& output)
 {
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
-    return format && format->Import ? format : nullptr;
+    return format && (format->Import || output.Write.Type != TOutputType::MicroDvd) ? format : nullptr;
 }
 
 namespace {
+
+// The name a file is written to: its own with the type's extension, next to
+// it or in the policy's folder.
+std::string OutputFor(const std::string& file, const TOutputPolicy& output)
+{
+    const std::string name = std::string(WithoutExtension(file)) + OutputExtension(output.Write.Type);
+    return output.Folder.empty() ? name : JoinPath(output.Folder, std::string(NamePart(name)));
+}
 
 // Names of files, each known by the first name given for its file: two
 // names are one file when their own names match (without regard to case on
@@ -66,7 +74,7 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
                  TFilmReader& films, TFolderListings& listings, TEncodingNamer namer)
 {
     if (!output.ReplaceExisting && KindOfFile(row.Output) != TFileKind::Missing) {
-        if (const TFormatInfo* format = ImportedFormat(row.File)) {
+        if (const TFormatInfo* format = ImportedFormat(row.File, output)) {
             row.Format = format->Name;
             row.Result = TBatchResult::SkippedExists;
             return;
@@ -77,14 +85,19 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
     TWindowlessServices ui(held, rate);
     TSubTable table;
     double fps = 0;
-    TImportResult result = RunImportCommandOn(row.File, {ui, films, &listings}, table, fps);
+    const TMicroDvdRead microDvd =
+        output.Write.Type == TOutputType::MicroDvd ? TMicroDvdRead::LeaveAlone : TMicroDvdRead::ReadIn;
+    TImportResult result = RunImportCommandOn(row.File, {ui, films, &listings, microDvd}, table, fps);
     bool written = false;
     if (result.Outcome == TImportOutcome::Imported) {
         row.Subtitles = table.Count;
         if (namer)
             row.Encoding = namer(table, table.Count);
         if (!clashes) {
-            written = SaveTableTo(table, row.Output, held, &result.Reason);
+            const TEncoding encoding = output.Encoding ? *output.Encoding
+                                       : output.Guess     ? output.Guess(table, table.Count)
+                                                          : TEncoding::Windows1250;
+            written = SaveTableTo(table, row.Output, held, &result.Reason, {output.Write, fps, encoding});
             if (!written)
                 result.Failure = TFailure::WriteError;
         }
@@ -119,8 +132,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
         TBatchRow& row = rows[i];
         row.File = list[i];
         row.Shown = list[i].substr(common);
-        row.Output = output.Folder.empty() ? MicroDvdName(row.File)
-                                           : JoinPath(output.Folder, std::string(NamePart(MicroDvdName(row.File))));
+        row.Output = OutputFor(row.File, output);
         byOutput[outputs.Add(row.Output, i).first].push_back(i);
     }
 
@@ -133,7 +145,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
             continue;
         std::vector<std::size_t> written;
         for (const std::size_t i : indexes)
-            if (ImportedFormat(list[i]))
+            if (ImportedFormat(list[i], output))
                 written.push_back(i);
         if (written.size() < 2)
             continue;

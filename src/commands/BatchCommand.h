@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "commands/BatchReport.h"
 #include "commands/WindowlessServices.h"
+#include "export/SubtitleWriter.h"
 #include "model/FilmRate.h"
 
 namespace subtrak {
@@ -27,9 +30,20 @@ class TSubTable;
 struct TFormatInfo;
 
 // Where the ".mDVD" files go.
+// The encoding the grid would show a table's texts in; the programs hand in
+// the guess they have (the core has no guesser of its own).
+using TEncodingGuesser = TEncoding (*)(const TSubTable& table, int count);
+
 struct TOutputPolicy {
     std::string Folder;  // empty: next to each file (Save's name, MicroDvdName)
     bool ReplaceExisting = false;  // false: a file whose output exists is skipped
+    // The type and its choices. A MicroDVD file is read in and written
+    // when the type is another; as MicroDVD it is left alone.
+    TWriteOptions Write;
+    // The texts' encoding for every file (--encoding); else each table's
+    // guess by Guess; else Windows-1250.
+    std::optional<TEncoding> Encoding;
+    TEncodingGuesser Guess = nullptr;
 };
 
 // How the run tells its progress. Every call comes from the thread the run
@@ -50,11 +64,11 @@ public:
     virtual bool CancelRequested() { return false; }
 };
 
-// The format of a file that would be written at all, recognised as one that
-// is imported; nullptr for any other (no file, MicroDVD, not recognised). An
-// unreadable file's messages are not shown here: the file's own import
-// shows them.
-const TFormatInfo* ImportedFormat(const std::string& fileName);
+// The format of a file that would be written at all under `output`,
+// recognised as one that is imported (or, for a type other than MicroDVD,
+// read in); nullptr for any other (no file, not recognised). An unreadable
+// file's messages are not shown here: the file's own import shows them.
+const TFormatInfo* ImportedFormat(const std::string& fileName, const TOutputPolicy& output);
 
 // The encoding guess of the table's first `count` entries, by name; the
 // programs hand in the one they have (the core has no guesser of its own).

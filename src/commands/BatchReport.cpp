@@ -17,8 +17,6 @@ std::string FirstLine(std::string_view text)
     return std::string(TrimBlanks(text.substr(0, end == std::string_view::npos ? text.size() : end)));
 }
 
-const char* const ReportHeader[] = {"File", "Format", "Rate", "Subtitles", "Encoding", "Result"};
-
 // A cell that begins with "=", "+", "-" or "@" (or a tab or CR) is taken
 // for a formula when the report is opened in a spreadsheet: a file named
 // "=HYPERLINK(...).srt" would run. A leading "'" makes it text there.
@@ -29,11 +27,11 @@ std::string SpreadsheetText(std::string cell)
     return cell;
 }
 
-std::vector<std::string> ReportFields(const TBatchRow& row)
+std::vector<std::string> ReportFields(const TBatchRow& row, const TReportWords& words)
 {
     std::vector<std::string> fields = {row.Shown,    row.Format,
                                        row.Rate,     row.Subtitles ? std::to_string(*row.Subtitles) : std::string(),
-                                       row.Encoding, ResultText(row)};
+                                       row.Encoding, words.Result(row)};
     for (std::string& field : fields)
         field = SpreadsheetText(std::move(field));
     return fields;
@@ -62,7 +60,8 @@ std::string TabField(std::string field)
 // The header and the rows, each record's fields made by `field` and joined
 // by `separator`, `end` after each record.
 template <class TField>
-std::string ReportText(const std::vector<TBatchRow>& rows, char separator, const char* end, TField field)
+std::string ReportText(const std::vector<TBatchRow>& rows, const TReportWords& words, char separator, const char* end,
+                       TField field)
 {
     const auto record = [&](const std::vector<std::string>& fields) {
         std::string line;
@@ -73,9 +72,9 @@ std::string ReportText(const std::vector<TBatchRow>& rows, char separator, const
         }
         return line + end;
     };
-    std::string text = record(std::vector<std::string>(std::begin(ReportHeader), std::end(ReportHeader)));
+    std::string text = record(std::vector<std::string>(words.Header.begin(), words.Header.end()));
     for (const TBatchRow& row : rows)
-        text += record(ReportFields(row));
+        text += record(ReportFields(row, words));
     return text;
 }
 
@@ -183,14 +182,20 @@ std::string ResultText(const TBatchRow& row)
     return {};
 }
 
-std::string ReportCsv(const std::vector<TBatchRow>& rows)
+const TReportWords& EnglishReportWords()
 {
-    return ReportText(rows, ',', "\r\n", CsvField);
+    static const TReportWords words{{"File", "Format", "Rate", "Subtitles", "Encoding", "Result"}, ResultText};
+    return words;
 }
 
-std::string ReportTabSeparated(const std::vector<TBatchRow>& rows)
+std::string ReportCsv(const std::vector<TBatchRow>& rows, const TReportWords& words)
 {
-    return ReportText(rows, '\t', "\n", TabField);
+    return ReportText(rows, words, ',', "\r\n", CsvField);
+}
+
+std::string ReportTabSeparated(const std::vector<TBatchRow>& rows, const TReportWords& words)
+{
+    return ReportText(rows, words, '\t', "\n", TabField);
 }
 
 std::string ReportSummary(const std::vector<TBatchRow>& rows)

@@ -3,6 +3,8 @@
 // the console show them.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,12 +62,21 @@ bool FilmUnreadable(const TImportResult& import);
 // "Failed: <message>", "Not written: same name as <file>"...
 std::string ResultText(const TBatchRow& row);
 
+// The words of a report: its header's and its Result column's. The
+// converter's are English (EnglishReportWords: the header's names and
+// ResultText), for scripts; the window gives those of its language.
+struct TReportWords {
+    std::array<std::string, 6> Header;
+    std::function<std::string(const TBatchRow&)> Result;
+};
+const TReportWords& EnglishReportWords();
+
 // The report's header and rows as CSV (RFC 4180: fields with a comma, a
 // quote or a line break quoted, quotes doubled; CR LF after each record),
 // and as tab-separated text (tabs and line breaks in a field become blanks)
 // with LF after each line. Texts are the file's bytes as they are.
-std::string ReportCsv(const std::vector<TBatchRow>& rows);
-std::string ReportTabSeparated(const std::vector<TBatchRow>& rows);
+std::string ReportCsv(const std::vector<TBatchRow>& rows, const TReportWords& words = EnglishReportWords());
+std::string ReportTabSeparated(const std::vector<TBatchRow>& rows, const TReportWords& words = EnglishReportWords());
 
 // "57 saved, 2 not recognized, 1 failed": a count for each result met, in
 // the order of TBatchResult, then "; 2 films unreadable" for the files
