@@ -100,6 +100,7 @@ wxString RateShown(const std::string& rate)
 {
     static const std::pair<std::string_view, const char*> Kinds[] = {
         {" film (variable)", wxTRANSLATE("%s film (variable)")},
+        {" (film unreadable)", wxTRANSLATE("%s (film unreadable)")},
         {" film", wxTRANSLATE("%s film")},
     };
     if (LanguageChosen())
@@ -163,7 +164,14 @@ wxString WindowReportSummary(const std::vector<TBatchRow>& rows)
             summary += ", ";
         summary += wxString::Format(wxGetTranslation(text), count);
     }
-    return summary.empty() ? _("nothing converted") : summary;
+    if (summary.empty())
+        return _("nothing converted");
+    const auto unreadable = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const TBatchRow& row) {
+        return row.Outcome == TImportOutcome::Imported && FilmUnreadable(row.Import);
+    }));
+    if (unreadable > 0)
+        summary += "; " + wxString::Format(_("films unreadable: %zu"), unreadable);
+    return summary;
 }
 
 // The report as the window shows it: every text of the rows decoded (file
@@ -415,7 +423,7 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
     if (Running())
         return;
     std::vector<std::string> found;
-    std::string empty;
+    wxString empty;
     for (const std::string& path : paths) {
         if (KindOfFile(path) == TFileKind::Folder) {
             const std::vector<std::string> inFolder = SubtitleFilesIn(path, CheckBoxSubfolders->GetValue());
@@ -423,7 +431,8 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
             // A folder that adds nothing says so, rather than leave an empty
             // list to be puzzled over.
             if (inFolder.empty())
-                empty += (empty.empty() ? "" : "; ") + path + ": no subtitle files in it";
+                empty += (empty.empty() ? wxString() : wxString("; ")) +
+                         wxString::Format(_("%s: no subtitle files in it"), FileNameText(path));
         } else {
             found.push_back(path);
         }
@@ -438,7 +447,7 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
     if (!shown.empty())
         ListFiles->Append(shown);
     if (!empty.empty())
-        LabelSummary->SetLabel(FileNameText(empty));
+        LabelSummary->SetLabel(empty);
 }
 
 std::optional<double> TBatchForm::ReadRate(const wxComboBox& box, const char* problem)
