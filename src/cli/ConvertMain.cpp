@@ -17,7 +17,9 @@
 #include "cli/ConvertModes.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ConvertOutcome.h"
+#include "commands/BatchCommand.h"
 #include "commands/Film.h"
+#include "importers/Formats.h"
 #ifdef SUBTRAK_FILM_MODULE
 #include "film/FilmModule.h"
 #else
@@ -52,12 +54,24 @@ int Run(int argc, char** argv)
         return ExitSuccess;
     }
 
-    options.Files = ExpandFolders(options);
+    int status = ExitSuccess;
+    options.Files = ExpandFolders(options, status);
     if (options.Files.empty())
-        return ExitSuccess;
+        return status;
     if (options.Mode == TMode::Output && options.Files.size() > 1) {
         UsageError("-o takes exactly one FILE");
         return ExitUsage;
+    }
+    // "-o *.sub" gives "-o a.sub b.sub": a.sub would become b.sub's MicroDVD
+    // text. A subtitle file of a format that is imported is never replaced
+    // by MicroDVD text (the FILE itself is refused by the save, in its own
+    // words).
+    if (options.Mode == TMode::Output && options.Write.Type == TOutputType::MicroDvd &&
+        !SameFile(options.Output, options.Files.front())) {
+        if (const TFormatInfo* format = ImportedFormat(options.Output, TOutputPolicy{})) {
+            UsageError("-o " + options.Output + " is a " + format->Name + " file, which would be written over");
+            return ExitUsage;
+        }
     }
 
     TConverterFilmReader films;
@@ -83,9 +97,8 @@ int Run(int argc, char** argv)
     console.SetOnlyErrors(options.Mode == TMode::EncodingGuess);
     // Ctrl+C or a signal during a save leaves no temporary file behind.
     TInterruptCleanup interrupts;
-    int status = ExitSuccess;
     if (options.Mode == TMode::Convert) {
-        status = ConvertFiles(options, console, films, interrupts);
+        status = WorseStatus(status, ConvertFiles(options, console, films, interrupts));
     } else {
         for (const std::string& fileName : options.Files) {
             int fileStatus = ExitSuccess;

@@ -36,7 +36,7 @@ private:
 
 }  // namespace
 
-std::vector<std::string> ExpandFolders(const TOptions& options)
+std::vector<std::string> ExpandFolders(const TOptions& options, int& status)
 {
     std::vector<std::string> files;
     for (const std::string& file : options.Files) {
@@ -45,8 +45,10 @@ std::vector<std::string> ExpandFolders(const TOptions& options)
             continue;
         }
         const std::vector<std::string> found = SubtitleFilesIn(file, options.Subfolders);
-        if (found.empty())
+        if (found.empty()) {
             TConsoleServices::PrintError(std::string(ProgramName) + ": " + file + ": no subtitle files in it");
+            status = WorseStatus(status, ExitUsage);
+        }
         files.insert(files.end(), found.begin(), found.end());
     }
     return files;

@@ -14,8 +14,10 @@
 namespace subtrak {
 
 // Each FILE that is a folder stands for its subtitle files (with -r those
-// of its subfolders too); other FILEs stay as given.
-std::vector<std::string> ExpandFolders(const TOptions& options);
+// of its subfolders too); other FILEs stay as given. A folder that holds
+// none is reported and makes `status` a usage error's, as a FILE not
+// recognised does.
+std::vector<std::string> ExpandFolders(const TOptions& options, int& status);
 
 // Converts the FILEs next to them and writes the report asked for; the
 // run's exit status.

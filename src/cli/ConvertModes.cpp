@@ -69,13 +69,15 @@ TSaveChoice SaveChoice(const TOptions& options, const TSubTable& table, double f
     return {options.Write, fps, options.Encoding.value_or(GuessEncoding(table, table.Count))};
 }
 
-void WriteTable(const TOptions& options, const TSubTable& table, double fps, TConsoleServices& console,
-                TImportResult& result, TTemporaryFileWatch& temporaries)
+void WriteTable(const TOptions& options, const std::string& fileName, const TSubTable& table, double fps,
+                TConsoleServices& console, TImportResult& result, TTemporaryFileWatch& temporaries)
 {
     bool written = true;
+    THeldMessages saving(THeldMessages::TAnswer::Yes);
     if (options.Mode == TMode::Output) {
-        written = SaveTableTo(table, options.Output, console, &result.Reason, SaveChoice(options, table, fps),
+        written = SaveTableTo(table, options.Output, saving, &result.Reason, SaveChoice(options, table, fps),
                               &temporaries);
+        saving.Show(console);
     } else if (options.Mode == TMode::Stdout) {
         const TSaveChoice choice = SaveChoice(options, table, fps);
         TWriteReport report;
@@ -84,12 +86,14 @@ void WriteTable(const TOptions& options, const TSubTable& table, double fps, TCo
             console.ShowBox(notes, "Successful", TBoxKind::Information);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
             ReportIoError(console);
-            result.Reason = IoErrorText;
+            result.Reason = "cannot write to standard output";
             written = false;
         }
     }
-    if (!written)
+    if (!written) {
         result.Failure = TFailure::WriteError;
+        PrintWriteFailure(fileName, result, saving.Messages());
+    }
 }
 
 }  // namespace
@@ -97,16 +101,17 @@ void WriteTable(const TOptions& options, const TSubTable& table, double fps, TCo
 int DetectFile(const std::string& fileName, TConsoleServices& console)
 {
     const TRecognition recognition = RecognizeFile(fileName);
-    if (recognition.ReadFailed)
-        ReportIoError(console);
     const TFormatInfo* format = FindFormat(recognition.Format);
     if (!format) {
-        // A file that cannot be read was not recognised as anything.
+        // A file that cannot be read was not recognised as anything: its
+        // reason comes alone.
         if (const std::string failure = ReadFailure(fileName); !failure.empty()) {
             TConsoleServices::PrintError(fileName + ": " + failure);
             return ExitFailed;
         }
     }
+    if (recognition.ReadFailed)
+        ReportIoError(console);
     std::string line = fileName;
     line += ": ";
     line += format ? format->Name : "not recognized";
@@ -127,6 +132,9 @@ int PrintFilmRate(const std::string& fileName, TFilmReader& films)
         line += film.FilmName + ": " + film.Reason;
     line += '\n';
     Write(stdout, line);
+    if (film.Rate && film.Rate->Variable)
+        TConsoleServices::PrintError(
+            VariableRateWarning(fileName + ": " + film.FilmName, OfferedRate(*film.Rate).Text()));
     return film.Rate ? ExitSuccess : ExitFailed;
 }
 
@@ -156,7 +164,7 @@ int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleSer
         (result.Outcome == TImportOutcome::Imported || result.Outcome == TImportOutcome::Failed))
         PrintTable(table, *format, result.Outcome == TImportOutcome::Imported);
     else if (result.Outcome == TImportOutcome::Imported)
-        WriteTable(options, table, fps, console, result, temporaries);
+        WriteTable(options, fileName, table, fps, console, result, temporaries);
     return ExitStatusOf(result);
 }
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "cli/ConsoleServices.h"
+#include "commands/FolderWalk.h"
 #include "convert/TimeCode.h"
+#include "model/Paths.h"
 
 namespace subtrak {
 
@@ -75,7 +77,8 @@ const char* const UsageText =
     "read (its reason is given), an import or a write failed, two FILEs would\n"
     "give one name, the output would replace its FILE, a FILE had\n"
     "no film under --fps film, or --film-rate found no rate for a FILE; 2 for a\n"
-    "usage error (a VIDEO without a rate included) or a FILE not recognised.\n";
+    "usage error (a VIDEO without a rate included), a FILE not recognised or a\n"
+    "folder without subtitle files.\n";
 
 void Write(FILE* stream, std::string_view text)
 {
@@ -243,6 +246,12 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
     }
     if (options.Mode == TMode::Output && options.Files.size() > 1) {
         UsageError("-o takes exactly one FILE");
+        return false;
+    }
+    // "--report *.srt" gives "--report a.srt b.srt": the report would
+    // replace a subtitle file.
+    if (options.Report && *options.Report != "-" && IsSubtitleName(NamePart(*options.Report))) {
+        UsageError("--report " + *options.Report + ": a subtitle file's name; the report is CSV (REPORT.csv)");
         return false;
     }
     if (!options.OutDir.empty() && options.Mode != TMode::Convert) {

@@ -1,5 +1,7 @@
 #include "cli/ConvertOutcome.h"
 
+#include <algorithm>
+
 #include "cli/ConsoleServices.h"
 #include "cli/ConvertOptions.h"
 
@@ -78,6 +80,17 @@ void PrintRateWarning(const std::string& fileName, const TImportResult& result)
             VariableRateWarning(fileName + ": " + result.Film.FilmName, OfferedRate(*result.Film.Rate).Text()));
 }
 
+void PrintWriteFailure(const std::string& fileName, const TImportResult& result,
+                       const std::vector<THeldMessage>& shown)
+{
+    // A refusal's box says it all already; the I/O error box does not say
+    // which file or why.
+    const bool said = std::any_of(shown.begin(), shown.end(),
+                                  [&](const THeldMessage& message) { return message.Text == result.Reason; });
+    if (!said && !result.Reason.empty())
+        TConsoleServices::PrintError(fileName + ": " + result.Reason);
+}
+
 void PrintOutcome(const std::string& fileName, const TImportResult& result)
 {
     switch (result.Outcome) {
@@ -119,11 +132,16 @@ void PrintOutcome(const TBatchRow& row)
         break;
     case TBatchResult::Cancelled:
         break;
+    case TBatchResult::Failed:
+        if (row.Import.Failure == TFailure::WriteError) {
+            PrintWriteFailure(row.File, row.Import, row.Messages);
+            break;
+        }
+        [[fallthrough]];
     case TBatchResult::Saved:
     case TBatchResult::SavedCut:
     case TBatchResult::NotRecognized:
     case TBatchResult::MicroDvdAlready:
-    case TBatchResult::Failed:
         if (row.Outcome == TImportOutcome::NoFrameRate)
             PrintOutcome(row.File, row.Import);
         break;

@@ -6,6 +6,9 @@
 #include "commands/BatchReport.h"
 #include "commands/ImportCommand.h"
 
+#include <string>
+#include <vector>
+
 namespace subtrak {
 
 // The exit status of a run is the worst one met: a usage error or an
@@ -36,5 +39,9 @@ int ExitStatusOf(const TBatchRow& row);
 void PrintRateWarning(const std::string& fileName, const TImportResult& result);
 void PrintOutcome(const std::string& fileName, const TImportResult& result);
 void PrintOutcome(const TBatchRow& row);
+// After a failed write, "FILE: cannot write OUT: REASON", unless one of the
+// messages `shown` for the file said the reason already.
+void PrintWriteFailure(const std::string& fileName, const TImportResult& result,
+                       const std::vector<THeldMessage>& shown);
 
 }  // namespace subtrak

@@ -1,28 +1,27 @@
 #include "commands/BatchCommand.h"
 
 #include <map>
-#include <set>
+#include <string_view>
+#include <utility>
 
 #include "commands/Film.h"
 #include "export/MicroDvdWriter.h"
 #include "importers/Formats.h"
 #include "model/FileAccess.h"
 #include "model/Paths.h"
+#include "model/Strings.h"
 #include "model/SubTable.h"
 #include "recognize/Recognizer.h"
 
 namespace subtrak {
 
-namespace {
-
-// The format of a file that would be written at all, recognised as one that
-// is imported; nullptr for any other. An unreadable file's messages are not
-// shown here: the file's own import shows them.
 const TFormatInfo* ImportedFormat(const std::string& fileName, const TOutputPolicy& output)
 {
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
     return format && (format->Import || output.Write.Type != TOutputType::MicroDvd) ? format : nullptr;
 }
+
+namespace {
 
 // The name a file is written to: its own with the type's extension, next to
 // it or in the policy's folder.
@@ -31,6 +30,44 @@ std::string OutputFor(const std::string& file, const TOutputPolicy& output)
     const std::string name = std::string(WithoutExtension(file)) + OutputExtension(output.Write.Type);
     return output.Folder.empty() ? name : JoinPath(output.Folder, std::string(NamePart(name)));
 }
+
+// Names of files, each known by the first name given for its file: two
+// names are one file when their own names match (without regard to case on
+// Windows, as its file systems compare them) and their folders are one
+// folder to the system (SameFile), whether the file exists yet or not.
+class TNamesByFile {
+public:
+    // The key of the first name of `name`'s file: `key` itself when the
+    // file is new (then .second is true).
+    std::pair<std::size_t, bool> Add(const std::string& name, std::size_t key)
+    {
+        std::vector<std::pair<std::string, std::size_t>>& same = ByName[Compared(NamePart(name))];
+        const std::string folder = FolderOf(name);
+        for (const auto& [known, knownKey] : same)
+            if (known == folder || SameFile(known, folder))
+                return {knownKey, false};
+        same.emplace_back(folder, key);
+        return {key, true};
+    }
+
+private:
+    static std::string FolderOf(const std::string& name)
+    {
+        const std::string_view folder = FolderPart(name);
+        return folder.empty() ? std::string(".") : std::string(folder);
+    }
+    static std::string Compared(std::string_view name)
+    {
+#ifdef _WIN32
+        return LowerCase(name);
+#else
+        return std::string(name);
+#endif
+    }
+
+    // Own name -> each folder met with it, and its key.
+    std::map<std::string, std::vector<std::pair<std::string, std::size_t>>> ByName;
+};
 
 // Converts one file as the run's policies say; fills in `row`.
 void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& output, bool clashes,
@@ -78,21 +115,26 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
                                        const TOutputPolicy& output, TBatchReport& report, TFilmReader& films,
                                        TEncodingNamer namer)
 {
+    // A file given twice, spelled the same or not ("a.srt", "./a.srt", a
+    // link), counts once.
     std::vector<std::string> list;
-    std::set<std::string> given;
+    TNamesByFile given;
     for (const std::string& file : files)
-        if (given.insert(file).second)
+        if (given.Add(file, list.size()).second)
             list.push_back(file);
 
     const std::size_t common = CommonFolderLength(list);
     std::vector<TBatchRow> rows(list.size());
-    std::map<std::string, std::vector<std::size_t>> byOutput;
+    // Outputs are one file when the system says their folders are one,
+    // however they are spelled.
+    TNamesByFile outputs;
+    std::map<std::size_t, std::vector<std::size_t>> byOutput;
     for (std::size_t i = 0; i < list.size(); ++i) {
         TBatchRow& row = rows[i];
         row.File = list[i];
         row.Shown = list[i].substr(common);
         row.Output = OutputFor(row.File, output);
-        byOutput[row.Output].push_back(i);
+        byOutput[outputs.Add(row.Output, i).first].push_back(i);
     }
 
     // Two files that share an output name are both left unwritten, but only

@@ -28,6 +28,7 @@ namespace subtrak {
 
 class TSubTable;
 class TTemporaryFileWatch;
+struct TFormatInfo;
 
 // Where the ".mDVD" files go.
 // The encoding the grid would show a table's texts in; the programs hand in
@@ -65,6 +66,12 @@ public:
     // Asked between two files: true stops the run there.
     virtual bool CancelRequested() { return false; }
 };
+
+// The format of a file that would be written at all under `output`,
+// recognised as one that is imported (or, for a type other than MicroDVD,
+// read in); nullptr for any other (no file, not recognised). An unreadable
+// file's messages are not shown here: the file's own import shows them.
+const TFormatInfo* ImportedFormat(const std::string& fileName, const TOutputPolicy& output);
 
 // The encoding guess of the table's first `count` entries, by name; the
 // programs hand in the one they have (the core has no guesser of its own).

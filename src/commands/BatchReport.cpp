@@ -17,10 +17,24 @@ std::string FirstLine(std::string_view text)
     return std::string(TrimBlanks(text.substr(0, end == std::string_view::npos ? text.size() : end)));
 }
 
+// A cell that begins with "=", "+", "-" or "@" (or a tab or CR) is taken
+// for a formula when the report is opened in a spreadsheet: a file named
+// "=HYPERLINK(...).srt" would run. A leading "'" makes it text there.
+std::string SpreadsheetText(std::string cell)
+{
+    if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos)
+        cell.insert(cell.begin(), '\'');
+    return cell;
+}
+
 std::vector<std::string> ReportFields(const TBatchRow& row, const TReportWords& words)
 {
-    return {row.Shown, row.Format, row.Rate, row.Subtitles ? std::to_string(*row.Subtitles) : std::string(),
-            row.Encoding, words.Result(row)};
+    std::vector<std::string> fields = {row.Shown,    row.Format,
+                                       row.Rate,     row.Subtitles ? std::to_string(*row.Subtitles) : std::string(),
+                                       row.Encoding, words.Result(row)};
+    for (std::string& field : fields)
+        field = SpreadsheetText(std::move(field));
+    return fields;
 }
 
 std::string CsvField(const std::string& field)
@@ -75,11 +89,21 @@ std::string RateText(const TImportResult& import)
         if (import.Film.Rate)
             return OfferedRate(*import.Film.Rate).Text() + (import.Film.Rate->Variable ? " film (variable)" : " film");
         break;
-    case TRateSource::Typed:
     case TRateSource::Fallback:
+        // A film beside the file that gave no rate is no missing film: the
+        // file took the rate for files without one, which may well be wrong.
+        if (FilmUnreadable(import))
+            return FormatFixed(import.Rate, 3) + " (film unreadable)";
+        break;
+    case TRateSource::Typed:
         break;
     }
     return FormatFixed(import.Rate, 3);
+}
+
+bool FilmUnreadable(const TImportResult& import)
+{
+    return import.RateFrom == TRateSource::Fallback && !import.Film.FilmName.empty() && !import.Film.Rate;
 }
 
 void FillRow(TBatchRow& row, const TImportResult& import, bool written)
@@ -197,7 +221,14 @@ std::string ReportSummary(const std::vector<TBatchRow>& rows)
             summary += ", ";
         summary += std::to_string(count) + " " + word;
     }
-    return summary.empty() ? "nothing converted" : summary;
+    if (summary.empty())
+        return "nothing converted";
+    const auto unreadable = std::count_if(rows.begin(), rows.end(), [](const TBatchRow& row) {
+        return row.Outcome == TImportOutcome::Imported && FilmUnreadable(row.Import);
+    });
+    if (unreadable > 0)
+        summary += "; " + std::to_string(unreadable) + " film" + (unreadable > 1 ? "s" : "") + " unreadable";
+    return summary;
 }
 
 }  // namespace subtrak

@@ -53,6 +53,11 @@ void FillRow(TBatchRow& row, const TImportResult& import, bool written);
 // "23.976 film (variable)"; empty where no rate was used.
 std::string RateText(const TImportResult& import);
 
+// Whether the import took the rate for files without a film although a
+// film stood beside the file: one that gave no rate (not a film, empty,
+// audio only). Its Rate cell says "25.000 (film unreadable)".
+bool FilmUnreadable(const TImportResult& import);
+
 // The words of the report's Result column: "Saved", "Skipped: exists",
 // "Failed: <message>", "Not written: same name as <file>"...
 std::string ResultText(const TBatchRow& row);
@@ -74,7 +79,9 @@ std::string ReportCsv(const std::vector<TBatchRow>& rows, const TReportWords& wo
 std::string ReportTabSeparated(const std::vector<TBatchRow>& rows, const TReportWords& words = EnglishReportWords());
 
 // "57 saved, 2 not recognized, 1 failed": a count for each result met, in
-// the order of TBatchResult; "nothing converted" for no rows.
+// the order of TBatchResult, then "; 2 films unreadable" for the files
+// converted at the rate for files without a film although one was beside
+// them; "nothing converted" for no rows.
 std::string ReportSummary(const std::vector<TBatchRow>& rows);
 
 }  // namespace subtrak

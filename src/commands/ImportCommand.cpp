@@ -68,12 +68,16 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
     result.Format = recognition.Format;
     const TFormatInfo* format = FindFormat(result.Format);
     if (!format) {
-        if (recognition.ReadFailed)
-            ReportIoError(ui);
-        ui.ShowBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
-        // A file that could not be read was not looked at at all: the
-        // status says so and why, beside the boxes of an unknown format.
+        // A file that could not be read was not looked at at all: its
+        // reason comes alone, naming the file, with no word of a format.
         result.Reason = ReadFailure(fileName);
+        if (!result.Reason.empty()) {
+            ui.ShowBox("Cannot read " + fileName + ": " + result.Reason, "I/O Error", TBoxKind::Error);
+        } else {
+            if (recognition.ReadFailed)
+                ReportIoError(ui);
+            ui.ShowBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
+        }
         ui.SetStatusText(result.Reason.empty() ? "Conversion unhatched."
                                                : "Conversion unhatched. (" + fileName + ": " + result.Reason + ")");
         if (!result.Reason.empty()) {
@@ -186,15 +190,19 @@ bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageSe
         return false;
     }
     TWriteReport report;
+    errno = 0;
     if (WriteSubtitles(fileName, TableSource(table, choice.Fps, choice.Encoding), choice.Options, report, watch)) {
         const std::string notes = WriteNotes(report, choice.Encoding);
         messages.ShowBox("Saved as: " + fileName + (notes.empty() ? "" : "\r" + notes), "Successful",
                          TBoxKind::Information);
         return true;
     }
+    const int error = errno;
     ReportIoError(messages);
+    // The box says only that something went wrong; a report names the file
+    // and what the system said about it.
     if (reason)
-        *reason = IoErrorText;
+        *reason = "cannot write " + fileName + ": " + (error != 0 ? std::strerror(error) : "write failed");
     return false;
 }
 
@@ -227,7 +235,10 @@ bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table)
     }
     if (!SaveTableTo(table, chosen, ui, nullptr, {}, ui.TemporaryFiles()))
         return false;
-    ui.EnableSave(false, true);
+    // Save writes the file next to the source: it has more to do until
+    // that file is the one just written.
+    if (SameFile(chosen, MicroDvdName(table.FileName)))
+        ui.EnableSave(false, true);
     return true;
 }
 

@@ -40,7 +40,15 @@ void ShowSubLines(TCommandServices& ui, const TSubTable& table)
 void ShowImportedTable(TCommandServices& ui, const TSubTable& table, const std::string& rateNote)
 {
     ShowSubLines(ui, table);
-    ui.SetStatusText("Import confirmed and successfully done" + rateNote);
+    // A table cut at its capacity lost the file's end: the status must not
+    // read as though all went well.
+    std::string note = rateNote;
+    if (table.Cut) {
+        if (!note.empty() && note.back() == '.')
+            note.pop_back();
+        note += "; cut at " + std::to_string(MaxSubLines) + " subtitles.";
+    }
+    ui.SetStatusText("Import confirmed and successfully done" + note);
     ui.EnableSave(true, true);
 }
 

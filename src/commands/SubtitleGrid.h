@@ -21,7 +21,8 @@ void ShowSubLines(TCommandServices& ui, const TSubTable& table);
 
 // The end of an import that succeeded: the grid shows `table`, the status
 // "Import confirmed and successfully done" and `rateNote` (" (25.000 fps)."
-// or "."), and "&Save" and "Save as" are enabled.
+// or "."), "; cut at 2500 subtitles." in place of the final "." for a table
+// cut at its capacity, and "&Save" and "Save as" are enabled.
 void ShowImportedTable(TCommandServices& ui, const TSubTable& table, const std::string& rateNote);
 
 }  // namespace subtrak

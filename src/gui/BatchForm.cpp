@@ -100,6 +100,7 @@ wxString RateShown(const std::string& rate)
 {
     static const std::pair<std::string_view, const char*> Kinds[] = {
         {" film (variable)", wxTRANSLATE("%s film (variable)")},
+        {" (film unreadable)", wxTRANSLATE("%s (film unreadable)")},
         {" film", wxTRANSLATE("%s film")},
     };
     if (LanguageChosen())
@@ -163,7 +164,14 @@ wxString WindowReportSummary(const std::vector<TBatchRow>& rows)
             summary += ", ";
         summary += wxString::Format(wxGetTranslation(text), count);
     }
-    return summary.empty() ? _("nothing converted") : summary;
+    if (summary.empty())
+        return _("nothing converted");
+    const auto unreadable = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const TBatchRow& row) {
+        return row.Outcome == TImportOutcome::Imported && FilmUnreadable(row.Import);
+    }));
+    if (unreadable > 0)
+        summary += "; " + wxString::Format(_("films unreadable: %zu"), unreadable);
+    return summary;
 }
 
 // The report as the window shows it: every text of the rows decoded (file
@@ -442,10 +450,16 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
     if (Running())
         return;
     std::vector<std::string> found;
+    wxString empty;
     for (const std::string& path : paths) {
         if (KindOfFile(path) == TFileKind::Folder) {
             const std::vector<std::string> inFolder = SubtitleFilesIn(path, CheckBoxSubfolders->GetValue());
             found.insert(found.end(), inFolder.begin(), inFolder.end());
+            // A folder that adds nothing says so, rather than leave an empty
+            // list to be puzzled over.
+            if (inFolder.empty())
+                empty += (empty.empty() ? wxString() : wxString("; ")) +
+                         wxString::Format(_("%s: no subtitle files in it"), FileNameText(path));
         } else {
             found.push_back(path);
         }
@@ -459,6 +473,8 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
     }
     if (!shown.empty())
         ListFiles->Append(shown);
+    if (!empty.empty())
+        LabelSummary->SetLabel(empty);
 }
 
 std::optional<double> TBatchForm::ReadRate(const wxComboBox& box, const char* problem)
@@ -490,9 +506,15 @@ bool TBatchForm::StartRun()
     output.ReplaceExisting = RadioReplace->GetValue();
     if (RadioFolder->GetValue()) {
         output.Folder = FileNameBytes(EditFolder->GetValue());
-        if (KindOfFile(output.Folder) != TFileKind::Folder) {
-            ShowWindowBox(this, _("Choose the folder the files are to go into."), wxGetTranslation(Caption),
-                          TBoxKind::Error);
+        const TFileKind kind = KindOfFile(output.Folder);
+        if (kind != TFileKind::Folder) {
+            // A name typed that stands for nothing is not an empty field.
+            const wxString named = "\"" + EditFolder->GetValue() + "\"";
+            ShowWindowBox(this,
+                          output.Folder.empty()          ? _("Choose the folder the files are to go into.")
+                          : kind == TFileKind::Missing ? wxString::Format(_("The folder %s does not exist."), named)
+                                                       : wxString::Format(_("%s is not a folder."), named),
+                          wxGetTranslation(Caption), TBoxKind::Error);
             return false;
         }
     }
@@ -553,6 +575,7 @@ void TBatchForm::TimerTick(wxTimerEvent&)
         ListReport->Freeze();
         for (const TBatchRow& row : done)
             AppendRow(row);
+        FitReportColumns();
         ListReport->Thaw();
         ListReport->EnsureVisible(ListReport->GetItemCount() - 1);
     }
@@ -591,6 +614,18 @@ void TBatchForm::ShowProgress()
         text += ": " + FileNameText(std::string(NamePart(current)));
     if (LabelProgress->GetLabel() != text)
         LabelProgress->SetLabel(text);
+}
+
+void TBatchForm::FitReportColumns()
+{
+    // A column widens to its longest cell, so that "16.667 film (variable)"
+    // or a failure's reason is read whole; it never narrows below the width
+    // it started with.
+    for (int column = 0; column < ListReport->GetColumnCount(); ++column) {
+        const int before = ListReport->GetColumnWidth(column);
+        ListReport->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        ListReport->SetColumnWidth(column, std::max(before, ListReport->GetColumnWidth(column)));
+    }
 }
 
 void TBatchForm::AppendRow(const TBatchRow& row)

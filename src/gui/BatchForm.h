@@ -142,6 +142,7 @@ private:
     void FitScreen();
     void ShowProgress();
     void AppendRow(const TBatchRow& row);
+    void FitReportColumns();
     void EnableInputs(bool enabled);
     // The rate in `box`, or a box saying so (`problem`: its text, "%s" for
     // the text given) and none.

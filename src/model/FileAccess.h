@@ -101,7 +101,8 @@ public:
 // temporary file again. A name that stands for a device or a FIFO on a POSIX
 // system is written in place instead: it cannot be replaced by a rename. A
 // folder cannot be opened. A replaced file keeps its permission bits on
-// POSIX systems. A watch, when given, is told of the temporary file.
+// POSIX systems. A watch, when given, is told of the temporary file. After a
+// failure errno tells why, where the system said.
 class TReplacingFile {
 public:
     explicit TReplacingFile(TTemporaryFileWatch* watch = nullptr) : Watch(watch) {}

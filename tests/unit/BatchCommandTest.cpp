@@ -130,7 +130,7 @@ TEST_F(BatchCommand, SeasonFolderGivesItsReportAndTheConvertersBytes)
         {"ep1.srt", "SubRip", "23.976 film", "Saved"},
         {"ep2.en.srt", "SubRip", "29.970 film", "Saved"},
         {"ep3.srt", "SubRip", "25.000", "Saved"},
-        {"ep4.srt", "SubRip", "25.000", "Saved"},
+        {"ep4.srt", "SubRip", "25.000 (film unreadable)", "Saved"},
         {"junk.txt", "", "", "Not recognized"},
         {"old.srt", "SubRip", "25.000", "Saved"},
         {"old.sub", "mDVD", "", "MicroDVD already"},
@@ -151,7 +151,7 @@ TEST_F(BatchCommand, SeasonFolderGivesItsReportAndTheConvertersBytes)
     EXPECT_EQ(rows[6].FilmNote, "Film: ep4.mkv: not a film");
     EXPECT_EQ(ReportSummary(rows),
               "5 saved, 1 saved cut at 2500, 1 skipped, 1 not recognized, 1 MicroDVD already, 2 failed, "
-              "2 not written");
+              "2 not written; 1 film unreadable");
     ASSERT_EQ(Report.Done.size(), rows.size());
     EXPECT_EQ(Report.Started.front(), "1/13 " + PathOf("bad.srt"));
 
@@ -225,6 +225,46 @@ TEST_F(BatchCommand, OutputFolderTakesTheNamesAndReportsClashes)
     EXPECT_EQ(rows[2].Shown, "s2/y.srt");
     EXPECT_EQ(ReadFile(PathOf("out/y.mDVD")), "{25}{62}Hello\r\n{75}{100}Caf\xE9\r\n");
     EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "out" / "x.mDVD"));
+}
+
+// Names are compared as the system knows the files: "a.srt" and
+// "./a.sub" both give the one file "a.mDVD", and a file given once by its
+// name and once through another spelling of its folder counts once.
+TEST_F(BatchCommand, OutputsAndInputsAreComparedAsFilesNotAsSpellings)
+{
+    std::filesystem::create_directories(Dir.Path() / "s");
+    Write("a.srt", GoodSrt);
+    Write("a.sub", GoodSrt);
+    Write("b.srt", GoodSrt);
+    const std::string dotted = (Dir.Path() / "." / "a.sub").string();
+    const std::string roundabout = (Dir.Path() / "s" / ".." / "b.srt").string();
+    TRatePolicy rate;
+    rate.FromFilm = false;
+    rate.Rate = 25;
+    const std::vector<TBatchRow> rows =
+        RunBatchCommand({PathOf("a.srt"), dotted, PathOf("b.srt"), roundabout}, rate, TOutputPolicy{}, Report);
+
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].Result, TBatchResult::SameName);
+    EXPECT_EQ(rows[1].Result, TBatchResult::SameName);
+    EXPECT_EQ(rows[2].Result, TBatchResult::Saved);
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "a.mDVD"));
+}
+
+// A write that fails names the file it could not write and the system's
+// reason, not only "Something has gone wrong!".
+TEST_F(BatchCommand, FailedWriteNamesTheFileAndTheReason)
+{
+    TRatePolicy rate;
+    rate.FromFilm = false;
+    rate.Rate = 25;
+    TOutputPolicy output;
+    output.Folder = PathOf("missing");
+    const std::vector<TBatchRow> rows = RunBatchCommand({Write("a.srt", GoodSrt)}, rate, output, Report);
+
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(ResultText(rows[0]),
+              "Failed: cannot write " + PathOf("missing/a.mDVD") + ": No such file or directory");
 }
 
 // Without a rate for files without a film, those files fail and say why.
@@ -323,6 +363,22 @@ TEST(BatchReport, CsvQuotesAndTextSeparatesByTabs)
               "a.srt\tSubRip\t25.000\t2\tUTF-8\tSaved\n"
               "a, \"b\" c.srt\t\t\t\t\tFailed: line two\n");
     EXPECT_EQ(ReportSummary({}), "nothing converted");
+}
+
+TEST(BatchReport, CellsASpreadsheetTakesForFormulasAreText)
+{
+    std::vector<TBatchRow> rows;
+    for (const char* name : {"=1+1.srt", "+a.srt", "-b.srt", "@c.srt", "a=1.srt"}) {
+        TBatchRow row;
+        row.Shown = name;
+        row.Result = TBatchResult::NotRecognized;
+        rows.push_back(row);
+    }
+    const std::string lines = "'=1+1.srt,,,,,Not recognized\r\n'+a.srt,,,,,Not recognized\r\n"
+                              "'-b.srt,,,,,Not recognized\r\n'@c.srt,,,,,Not recognized\r\n"
+                              "a=1.srt,,,,,Not recognized\r\n";
+    EXPECT_EQ(ReportCsv(rows), "File,Format,Rate,Subtitles,Encoding,Result\r\n" + lines);
+    EXPECT_NE(ReportTabSeparated(rows).find("\n'=1+1.srt\t"), std::string::npos);
 }
 
 TEST(SubtitleFiles, NamesMatchTheOpenDialogsPatternsInAnyCase)

@@ -154,7 +154,8 @@ TEST_F(ConvertCli, CappedFileIsWrittenAndExitsWithThree)
         srt += std::to_string(i) + "\n00:00:01,000 --> 00:00:02,000\nx\n\n";
     const std::string input = Write("long.srt", srt);
     const std::string capped =
-        "Import: The file holds more than 2500 subtitles; only the first 2500 were imported.\n" + Success25;
+        "Import: The file holds more than 2500 subtitles; only the first 2500 were imported.\n"
+        "status: Import confirmed and successfully done (25.000 fps); cut at 2500 subtitles.\n";
 
     const TRun table = Run({"--table", "--fps", "25", input});
     EXPECT_EQ(table.Status, 3);
@@ -199,7 +200,7 @@ TEST_F(ConvertCli, DetectNamesEachFormatAndWritesNothing)
 
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, srt + ": SubRip\n" + sub + ": mDVD\n" + txt + ": not recognized\n");
-    EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n" + missing + ": No such file or directory\n");
+    EXPECT_EQ(run.Err, missing + ": No such file or directory\n");
     EXPECT_EQ(FileNames(), (std::set<std::string>{"a.srt", "b.sub", "c.txt"}));
 }
 
@@ -251,8 +252,7 @@ TEST_F(ConvertCli, UnreadableFilesExitWithOneAndTheirReason)
     for (const auto& c : cases) {
         const TRun run = Run({"--fps", "25", c.File});
         EXPECT_EQ(run.Status, 1) << c.File;
-        EXPECT_EQ(run.Err, "I/O Error: Something has gone wrong!\n"
-                           "Recognition: Format of subtitle file has not been recognized!\n"
+        EXPECT_EQ(run.Err, "I/O Error: Cannot read " + c.File + ": " + c.Reason + "\n" +
                            "status: Conversion unhatched. (" + c.File + ": " + c.Reason + ")\n");
         const TRun guess = Run({"--encoding-guess", c.File});
         EXPECT_EQ(guess.Status, 1);
@@ -407,7 +407,8 @@ TEST_F(ConvertCli, FailedWriteExitsWithOne)
     const std::string input = Write("film.srt", GoodSrt);
     const TRun run = Run({"--fps", "25", "-o", PathOf("no-such-folder/out.mDVD"), input});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, Success25 + "I/O Error: Something has gone wrong!\n");
+    EXPECT_EQ(run.Err, Success25 + "I/O Error: Something has gone wrong!\n" + input + ": cannot write " +
+                           PathOf("no-such-folder/out.mDVD") + ": No such file or directory\n");
 }
 
 // A rate typed with a decimal comma, as in a comma locale, is the rate
@@ -448,6 +449,10 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
         {"--fps", "25", "--film", input, input},     // two sources of the rate
         {"--film-rate", "--film", input, input},     // --film-rate finds each file's own
         {"--film"},
+        // The shell's "--report *.srt": a subtitle file would become the
+        // report.
+        {"--fps", "25", "--report", input, input},
+        {"--fps", "25", "--report=" + PathOf("new.SUB"), input},
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -458,6 +463,37 @@ TEST_F(ConvertCli, UsageErrorsPrintOneLineAndExitWithTwo)
         EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
     }
     EXPECT_EQ(FileNames(), std::set<std::string>{"film.srt"});
+}
+
+// The shell's "-o *.sub" with a SubViewer or SubRip a.sub: it would become
+// b.sub's MicroDVD text.
+TEST_F(ConvertCli, MicroDvdOverAnotherSubtitleFileIsAUsageError)
+{
+    const std::string kept = Write("a.sub", GoodSrt);
+    const TRun run = Run({"--fps", "25", "-o", kept, Write("b.srt", GoodSrt)});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "subtrak-convert: -o " + kept + " is a SubRip file, which would be written over (see --help)\n");
+    EXPECT_EQ(ReadFile(kept), GoodSrt);
+}
+
+// A folder with no subtitle file in it, a folder named like one included,
+// is a FILE that gives nothing to convert: a usage error, as for a file not
+// recognised, also beside a file that converts.
+TEST_F(ConvertCli, FolderWithoutSubtitleFilesExitsWithTwo)
+{
+    std::filesystem::create_directory(PathOf("empty"));
+    std::filesystem::create_directory(PathOf("dir.srt"));
+    Write("empty/notes.doc", Prose);
+    const std::string input = Write("a.srt", GoodSrt);
+    for (const char* folder : {"empty", "dir.srt"}) {
+        SCOPED_TRACE(folder);
+        const TRun alone = Run({"--fps", "25", PathOf(folder)});
+        EXPECT_EQ(alone.Status, 2);
+        EXPECT_EQ(alone.Err, "subtrak-convert: " + PathOf(folder) + ": no subtitle files in it\n");
+        const TRun beside = Run({"--fps", "25", PathOf(folder), input});
+        EXPECT_EQ(beside.Status, 2);
+        EXPECT_EQ(ReadFile(PathOf("a.mDVD")), GoodMicroDvd);
+    }
 }
 
 // A folder of films and subtitles: each file takes the rate of its own film,
@@ -530,6 +566,12 @@ TEST_F(ConvertCliFilms, VariableRateIsUsedWithAWarning)
     const TRun given = Run({"--film", PathOf("v.mp4"), "--stdout", PathOf("v.srt"), PathOf("c.srt")});
     EXPECT_EQ(given.Status, 0);
     EXPECT_EQ(given.Err, "warning: --film " + PathOf("v.mp4") + warning + success + success);
+
+    // Only finding the film flags it in the same words.
+    const TRun found = Run({"--film-rate", PathOf("v.srt")});
+    EXPECT_EQ(found.Status, 0);
+    EXPECT_EQ(found.Out, PathOf("v.srt") + ": v.mp4 38.736\n");
+    EXPECT_EQ(found.Err, "warning: " + PathOf("v.srt") + ": v.mp4" + warning);
 }
 
 TEST_F(ConvertCliFilms, FilmRatePrintsEachFilesFilm)

@@ -187,11 +187,15 @@ protected:
         Ui.SaveEnabled = true;
         Ui.FileChoices = {path};
         EXPECT_EQ(RunImportCommand().Outcome, ioError ? TImportOutcome::Unreadable : TImportOutcome::Unrecognized);
-        ASSERT_EQ(Ui.Boxes.size(), ioError ? 2u : 1u);
+        // An unreadable file's reason comes alone, naming the file: no word
+        // of a format that was never looked at.
+        ASSERT_EQ(Ui.Boxes.size(), 1u);
         if (ioError) {
             EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
+            EXPECT_EQ(Ui.Boxes[0].Text, "Cannot read " + path + ": " + ReadFailure(path));
+        } else {
+            EXPECT_EQ(Ui.Boxes[0].Text, "Format of subtitle file has not been recognized!");
         }
-        EXPECT_EQ(Ui.Boxes.back().Text, "Format of subtitle file has not been recognized!");
         // What stood in the way of reading it, in the system's words.
         EXPECT_EQ(Ui.Status, ioError ? "Conversion unhatched. (" + path + ": " + ReadFailure(path) + ")"
                                      : "Conversion unhatched.");

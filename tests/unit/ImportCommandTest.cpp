@@ -56,16 +56,16 @@ TEST_F(ImportCommand, UnrecognisedFileLeavesTableGridAndSaveAlone)
     EXPECT_EQ(Ui.RowCount, 0);
 }
 
-// The boxes are those of a file not recognised; the status adds the file
-// and the system's reason.
-TEST_F(ImportCommand, MissingFileShowsIoErrorThenRecognitionErrorAndTheReason)
+// One box names the file and the system's reason, with no word of a
+// format; the status says it again.
+TEST_F(ImportCommand, MissingFileShowsItsReasonAlone)
 {
     const std::string typed = (Dir.Path() / "typed-name.srt").string();
     Ui.FileChoices = {typed};
     EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Unreadable);
-    ASSERT_EQ(Ui.Boxes.size(), 2u);
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
-    EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
+    EXPECT_EQ(Ui.Boxes[0].Text, "Cannot read " + typed + ": No such file or directory");
     EXPECT_EQ(Ui.Status, "Conversion unhatched. (" + typed + ": No such file or directory)");
     EXPECT_EQ(Ui.FileName(), typed);
     EXPECT_EQ(ReadFailure(Dir.Write("there.srt", "x")), "");
@@ -131,9 +131,8 @@ TEST_F(ImportCommand, GivenFileTakesTheDialogsPlace)
     Ui.Boxes.clear();
     const std::string missing = (Dir.Path() / "gone.srt").string();
     EXPECT_EQ(RunImportCommandOn(missing).Outcome, TImportOutcome::Unreadable);
-    ASSERT_EQ(Ui.Boxes.size(), 2u);
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "I/O Error");
-    EXPECT_EQ(Ui.Boxes[1].Caption, "Recognition");
     EXPECT_EQ(Ui.FileName(), missing);
     EXPECT_EQ(SubLineCount, 2) << "the table of the last import stays";
 }
@@ -336,7 +335,7 @@ TEST_F(ImportCommand, SaveAfterAFileNotImportedWritesNextToTheTablesFile)
         ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
         EXPECT_EQ(RunImportCommand().Outcome,
                   c.Second ? TImportOutcome::Unrecognized : TImportOutcome::Unreadable);
-        EXPECT_EQ(Ui.Boxes.back().Caption, "Recognition");
+        EXPECT_EQ(Ui.Boxes.back().Caption, c.Second ? "Recognition" : "I/O Error");
         EXPECT_TRUE(Ui.SaveEnabled);
         EXPECT_EQ(Ui.FileName(), film) << "the open-file dialog starts from the file just chosen";
         EXPECT_EQ(SubFileName, interview);
@@ -403,8 +402,12 @@ TEST_F(ImportCommand, SaveAsWritesSavesBytesUnderTheNameChosen)
     EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + chosen);
     EXPECT_EQ(Ui.Boxes.back().Caption, "Successful");
     EXPECT_EQ(Ui.Boxes.back().Kind, TBoxKind::Information);
-    EXPECT_FALSE(Ui.SaveEnabled);
+    // Save's own file is not written yet: Save stays on until it is.
+    EXPECT_TRUE(Ui.SaveEnabled);
     EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "film.en.mDVD"));
+    Ui.SaveChoices = {(Dir.Path() / "." / "film.en.mDVD").string()};
+    ASSERT_TRUE(RunSaveAsCommand());
+    EXPECT_FALSE(Ui.SaveEnabled);
 }
 
 // A name typed without an extension is saved with ".mDVD", as Save names

@@ -145,6 +145,43 @@ TEST_F(BatchFormTest, FolderRunFillsTheReportAndWritesTheFiles)
     EXPECT_EQ(GridCellShown(*Form1->StringGridTable, ColText, 1), "mine");
 }
 
+// An added folder without subtitle files is reported; a folder typed that
+// does not exist is named as such, not taken for an
+// empty field; the report's columns widen to their longest cells, so that
+// "38.736 film (variable)" is read whole.
+TEST_F(BatchFormTest, MissingOutputFolderIsNamedAndColumnsFitTheirCells)
+{
+    const std::string file = Dir.Write("v.srt", SubRip("v"));
+    std::filesystem::copy_file(std::filesystem::path(SUBTRAK_FIXTURES) / "films" / "variable.mp4",
+                               Dir.Path() / "v.mp4");
+    TBatchForm form(Form1, Films);
+    form.AddPaths({file});
+    form.Show();
+
+    // A folder that adds nothing says so.
+    std::filesystem::create_directory(Dir.Path() / "empty");
+    const std::string empty = (Dir.Path() / "empty").string();
+    form.AddPaths({empty});
+    EXPECT_EQ(form.ListFiles->GetCount(), 1u);
+    EXPECT_EQ(form.LabelSummary->GetLabel(), wxString::FromUTF8(empty + ": no subtitle files in it"));
+
+    const std::string missing = (Dir.Path() / "no-such-folder").string();
+    form.RadioFolder->SetValue(true);
+    form.EditFolder->SetValue(wxString::FromUTF8(missing));
+    TSeenBox box;
+    wxTEST_DIALOG(EXPECT_FALSE(form.StartRun()), TExpectBox("Convert many files", wxID_OK, &box));
+    EXPECT_EQ(box.Message, wxString::FromUTF8("The folder \"" + missing + "\" does not exist."));
+
+    form.RadioBeside->SetValue(true);
+    RunToEnd(form);
+    ASSERT_EQ(form.ListReport->GetItemCount(), 1);
+    EXPECT_EQ(Cell(form, 0, 2), "38.736 film (variable)");
+    for (int column = 0; column < form.ListReport->GetColumnCount(); ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(form.ListReport->GetColumnWidth(column), form.ListReport->GetTextExtent(Cell(form, 0, column)).x);
+    }
+}
+
 // Cancel answers at once while the first file's film is still being read;
 // the run ends after that file, and the rest are reported as cancelled.
 TEST_F(BatchFormTest, CancelActsWhileAFilmIsReadAndStopsAfterTheFile)

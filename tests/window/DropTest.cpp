@@ -130,8 +130,8 @@ TEST_F(DropTest, MissingFileDroppedIsAnIoError)
                 EXPECT_TRUE(Drop(Form1->StatusBar1, {path}));
                 WaitUntil([&] { return Status() == wxString::FromUTF8("Conversion unhatched. (" + path + ": " + ReadFailure(path) + ")"); });
             },
-            TExpectBox("I/O Error", wxID_OK, &io), TExpectBox("Recognition"));
-        EXPECT_EQ(io.Message, "Something has gone wrong!");
+            TExpectBox("I/O Error", wxID_OK, &io));
+        EXPECT_EQ(io.Message, wxString::FromUTF8("Cannot read " + path + ": " + ReadFailure(path)));
         EXPECT_EQ(io.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_ERROR);
         EXPECT_EQ(io.Parent, Form1);
     }

@@ -454,13 +454,12 @@ TEST_F(FileChooserTest, RelativePathToAnotherFolderTyped)
 }
 
 // A name of no file is taken as chosen, and recognition then fails on it
-// with the I/O error box, then the recognition box.
+// with one box naming the file and the system's reason.
 TEST_F(FileChooserTest, NameOfNoFileFailsInRecognition)
 {
     const auto boxes = Import(EnterLocation("gone.srt"));
     EXPECT_EQ(Chosen(), (Dir.Path() / "shown" / "gone.srt").string());
-    EXPECT_EQ(boxes, (std::vector<std::string>{"I/O Error: Something has gone wrong!",
-                                               "Recognition: Format of subtitle file has not been recognized!"}));
+    EXPECT_EQ(boxes, std::vector<std::string>{"I/O Error: Cannot read " + Chosen() + ": No such file or directory"});
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), wxString::FromUTF8("Conversion unhatched. (" + Chosen() +
                                                                       ": No such file or directory)"));
 }
@@ -483,12 +482,14 @@ TEST_F(FileChooserTest, SaveAsWritesWhereTheDialogWasAnswered)
     const std::string proposed = (Dir.Path() / "shown" / "film.mDVD").string();
     EXPECT_EQ(boxes, std::vector<std::string>{"Successful: Saved as: " + proposed});
     EXPECT_EQ(ReadFile(proposed), "{25}{50}Hello\r\n");
+    EXPECT_FALSE(Form1->ButtonSave->IsEnabled()) << "Save's own file is written";
 
     import();
     const std::string typed = (Dir.Path() / "other" / "film.sub").string();
     boxes = Press(Form1->ButtonSaveAs, EnterLocation(typed));
     EXPECT_EQ(boxes, std::vector<std::string>{"Successful: Saved as: " + typed});
     EXPECT_EQ(ReadFile(typed), "{25}{50}Hello\r\n");
+    EXPECT_TRUE(Form1->ButtonSave->IsEnabled()) << "Save's own file is still to be written";
 }
 
 }  // namespace

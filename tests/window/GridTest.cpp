@@ -374,6 +374,13 @@ TEST_F(GridTest, EmptyImportLeavesTheHeaderRowAlone)
     EXPECT_EQ(GridCellShown(Grid(), ColText, 0), "Subtitle text");
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Import confirmed and successfully done.");
     EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
+
+    // A table cut at its capacity says so, as the batch row does.
+    Form1->SubLines.Cut = true;
+    ShowImportedTable(*Services, Form1->SubLines, " (25.000 fps).");
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1),
+              "Import confirmed and successfully done (25.000 fps); cut at 2500 subtitles.");
+    Form1->SubLines.Cut = false;
 }
 
 TEST_F(GridTest, FullTableGives2501RowsThenShrinksAgain)

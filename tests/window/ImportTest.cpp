@@ -259,7 +259,7 @@ TEST_F(ImportTest, SaveAsKeyAsksWhereAndWritesThere)
             keys.MouseClick();
             Flush();
             keys.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
-            WaitUntil([&] { return !Form1->ButtonSave->IsEnabled(); });
+            WaitUntil([&] { return !saved.Message.empty(); });
         },
         TExpectFileDialog(wxString::FromUTF8(chosen), &dialog), TExpectBox("Successful", wxID_OK, &saved));
     EXPECT_EQ(dialog.Style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_OPEN), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -270,7 +270,8 @@ TEST_F(ImportTest, SaveAsKeyAsksWhereAndWritesThere)
     EXPECT_EQ(ReadFile(chosen),
               "{25}{50}Hello|world\r\n"
               "{75}{100}P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n");
-    EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+    // Save's own file, next to the source, is still to be written.
+    EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
     EXPECT_TRUE(Form1->ButtonSaveAs->IsEnabled());
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "film.mDVD"));
 }

@@ -57,7 +57,6 @@ TEST_F(LaunchTest, MissingFileGivenAtStartIsAnIoError)
         SCOPED_TRACE(path);
         Form1->StatusBar1->SetStatusText("", 1);
         TSeenBox io;
-        TSeenBox recognition;
         wxTEST_DIALOG(
             {
                 Form1->ShowAtStart(path);
@@ -65,11 +64,10 @@ TEST_F(LaunchTest, MissingFileGivenAtStartIsAnIoError)
                     return Form1->StatusBar1->GetStatusText(1).StartsWith("Conversion unhatched. (");
                 });
             },
-            TExpectBox("I/O Error", wxID_OK, &io), TExpectBox("Recognition", wxID_OK, &recognition));
-        EXPECT_EQ(io.Message, "Something has gone wrong!");
+            TExpectBox("I/O Error", wxID_OK, &io));
+        EXPECT_EQ(io.Message, wxString::FromUTF8("Cannot read " + path + ": No such file or directory"));
         EXPECT_EQ(io.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_ERROR);
         EXPECT_EQ(io.Parent, Form1);
-        EXPECT_EQ(recognition.Message, "Format of subtitle file has not been recognized!");
         EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
     }
 }

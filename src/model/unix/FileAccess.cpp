@@ -147,8 +147,10 @@ bool TReplacingFile::Open(const std::string& fileName)
     Discard();
     struct stat existing {};
     const bool exists = ::stat(fileName.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
+    if (exists && S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
         return false;
+    }
     if (exists && !S_ISREG(existing.st_mode)) {
         // A device or a FIFO cannot be replaced by renaming a file over it,
         // and should not be: it is written in place.
@@ -226,6 +228,8 @@ bool TReplacingFile::Commit()
 
 void TReplacingFile::Discard()
 {
+    // Cleaning up leaves the reason of the failure that called for it.
+    const int error = errno;
     if (Fd >= 0)
         ::close(Fd);
     Fd = -1;
@@ -236,6 +240,7 @@ void TReplacingFile::Discard()
     }
     Temporary.clear();
     Target.clear();
+    errno = error;
 }
 
 TReplacingFile::~TReplacingFile()

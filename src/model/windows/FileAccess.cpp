@@ -293,6 +293,8 @@ bool TReplacingFile::Commit()
 
 void TReplacingFile::Discard()
 {
+    // Cleaning up leaves the reason of the failure that called for it.
+    const int error = errno;
     if (Fd >= 0)
         ::_close(Fd);
     Fd = -1;
@@ -305,6 +307,7 @@ void TReplacingFile::Discard()
     }
     Temporary.clear();
     Target.clear();
+    errno = error;
 }
 
 TReplacingFile::~TReplacingFile()
