@@ -1,0 +1,260 @@
+// The subtitles held against the film's length, and re-timing between
+// rates: the tolerance at its edges, each change the check can name, the
+// texts, and re-timing that is exact and undone by re-timing back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "commands/FilmCheck.h"
+#include "commands/Retime.h"
+#include "model/SubTable.h"
+
+namespace subtrak {
+namespace {
+
+constexpr std::int64_t Second = 1000000;
+constexpr TRateFraction R23976{24000, 1001}, R24{24, 1}, R25{25, 1}, R29970{30000, 1001}, R30{30, 1};
+
+double Seconds(double seconds)
+{
+    return seconds * Second;
+}
+
+TEST(RateFraction, TypedRatesAsExactFractions)
+{
+    const struct {
+        const char* Text;
+        std::optional<TRateFraction> Rate;
+    } cases[] = {
+        {"23.976", R23976},
+        {"23,976", R23976},
+        {"23.9762", R23976},  // within 0.0005 of it, as the dialog offers it
+        {"29.97", R29970},
+        {"25", R25},
+        {"24.000", R24},
+        {"23.977", TRateFraction{23977, 1000}},
+        {"12.5", TRateFraction{25, 2}},
+        {"1000", TRateFraction{1000, 1}},
+        {"1000.001", std::nullopt},  // faster than any film
+        {"0", std::nullopt},
+        {"0.0004", std::nullopt},  // offers 0.000
+        {"-25", std::nullopt},
+        {"film", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseRateFraction(c.Text), c.Rate) << c.Text;
+
+    EXPECT_EQ(R23976.Text(), "23.976");
+    EXPECT_EQ(R29970.Text(), "29.97");
+    EXPECT_EQ(R25.Text(), "25");
+    EXPECT_EQ((TRateFraction{25, 2}).Text(), "12.5");
+}
+
+TEST(Retime, ChangesAreReducedFractionsThatUndoEachOther)
+{
+    EXPECT_EQ(TRetime::Between(R23976, R25), (TRetime{960, 1001}));
+    EXPECT_EQ(TRetime::Between(R25, R23976), (TRetime{1001, 960}));
+    EXPECT_EQ(TRetime::Between(R25, R24), (TRetime{25, 24}));
+    EXPECT_EQ(TRetime::Between(R29970, R30), (TRetime{1000, 1001}));
+    EXPECT_TRUE(TRetime::Between(R25, R25).Identity());
+
+    // 23.976 to 25, then 25 to 24, then 24 to 23.976: back where it began.
+    const std::optional<TRetime> twice = TRetime::Between(R23976, R25).Then(TRetime::Between(R25, R24));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(*twice, (TRetime{1000, 1001}));
+    const std::optional<TRetime> back = twice->Then(TRetime::Between(R24, R23976));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->Identity());
+
+    // Changes between odd rates, made again and again, end in a refusal,
+    // never in an overflow.
+    std::optional<TRetime> change = TRetime{};
+    const TRetime odd = TRetime::Between(TRateFraction{999983, 1000}, TRateFraction{999979, 1000});
+    int made = 0;
+    while (change && made < 100) {
+        change = change->Then(odd);
+        ++made;
+    }
+    EXPECT_FALSE(change);
+    EXPECT_GT(made, 2);
+}
+
+TEST(Retime, FramesRoundToTheNearestAnExactHalfToEven)
+{
+    const TRetime to25 = TRetime::Between(R23976, R25);  // 960/1001
+    const TRetime to24 = TRetime::Between(R25, R24);     // 25/24
+    const struct {
+        double Frame;
+        TRetime Change;
+        double Retimed;
+    } cases[] = {
+        {1001, to25, 960},
+        {100, to25, 96},    // 95.904
+        {-50, to25, -48},   // -47.952
+        {0, to25, 0},
+        {12, to24, 12},     // 12.5: to the even 12
+        {36, to24, 38},     // 37.5: to the even 38
+        {13, to24, 14},     // 13.54
+        {-12, to24, -12},   // -12.5: to the even -12
+        {-36, to24, -38},   // -37.5: to the even -38
+        {-1, to24, -1},     // not set
+        {12.5, TRetime{}, 12.5},  // the identity changes nothing
+        {12.25, to24, 13},  // a fraction: the same rounding on the product (12.76)
+        // Beyond 2^31 and up to 2^53 whole frames stay exact.
+        {4503599627370496, TRetime{3, 2}, 6755399441055744},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RetimeFrame(c.Frame, c.Change), c.Retimed) << c.Frame << " by " << c.Change.Numerator << "/"
+                                                             << c.Change.Denominator;
+}
+
+// A table re-timed again and again is always made from its import: the
+// change back to the start gives the import's frames to the bit.
+TEST(Retime, ReTimingBackGivesTheImportItself)
+{
+    TSubLines imported;
+    const double frames[][2] = {{1, 25}, {26, -1}, {-1, 40}, {149999, 150023}, {7, 7}};
+    int count = 0;
+    for (const auto& pair : frames) {
+        ++count;
+        imported[count].FromFrame = pair[0];
+        imported[count].ToFrame = pair[1];
+        imported[count].Text = "line " + std::to_string(count);
+    }
+    TRetime change;
+    TSubLines shown;
+    for (const TRetime step : {TRetime::Between(R23976, R25), TRetime::Between(R25, R30),
+                               TRetime::Between(R30, R23976)}) {
+        change = change.Then(step).value();
+        for (int i = 1; i <= count; ++i)
+            RetimeLine(shown[i], imported[i], change);
+    }
+    EXPECT_TRUE(change.Identity());
+    for (int i = 1; i <= count; ++i) {
+        EXPECT_EQ(shown[i].FromFrame, imported[i].FromFrame) << i;
+        EXPECT_EQ(shown[i].ToFrame, imported[i].ToFrame) << i;
+        EXPECT_EQ(shown[i].Text, imported[i].Text) << i;
+    }
+    // Half-way the frames did change, and each set frame by the factor.
+    RetimeLine(shown[4], imported[4], TRetime::Between(R23976, R25));
+    EXPECT_EQ(shown[4].FromFrame, 143855);  // 149999 * 960 / 1001 = 143855.18
+    EXPECT_EQ(shown[4].ToFrame, 143878);    // 150023 * 960 / 1001 = 143878.20
+}
+
+TEST(CheckAgainstFilm, ToleranceOfATenthOfAPercentAtItsEdges)
+{
+    const struct {
+        std::int64_t Film;  // microseconds
+        std::int64_t End;
+        TFilmFit Fit;
+    } cases[] = {
+        {6000000000, 5000000000, TFilmFit::Inside},  // credits: a gap before the end is normal
+        {6000000000, 6000000000, TFilmFit::Inside},
+        {6000000000, 6006000000, TFilmFit::Inside},  // 0.1 % after
+        {6000000000, 6006001000, TFilmFit::After},
+        {60000000, 60060000, TFilmFit::Inside},
+        {60000000, 60061000, TFilmFit::After},
+        {1000000, -5000000, TFilmFit::Inside},  // a table of negative times only
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckAgainstFilm(static_cast<double>(c.End), c.Film).Fit, c.Fit) << c.End << " against " << c.Film;
+
+    // Without the film's length or the subtitles' times there is nothing to say.
+    EXPECT_EQ(CheckAgainstFilm(std::nullopt, 6000 * Second).Fit, TFilmFit::Unknown);
+    EXPECT_EQ(CheckAgainstFilm(Seconds(7000), std::nullopt).Fit, TFilmFit::Unknown);
+    EXPECT_EQ(FilmCheckText(CheckAgainstFilm(Seconds(7000), std::nullopt)), "");
+    EXPECT_EQ(FilmCheckColumn(CheckAgainstFilm(Seconds(7000), std::nullopt)), "");
+}
+
+// Subtitles that end just where a change would bring them to the film's end
+// (a millisecond earlier): each change the check can name is named, and
+// never one that leaves them after the film.
+TEST(CheckAgainstFilm, NamesTheChangeThatEndsClosestBelowTheFilmsEnd)
+{
+    const std::int64_t film = 6000 * Second;
+    const TRateChange changes[] = {
+        {R24, R25},       // 0.96
+        {R23976, R25},    // 0.95904
+        {R25, R29970},    // 0.834
+        {R25, R30},       // 0.833
+        {R24, R29970},    // 0.8008
+        {R23976, R29970}, // 0.8, as 24 to 30: the first in order is named
+        {R23976, R30},    // 0.7992
+    };
+    for (const TRateChange& change : changes) {
+        const TRetime retime = change.Retime();
+        const double end =
+            static_cast<double>(film) * static_cast<double>(retime.Denominator) / static_cast<double>(retime.Numerator) -
+            1000;
+        const TFilmCheck check = CheckAgainstFilm(end, film);
+        EXPECT_EQ(check.Fit, TFilmFit::After);
+        ASSERT_TRUE(check.Change) << change.From.Text() << " to " << change.To.Text();
+        EXPECT_EQ(*check.Change, change) << change.From.Text() << " to " << change.To.Text() << ": named "
+                                         << check.Change->From.Text() << " to " << check.Change->To.Text();
+        EXPECT_LE(check.ChangedEnd, static_cast<double>(film));
+    }
+    // A stray cue at 10:00:00: no change brings it inside.
+    const TFilmCheck stray = CheckAgainstFilm(Seconds(36000), film);
+    EXPECT_EQ(stray.Fit, TFilmFit::After);
+    EXPECT_FALSE(stray.Change);
+}
+
+TEST(CheckAgainstFilm, Texts)
+{
+    // 1:46:28 against 1:42:10, the drift of 23.976 subtitles on a 25 film.
+    const TFilmCheck drift = CheckAgainstFilm(Seconds(6388.2), 6130900000);
+    EXPECT_EQ(FilmCheckText(drift), "The subtitles end 0:04:18 after the film (1:46:28 against 1:42:10). Changed "
+                                    "from 23.976 to 25 fps they would end at 1:42:06.");
+    EXPECT_EQ(FilmCheckColumn(drift), "fits from 23.976 to 25");
+
+    const TFilmCheck stray = CheckAgainstFilm(Seconds(36000), 6130900000);
+    EXPECT_EQ(FilmCheckText(stray), "The subtitles end 8:17:50 after the film (10:00:00 against 1:42:10).");
+    EXPECT_EQ(FilmCheckColumn(stray), "ends 8:17:50 after");
+
+    // Within one second the times show tenths, within one tenth milliseconds.
+    EXPECT_EQ(FilmCheckText(CheckAgainstFilm(Seconds(16.68), 16 * Second)),
+              "The subtitles end 0:00:00.6 after the film (0:00:16.6 against 0:00:16.0). Changed from 23.976 to 25 "
+              "fps they would end at 0:00:15.9.");
+    EXPECT_EQ(FilmCheckText(CheckAgainstFilm(2104900, 2100000)),
+              "The subtitles end 0:00:00.004 after the film (0:00:02.104 against 0:00:02.100). Changed from 24 to 25 "
+              "fps they would end at 0:00:02.020.");
+
+    EXPECT_EQ(FilmCheckColumn(CheckAgainstFilm(Seconds(100), 6130900000)), "fits");
+    EXPECT_EQ(FilmCheckText(CheckAgainstFilm(Seconds(100), 6130900000)), "");
+
+    // A hostile file's cue at 10^300 frames is shown, capped, not overflowed.
+    EXPECT_EQ(FilmCheckColumn(CheckAgainstFilm(1e300, Second)), "ends 9999999:59:59 after");
+}
+
+TEST(LastTime, LatestEndOrStartWhereThereIsNoEnd)
+{
+    TSubLines table;
+    table[1] = {25, 50, "a"};
+    table[2] = {100, -1, "no end"};   // its start counts
+    table[3] = {75, 80, "earlier"};   // not in order: the latest counts
+    EXPECT_EQ(LastTime(table, 3, 25), 4 * Second);
+    table[2].FromFrame = 10;
+    EXPECT_EQ(LastTime(table, 3, 25), 3200000);
+    // A table without ends.
+    table[1] = {25, -1, "a"};
+    table[2] = {50, -1, "b"};
+    EXPECT_EQ(LastTime(table, 2, 25), 2 * Second);
+    // No times at all, or no rate: nothing to hold against the film.
+    table[1] = {-1, -1, "a"};
+    EXPECT_EQ(LastTime(table, 1, 25), std::nullopt);
+    EXPECT_EQ(LastTime(table, 2, 0), std::nullopt);
+}
+
+TEST(FilmLengthText, CutToTheTenth)
+{
+    EXPECT_EQ(FilmLengthText(6130390000), "1:42:10.3");
+    EXPECT_EQ(FilmLengthText(16016000), "0:00:16.0");
+    EXPECT_EQ(FilmLengthText(0), "0:00:00.0");
+    EXPECT_EQ(FilmLengthText(36000 * Second), "10:00:00.0");
+}
+
+}  // namespace
+}  // namespace subtrak
