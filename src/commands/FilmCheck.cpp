@@ -61,11 +61,6 @@ std::int64_t StepFor(const TFilmCheck& check)
     return 1000;
 }
 
-std::string ChangeText(const TRateChange& change)
-{
-    return "from " + change.From.Text() + " to " + change.To.Text();
-}
-
 }  // namespace
 
 TFilmCheck CheckAgainstFilm(std::optional<double> end, std::optional<std::int64_t> filmLength)
@@ -122,7 +117,7 @@ std::string FilmCheckText(const TFilmCheck& check)
     std::string text = "The subtitles end " + ClockText(end - filmEnd, step) + " after the film (" +
                        ClockText(end, step) + " against " + ClockText(filmEnd, step) + ").";
     if (check.Change)
-        text += " Changed " + ChangeText(*check.Change) + " fps they would end at " +
+        text += " Changed " + check.Change->Text() + " fps they would end at " +
                 ClockText(Steps(check.ChangedEnd, step), step) + ".";
     return text;
 }
@@ -138,7 +133,7 @@ std::string FilmCheckColumn(const TFilmCheck& check)
         break;
     }
     if (check.Change)
-        return "fits " + ChangeText(*check.Change);
+        return "fits " + check.Change->Text();
     const std::int64_t step = StepFor(check);
     const std::int64_t after = Steps(check.End, step) - Steps(static_cast<double>(check.FilmEnd), step);
     return "ends " + ClockText(after, step) + " after";

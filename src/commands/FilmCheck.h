@@ -21,15 +21,6 @@ enum class TFilmFit {
     After,    // they end after the film
 };
 
-// A change between two common rates: every time multiplied by From / To.
-struct TRateChange {
-    TRateFraction From;
-    TRateFraction To;
-
-    TRetime Retime() const { return TRetime::Between(From, To); }
-    bool operator==(const TRateChange&) const = default;
-};
-
 struct TFilmCheck {
     TFilmFit Fit = TFilmFit::Unknown;
     double End = 0;                 // the subtitles' last time, microseconds

@@ -83,6 +83,36 @@ std::optional<TRateFraction> ParseRateFraction(std::string_view text)
     return RateFraction(OfferedRate(parsed.Value));
 }
 
+std::optional<TRateChange> TRetimeRequest::For(const TFilmReading& film) const
+{
+    std::optional<TRateFraction> filmRate;
+    if (film.Rate)
+        filmRate = RateFraction(OfferedRate(*film.Rate));
+    const std::optional<TRateFraction> from = From ? From : filmRate;
+    const std::optional<TRateFraction> to = To ? To : filmRate;
+    if (!from || !to)
+        return std::nullopt;
+    return TRateChange{*from, *to};
+}
+
+std::optional<TRetimeRequest> ParseRetimeRequest(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    TRetimeRequest request;
+    const auto read = [](std::string_view rate, std::optional<TRateFraction>& into) {
+        if (rate == "film")
+            return true;
+        into = ParseRateFraction(rate);
+        return into.has_value();
+    };
+    if (!read(text.substr(0, colon), request.From) || !read(text.substr(colon + 1), request.To) ||
+        (!request.From && !request.To))
+        return std::nullopt;
+    return request;
+}
+
 TRetime TRetime::Between(TRateFraction from, TRateFraction to)
 {
     // A rate's terms are at most 10^6 (RateFraction): the products fit.

@@ -68,6 +68,33 @@ struct TRetime {
     bool operator==(const TRetime&) const = default;
 };
 
+// A change from one rate to another: every time multiplied by From / To.
+struct TRateChange {
+    TRateFraction From;
+    TRateFraction To;
+
+    TRetime Retime() const { return TRetime::Between(From, To); }
+    // "from 23.976 to 25"
+    std::string Text() const { return "from " + From.Text() + " to " + To.Text(); }
+    bool operator==(const TRateChange&) const = default;
+};
+
+// A change as subtrak-convert's --retime FROM:TO asks for it: each rate as
+// ParseRateFraction takes it, or "film", the film's own rate (its offered
+// rate, OfferedRate in commands/Film.h), which each file's film decides.
+struct TRetimeRequest {
+    std::optional<TRateFraction> From;  // nothing: the film's
+    std::optional<TRateFraction> To;    // nothing: the film's
+
+    bool NamesFilm() const { return !From || !To; }
+    // The change for a file whose film gave `film`; nothing where the
+    // request names the film and the film gave no rate.
+    std::optional<TRateChange> For(const TFilmReading& film) const;
+};
+// "23.976:25", "23,976:film", "film:24"; nothing for anything else
+// ("25", "25:", "film:film", "0:25").
+std::optional<TRetimeRequest> ParseRetimeRequest(std::string_view text);
+
 // A frame number re-timed: frame * Numerator / Denominator, rounded to the
 // nearest whole frame, an exact half to the even one, as the import rounds
 // a time to a frame (TimeToFrame). A whole frame is computed exactly, as

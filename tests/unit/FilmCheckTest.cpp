@@ -53,6 +53,47 @@ TEST(RateFraction, TypedRatesAsExactFractions)
     EXPECT_EQ((TRateFraction{25, 2}).Text(), "12.5");
 }
 
+TEST(RetimeRequest, RatesOrTheFilms)
+{
+    const struct {
+        const char* Text;
+        bool Valid;
+        std::optional<TRateFraction> From, To;
+    } cases[] = {
+        {"23.976:25", true, R23976, R25},
+        {"23,976:25", true, R23976, R25},
+        {"25:film", true, R25, std::nullopt},
+        {"film:24", true, std::nullopt, R24},
+        {"film:film", false, {}, {}},
+        {"25", false, {}, {}},
+        {"25:", false, {}, {}},
+        {":25", false, {}, {}},
+        {"0:25", false, {}, {}},
+        {"25:30:24", false, {}, {}},
+        {"Film:25", false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TRetimeRequest> request = ParseRetimeRequest(c.Text);
+        ASSERT_EQ(request.has_value(), c.Valid) << c.Text;
+        if (!request)
+            continue;
+        EXPECT_EQ(request->From, c.From) << c.Text;
+        EXPECT_EQ(request->To, c.To) << c.Text;
+    }
+
+    // "film" is the rate the film offers; a film without a rate gives no change.
+    TFilmReading film;
+    film.FilmName = "Film.mkv";
+    const TRetimeRequest toFilm = ParseRetimeRequest("23.976:film").value();
+    EXPECT_EQ(toFilm.For(film), std::nullopt);
+    film.Rate = TFilmRate{25, 1, false};
+    EXPECT_EQ(toFilm.For(film), (TRateChange{R23976, R25}));
+    film.Rate = TFilmRate{2997, 100, false};  // offered as 29.970: NTSC's fraction
+    EXPECT_EQ(toFilm.For(film), (TRateChange{R23976, R29970}));
+    EXPECT_EQ(ParseRetimeRequest("25:24")->For(TFilmReading{}), (TRateChange{R25, R24}));
+    EXPECT_EQ((TRateChange{R23976, R25}).Text(), "from 23.976 to 25");
+}
+
 TEST(Retime, ChangesAreReducedFractionsThatUndoEachOther)
 {
     EXPECT_EQ(TRetime::Between(R23976, R25), (TRetime{960, 1001}));

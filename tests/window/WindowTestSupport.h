@@ -19,6 +19,7 @@
 #include "gui/BatchForm.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
+#include "gui/RetimeForm.h"
 #include "gui/WxServices.h"
 
 namespace subtrak::test {
@@ -179,4 +180,26 @@ protected:
 
 private:
     std::function<void(subtrak::TBatchForm&)> Act;
+};
+
+// "Change rate" answered in place: `act` sets its rates and clicks, as a
+// person would; the showing then ends with `answer` (wxID_OK, wxID_CANCEL).
+template <>
+class wxExpectModal<subtrak::TRetimeForm> : public wxExpectModalBase<subtrak::TRetimeForm> {
+public:
+    explicit wxExpectModal(std::function<void(subtrak::TRetimeForm&)> act, int answer = wxID_OK)
+        : Act(std::move(act)), Answer(answer)
+    {
+    }
+
+protected:
+    int OnInvoked(subtrak::TRetimeForm* dialog) const override
+    {
+        Act(*dialog);
+        return Answer;
+    }
+
+private:
+    std::function<void(subtrak::TRetimeForm&)> Act;
+    int Answer;
 };
