@@ -144,4 +144,41 @@ std::string FilmLengthText(std::int64_t microseconds)
     return ClockText(microseconds / (Second / 10), Second / 10);
 }
 
+TFilmCheck CheckTable(const TSubLines& table, int count, double rate, const TFilmReading& film)
+{
+    if (!film.Duration)
+        return {};
+    if (!(rate > 0) && film.Rate)
+        rate = film.Rate->Value();
+    return CheckAgainstFilm(LastTime(table, count, rate), film.Duration);
+}
+
+TFilmFitting FitToFilm(TSubLines& table, int count, double rate, const TFilmReading& film,
+                       const TRetimePolicy& policy)
+{
+    TFilmFitting fitting;
+    if (policy.Always) {
+        fitting.Retimed = policy.Always->For(film);
+        fitting.NoFilmRate = !fitting.Retimed;
+    } else if (policy.WhereSuggested) {
+        fitting.Retimed = CheckTable(table, count, rate, film).Change;
+    }
+    if (fitting.Retimed)
+        RetimeTable(table, table, count, fitting.Retimed->Retime());
+    fitting.Check = CheckTable(table, count, rate, film);
+    return fitting;
+}
+
+std::string FilmFittingColumn(const TFilmFitting& fitting)
+{
+    if (fitting.NoFilmRate)
+        return "no film rate to re-time to";
+    if (!fitting.Retimed)
+        return FilmCheckColumn(fitting.Check);
+    std::string column = "re-timed " + fitting.Retimed->Text();
+    if (fitting.Check.Fit == TFilmFit::After)
+        column += ", " + FilmCheckColumn(fitting.Check);
+    return column;
+}
+
 }  // namespace subtrak

@@ -78,4 +78,35 @@ std::string FilmCheckColumn(const TFilmCheck& check);
 // A film's length as --film-rate prints it, cut to the tenth: "1:42:10.3".
 std::string FilmLengthText(std::int64_t microseconds);
 
+// The check of an imported table (entries 1..count) whose times were
+// turned into frames at `rate`, against `film`; a table of frames imported
+// without a rate (0) is taken at the film's own. Unknown without the film's
+// length.
+TFilmCheck CheckTable(const TSubLines& table, int count, double rate, const TFilmReading& film);
+
+// What a run over many files does to fit each file to its film.
+struct TRetimePolicy {
+    std::optional<TRetimeRequest> Always;  // every file so (subtrak-convert --retime)
+    bool WhereSuggested = false;           // each file by the change its check names
+};
+
+// What fitting one table to its film did, and how the table then stands.
+struct TFilmFitting {
+    TFilmCheck Check;  // of the table as it stands, after the change if one was made
+    std::optional<TRateChange> Retimed;
+    bool NoFilmRate = false;  // the change asked for names the film's rate, and it has none
+};
+
+// Re-times `table` (entries 1..count, times at `rate`) as `policy` asks for
+// the film `film`, then checks it. A change asked for (Always) is made
+// whatever the check says; otherwise, with WhereSuggested, the change the
+// check names, if any.
+TFilmFitting FitToFilm(TSubLines& table, int count, double rate, const TFilmReading& film,
+                       const TRetimePolicy& policy);
+
+// The report's Film column for a fitting: FilmCheckColumn's words, or
+// "re-timed from 23.976 to 25" (with ", ends 0:00:03 after" where the
+// subtitles still end after the film), or "no film rate to re-time to".
+std::string FilmFittingColumn(const TFilmFitting& fitting);
+
 }  // namespace subtrak

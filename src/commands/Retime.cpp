@@ -157,4 +157,10 @@ void RetimeLine(TSubLine& line, const TSubLine& imported, TRetime change)
     line.Text = imported.Text;
 }
 
+void RetimeTable(TSubLines& table, const TSubLines& imported, int count, TRetime change)
+{
+    for (int i = 1; i <= count; ++i)
+        RetimeLine(table[i], imported[i], change);
+}
+
 }  // namespace subtrak

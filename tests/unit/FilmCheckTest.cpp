@@ -289,6 +289,64 @@ TEST(LastTime, LatestEndOrStartWhereThereIsNoEnd)
     EXPECT_EQ(LastTime(table, 2, 0), std::nullopt);
 }
 
+// Subtitles made for a 23.976 release beside a 16 s film at 25: the last
+// ends at frame 417 (16.68 s), 0.6 s after the film.
+TEST(FitToFilm, ReTimesAsThePolicyAsksAndSaysSo)
+{
+    TFilmReading film;
+    film.FilmName = "Film.mkv";
+    film.Rate = TFilmRate{25, 1, false};
+    film.Duration = 16 * Second;
+    const auto table = [] {
+        TSubLines lines;
+        lines[1] = {25, 100, "first"};
+        lines[2] = {400, 417, "last"};
+        return lines;
+    };
+    const struct {
+        const char* Case;
+        TRetimePolicy Policy;
+        TFilmFit Fit;
+        double LastEnd;
+        const char* Column;
+    } cases[] = {
+        {"nothing asked", {}, TFilmFit::After, 417, "fits from 23.976 to 25"},
+        {"where suggested", {std::nullopt, true}, TFilmFit::Inside, 400, "re-timed from 23.976 to 25"},
+        {"always, to the film's rate", {ParseRetimeRequest("23.976:film"), false}, TFilmFit::Inside, 400,
+         "re-timed from 23.976 to 25"},
+        {"always, a change that does not fit", {ParseRetimeRequest("30:29.97"), true}, TFilmFit::After, 417,
+         "re-timed from 30 to 29.97, fits from 23.976 to 25"},
+    };
+    for (const auto& c : cases) {
+        TSubLines lines = table();
+        const TFilmFitting fitting = FitToFilm(lines, 2, 25, film, c.Policy);
+        EXPECT_EQ(fitting.Check.Fit, c.Fit) << c.Case;
+        EXPECT_EQ(lines[2].ToFrame, c.LastEnd) << c.Case;
+        EXPECT_EQ(FilmFittingColumn(fitting), c.Column) << c.Case;
+    }
+
+    // A table of frames imported without a rate is taken at the film's.
+    EXPECT_EQ(CheckTable(table(), 2, 0, film).Fit, TFilmFit::After);
+
+    // The film's rate asked for, and the film has none: nothing is changed.
+    TSubLines lines = table();
+    TFilmReading noRate = film;
+    noRate.Rate.reset();
+    const TFilmFitting missing = FitToFilm(lines, 2, 25, noRate, {ParseRetimeRequest("23.976:film"), false});
+    EXPECT_TRUE(missing.NoFilmRate);
+    EXPECT_EQ(lines[2].ToFrame, 417);
+    EXPECT_EQ(FilmFittingColumn(missing), "no film rate to re-time to");
+
+    // A film without a length: nothing to say, nothing suggested.
+    TFilmReading noLength = film;
+    noLength.Duration.reset();
+    lines = table();
+    const TFilmFitting unknown = FitToFilm(lines, 2, 25, noLength, {std::nullopt, true});
+    EXPECT_EQ(unknown.Check.Fit, TFilmFit::Unknown);
+    EXPECT_FALSE(unknown.Retimed);
+    EXPECT_EQ(FilmFittingColumn(unknown), "");
+}
+
 TEST(FilmLengthText, CutToTheTenth)
 {
     EXPECT_EQ(FilmLengthText(6130390000), "1:42:10.3");
