@@ -62,7 +62,7 @@ std::string TRateFraction::Text() const
     return text;
 }
 
-std::optional<TRateFraction> RateFraction(TOfferedRate rate)
+std::optional<TRateFraction> OfferedFraction(TOfferedRate rate)
 {
     if (rate.Thousandths <= 0 || rate.Thousandths > MaxRateThousandths)
         return std::nullopt;
@@ -80,14 +80,14 @@ std::optional<TRateFraction> ParseRateFraction(std::string_view text)
     const TParsedReal parsed = ParseFrameRate(text);
     if (parsed.ErrorPosition != 0 || !(parsed.Value > 0) || !std::isfinite(parsed.Value))
         return std::nullopt;
-    return RateFraction(OfferedRate(parsed.Value));
+    return OfferedFraction(OfferedRate(parsed.Value));
 }
 
 std::optional<TRateChange> TRetimeRequest::For(const TFilmReading& film) const
 {
     std::optional<TRateFraction> filmRate;
     if (film.Rate)
-        filmRate = RateFraction(OfferedRate(*film.Rate));
+        filmRate = OfferedFraction(OfferedRate(*film.Rate));
     const std::optional<TRateFraction> from = From ? From : filmRate;
     const std::optional<TRateFraction> to = To ? To : filmRate;
     if (!from || !to)
@@ -115,7 +115,7 @@ std::optional<TRetimeRequest> ParseRetimeRequest(std::string_view text)
 
 TRetime TRetime::Between(TRateFraction from, TRateFraction to)
 {
-    // A rate's terms are at most 10^6 (RateFraction): the products fit.
+    // A rate's terms are at most 10^6 (OfferedFraction): the products fit.
     TRetime change{from.Numerator * to.Denominator, from.Denominator * to.Numerator};
     Reduce(change.Numerator, change.Denominator);
     return change;

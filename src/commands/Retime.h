@@ -45,7 +45,7 @@ inline constexpr std::array<TRateFraction, 5> CommonRates = {
 // Nothing for a rate that offers 0.000 or less, or more than 1000 (no film
 // runs faster; the film reader refuses such rates too), so that the terms of
 // a change between two rates stay below 10^12.
-std::optional<TRateFraction> RateFraction(TOfferedRate rate);
+std::optional<TRateFraction> OfferedFraction(TOfferedRate rate);
 
 // A rate as typed (ParseFrameRate's rule: "23.976", "23,976", "25"), by
 // the same rule as the frame-rate dialog's offer: within 0.0005 of a common

@@ -22,7 +22,7 @@ double Seconds(double seconds)
     return seconds * Second;
 }
 
-TEST(RateFraction, TypedRatesAsExactFractions)
+TEST(OfferedFraction, TypedRatesAsExactFractions)
 {
     const struct {
         const char* Text;
