@@ -95,4 +95,17 @@ std::optional<TRateChange> AskRateChange(wxWindow* parent, const TRateChange& pr
     return form.Change();
 }
 
+bool ShowFilmCheckBox(wxWindow* parent, const TFilmCheck& check)
+{
+    const wxString text = wxString::FromUTF8(FilmCheckText(check));
+    if (!check.Change) {
+        wxMessageDialog box(parent, text, "Film", wxOK | wxICON_WARNING);
+        box.ShowModal();
+        return false;
+    }
+    wxMessageDialog box(parent, text, "Film", wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
+    box.SetYesNoLabels("Change rate", "Keep");
+    return box.ShowModal() == wxID_YES;
+}
+
 }  // namespace subtrak

@@ -38,4 +38,9 @@ private:
 // it was cancelled.
 std::optional<TRateChange> AskRateChange(wxWindow* parent, const TRateChange& proposed);
 
+// The box of the check after an import, captioned "Film": where the check
+// names a change, its text with "Change rate" and "Keep" (true: change);
+// else a warning with OK only (false).
+bool ShowFilmCheckBox(wxWindow* parent, const TFilmCheck& check);
+
 }  // namespace subtrak
