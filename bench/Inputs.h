@@ -14,9 +14,37 @@
 #include <string_view>
 #include <vector>
 
+#include "importers/ImporterFrame.h"
+#include "model/MessageServices.h"
+#include "model/SubTable.h"
 #include "recognize/Recognizer.h"
 
 namespace subtrak::bench {
+
+// The table the benchmarks import into, and its rate, as a window holds
+// them; the messages of their imports go nowhere.
+inline TSubTable SubLines;
+inline int& SubLineCount = SubLines.Count;
+inline double Fps = 0;
+
+class TUnseenMessages final : public TMessageServices {
+public:
+    void SetStatusText(const std::string&) override {}
+    bool ShowBox(const std::string&, const std::string&, TBoxKind) override { return false; }
+};
+
+inline void ResetSubLines()
+{
+    SubLines.Reset();
+}
+
+// Runs `import` on the file into SubLines at Fps.
+inline bool ImportFile(TImporter import, const std::string& fileName)
+{
+    TUnseenMessages unseen;
+    TImportTarget target(SubLines, Fps, unseen);
+    return ImportFile(import, fileName, target);
+}
 
 inline constexpr int InputSubtitles = 2500;
 inline constexpr std::size_t LargeSubRipBytes = std::size_t{20} << 20;

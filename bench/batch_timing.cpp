@@ -81,7 +81,6 @@ int main(int argc, char** argv)
     const std::string list = "'" + folder + "'/*.srt";
 
     TFfmpegFilmReader reader;
-    SetFilmReader(&reader);
     TQuietReport quiet;
     TRatePolicy fixed;
     fixed.FromFilm = false;
@@ -93,7 +92,7 @@ int main(int argc, char** argv)
 
     // Checked before timed: every file converted, with its film's rate
     // where it has one, and the bytes subtrak-convert writes.
-    const std::vector<TBatchRow> rows = RunBatchCommand(names, film, replace, quiet, GuessedEncodingName);
+    const std::vector<TBatchRow> rows = RunBatchCommand(names, film, replace, quiet, reader, GuessedEncodingName);
     const auto saved = std::count_if(rows.begin(), rows.end(), [](const TBatchRow& row) {
         return row.Result == TBatchResult::Saved && row.Subtitles == bench::InputSubtitles;
     });
@@ -114,8 +113,8 @@ int main(int argc, char** argv)
         Shell("'" + convert + "' --fps 25 --report /dev/null '" + folder + "' 2>/dev/null");
     });
     const double runFixed =
-        BestOfThree([&] { RunBatchCommand(names, fixed, replace, quiet, GuessedEncodingName); });
-    const double runFilm = BestOfThree([&] { RunBatchCommand(names, film, replace, quiet, GuessedEncodingName); });
+        BestOfThree([&] { RunBatchCommand(names, fixed, replace, quiet, reader, GuessedEncodingName); });
+    const double runFilm = BestOfThree([&] { RunBatchCommand(names, film, replace, quiet, reader, GuessedEncodingName); });
 
     std::printf("%d files of %d subtitles (%zu KB each), %d with a film beside; best of 3, seconds\n", Files,
                 bench::InputSubtitles, text.size() / 1024, Files / 2);

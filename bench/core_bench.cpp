@@ -162,7 +162,7 @@ void Convert(benchmark::State& state, const std::string& name)
         if (RecognizeFormat(file.Path) != file.Format)
             state.SkipWithError("not recognised as its format");
         ResetSubLines();
-        if (!ImportFile(import, file.Path) || !WriteMicroDvd(output))
+        if (!ImportFile(import, file.Path) || !WriteMicroDvd(SubLines, output))
             state.SkipWithError("conversion failed");
     }
     SetBytes(state, file.Bytes);
@@ -182,7 +182,7 @@ void BM_MicroDvdText(benchmark::State& state)
     FillTable();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string text = MicroDvdText();
+        const std::string text = MicroDvdText(SubLines);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -194,10 +194,10 @@ void BM_WriteMicroDvd(benchmark::State& state)
     FillTable();
     const std::string output = Inputs().Folder + "/table.mDVD";
     for (auto _ : state) {
-        if (!WriteMicroDvd(output))
+        if (!WriteMicroDvd(SubLines, output))
             state.SkipWithError("write failed");
     }
-    SetBytes(state, MicroDvdText().size());
+    SetBytes(state, MicroDvdText(SubLines).size());
 }
 
 // The guess on the table of the SubRip import (Czech in Windows-1250: every

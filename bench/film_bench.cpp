@@ -53,14 +53,14 @@ public:
     bool RunOpenDialog(const std::string&) override { return false; }
     std::string FileName() override { return File; }
     void SetFileName(const std::string& fileName) override { File = fileName; }
-    bool ShowFpsDialog() override
+    bool ShowFpsDialog(double& fps) override
     {
-        Fps = InputFps;
+        fps = InputFps;
         return true;
     }
     bool WantsFilmRate() const override { return Films; }
     void OfferFilmRate(const std::string&, const TFilmReading& film) override { Offers += film.Rate ? 1 : 0; }
-    void EnableSave(bool) override {}
+    void EnableSave(bool, bool) override {}
     bool HasGrid() const override { return false; }
     void GridSetRowCount(int) override {}
     void GridSetCell(int, int, const std::string&) override {}
@@ -85,8 +85,6 @@ struct TFilms {
 
     TFilms()
     {
-        SetFilmReader(&Reader);
-        SetCommandServices(&Services);
         std::filesystem::create_directory(WithFilm);
         std::filesystem::create_directory(WithoutFilm);
         for (const char* extension : {"mkv", "mp4", "avi"}) {
@@ -107,8 +105,6 @@ struct TFilms {
     }
     ~TFilms()
     {
-        SetCommandServices(nullptr);
-        SetFilmReader(nullptr);
         RemoveFolder(Folder);
     }
     TFilms(const TFilms&) = delete;
@@ -146,7 +142,7 @@ void ImportSubRip(benchmark::State& state, TImportCase which)
         (which == TImportCase::FilmBeside ? films.WithFilm : films.WithoutFilm) + "/film.en.srt";
     for (auto _ : state) {
         films.Services.Offers = 0;
-        if (RunImportCommandOn(subtitles).Outcome != TImportOutcome::Imported || SubLineCount != InputSubtitles)
+        if (RunImportCommandOn(subtitles, {films.Services, films.Reader}, SubLines, Fps).Outcome != TImportOutcome::Imported || SubLineCount != InputSubtitles)
             Fail("the import of " + subtitles + " failed");
         if (films.Services.Offers != (which == TImportCase::FilmBeside ? 1 : 0))
             Fail("the film was not offered as it should be");
@@ -161,18 +157,19 @@ void CheckAgainstFilm(benchmark::State& state)
     // 2500 subtitles of 4 s, one every 6 s, at 25 fps: the last ends at
     // 4:09:58; the film is 23.976 / 25 of that, as a 25 fps release of a
     // film the subtitles were made for at 23.976.
-    TSubLines table;
+    TSubTable table;
+    table.Count = InputSubtitles;
     for (int i = 1; i <= InputSubtitles; ++i) {
         table[i].FromFrame = (i - 1) * 150 + 25;
         table[i].ToFrame = table[i].FromFrame + 100;
         table[i].Text = "Line " + std::to_string(i);
     }
     const std::int64_t film = (InputSubtitles - 1) * 6000000LL * 24000 / 25025 + 4000000;
-    const TFilmCheck first = subtrak::CheckAgainstFilm(LastTime(table, InputSubtitles, InputFps), film);
+    const TFilmCheck first = subtrak::CheckAgainstFilm(LastTime(table, InputFps), film);
     if (first.Fit != TFilmFit::After || !first.Change || FilmCheckText(first).empty())
         Fail("the check did not find the subtitles after the film with a change that fits");
     for (auto _ : state) {
-        const TFilmCheck check = subtrak::CheckAgainstFilm(LastTime(table, InputSubtitles, InputFps), film);
+        const TFilmCheck check = subtrak::CheckAgainstFilm(LastTime(table, InputFps), film);
         std::string text = FilmCheckText(check);
         benchmark::DoNotOptimize(text);
     }

@@ -196,11 +196,21 @@ bool Recognizes(const TFile& file, TSubFormat expected)
     return RecognizeFormat(file.Path) == expected;
 }
 
+// The table every import here fills, the messages it shows going nowhere.
+class TUnseenMessages final : public TMessageServices {
+public:
+    void SetStatusText(const std::string&) override {}
+    bool ShowBox(const std::string&, const std::string&, TBoxKind) override { return false; }
+};
+
+TSubTable Table;
+
 bool Imports(TImporter importer, const TFile& file)
 {
-    Fps = 25;
-    ResetSubLines();
-    return ImportFile(importer, file.Path);
+    Table.Reset();
+    TUnseenMessages unseen;
+    TImportTarget target(Table, 25, unseen);
+    return ImportFile(importer, file.Path, target);
 }
 
 // Every run is timed inside its child (the benchmark's own clock would count
@@ -304,7 +314,7 @@ void RegisterImporterRuns()
                     const TFile file =
                         MakeFile("markup-" + std::to_string(sample.Code) + "-" + std::to_string(tenths), sample.Head,
                                  MarkupPiece, sample.Tail, tenths * MB / 10, true);
-                    Measure(state, file, [&] { return Imports(importer, file) && SubLineCount == 1; });
+                    Measure(state, file, [&] { return Imports(importer, file) && Table.Count == 1; });
                 });
         }
     }

@@ -147,18 +147,18 @@ void StopWindowSystem()
 struct TWindows {
     TForm1* Form1 = nullptr;
     TForm2* Form2 = nullptr;
+    TNoFilmReader Films;
     std::unique_ptr<TWxServices> Services;
 
     TWindows()
     {
         wxTEST_DIALOG(Form1 = new TForm1(), wxExpectModal<wxMessageDialog>(wxID_OK));
-        Form2 = new TForm2(Form1);
+        Form2 = new TForm2(Form1, Films);
         Services = std::make_unique<TWxServices>(*Form1, *Form2);
-        SetCommandServices(Services.get());
+        Form1->UseServices(*Services, Films);
     }
     ~TWindows()
     {
-        SetCommandServices(nullptr);
         Services.reset();
         Form1->Destroy();
         wxTheApp->ProcessIdle();
@@ -271,12 +271,13 @@ bool ImportTable(std::vector<TSubLine>& table)
     const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (out)
         std::fclose(out);
-    Fps = bench::InputFps;
-    ResetSubLines();
-    const bool imported = written && ImportFile(ImportSubRip, file) && SubLineCount == bench::InputSubtitles;
+    bench::Fps = bench::InputFps;
+    bench::ResetSubLines();
+    const bool imported =
+        written && bench::ImportFile(ImportSubRip, file) && bench::SubLineCount == bench::InputSubtitles;
     bench::RemoveFolder(folder);
-    for (int i = 1; imported && i <= SubLineCount; ++i)
-        table.push_back(SubLines[i]);
+    for (int i = 1; imported && i <= bench::SubLineCount; ++i)
+        table.push_back(bench::SubLines[i]);
     return imported;
 }
 
@@ -299,8 +300,8 @@ int MeasureShowSubLines(int argc, char** argv)
 {
     if (!StartWindowSystem(argc, argv))
         return 2;
-    std::vector<TSubLine> table;
-    if (!ImportTable(table)) {
+    std::vector<TSubLine> imported;
+    if (!ImportTable(imported)) {
         std::fprintf(stderr, "window_timing: the SubRip input did not import\n");
         return 1;
     }
@@ -314,15 +315,16 @@ int MeasureShowSubLines(int argc, char** argv)
         for (int run = 0; run < ShowRuns; ++run) {
             // As the import command does: a reset table shown as one blank
             // row, then the imported table.
-            ResetSubLines();
-            ShowSubLines();
+            TSubTable& table = windows.Form1->SubLines;
+            table.Reset();
+            ShowSubLines(*windows.Services, table);
             windows.Form1->Update();
-            for (std::size_t i = 0; i < table.size(); ++i)
-                SubLines[static_cast<int>(i) + 1] = table[i];
-            SubLineCount = static_cast<int>(table.size());
+            for (std::size_t i = 0; i < imported.size(); ++i)
+                table[static_cast<int>(i) + 1] = imported[i];
+            table.Count = static_cast<int>(imported.size());
 
             const long long start = MonotonicNs();
-            ShowSubLines();
+            ShowSubLines(*windows.Services, table);
             const long long shown = MonotonicNs();
             windows.Form1->Update();
             const long long painted = MonotonicNs();
@@ -376,7 +378,9 @@ int MeasureImport(int argc, char** argv, const std::string& fileName)
     windows.ShowMainWindow();
     const long long start = MonotonicNs();
     TImportResult result;
-    wxTEST_DIALOG(result = RunImportCommandOn(fileName), wxExpectModal<wxMessageDialog>(wxID_YES),
+    wxTEST_DIALOG(result = RunImportCommandOn(fileName, {*windows.Services, windows.Films}, windows.Form1->SubLines,
+                                              windows.Form1->Fps),
+                  wxExpectModal<wxMessageDialog>(wxID_YES),
                   TTakeOfferedRate());
     windows.Form1->Update();
     const double ms = static_cast<double>(MonotonicNs() - start) / 1e6;
@@ -384,7 +388,7 @@ int MeasureImport(int argc, char** argv, const std::string& fileName)
         std::fprintf(stderr, "window_timing: %s did not import\n", fileName.c_str());
         return 1;
     }
-    std::printf("%.3f %ld %d\n", ms, PeakKb(), SubLineCount);
+    std::printf("%.3f %ld %d\n", ms, PeakKb(), windows.Form1->SubLines.Count);
     std::fflush(stdout);
     return 0;
 }
@@ -395,15 +399,15 @@ int MeasureCoreImport(const std::string& fileName)
 {
     const long long start = MonotonicNs();
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
-    Fps = bench::InputFps;
-    ResetSubLines();
-    const bool imported = format && format->Import && ImportFile(format->Import, fileName);
+    bench::Fps = bench::InputFps;
+    bench::ResetSubLines();
+    const bool imported = format && format->Import && bench::ImportFile(format->Import, fileName);
     const double ms = static_cast<double>(MonotonicNs() - start) / 1e6;
     if (!imported) {
         std::fprintf(stderr, "window_timing: %s did not import\n", fileName.c_str());
         return 1;
     }
-    std::printf("%.3f %ld %d\n", ms, PeakKb(), SubLineCount);
+    std::printf("%.3f %ld %d\n", ms, PeakKb(), bench::SubLineCount);
     std::fflush(stdout);
     return 0;
 }

@@ -44,6 +44,7 @@
 #include "FuzzSupport.h"
 #include "../tests/common/Utf16Twin.h"
 #include "importers/Formats.h"
+#include "importers/ImporterFrame.h"
 #include "importers/SubRip.h"
 #include "export/MicroDvdWriter.h"
 #include "model/FormatFixed.h"
@@ -53,6 +54,25 @@
 
 namespace subtrak::fuzz {
 namespace {
+
+// What every import fills, reset before each run, and the rate it runs at.
+TSubTable SubLines;
+int& SubLineCount = SubLines.Count;
+double Fps = 0;
+
+void ResetSubLines()
+{
+    SubLines.Reset();
+}
+
+TRecordingServices& Services();
+
+// An importer over `reader` into the table, its messages recorded.
+bool ImportInto(TImporter import, TTextReader& reader)
+{
+    TImportTarget target(SubLines, Fps, Services());
+    return import(reader, target);
+}
 
 constexpr unsigned char RepeatMark = 0xFF;
 constexpr std::size_t RepeatLimit = 256 * 1024;
@@ -188,7 +208,7 @@ bool SameFrame(long double written, double frame)
 
 void CheckWrittenFile(const std::string& what)
 {
-    FUZZ_CHECK(WriteMicroDvd(Scratch().Output), what + ": the writer failed");
+    FUZZ_CHECK(WriteMicroDvd(SubLines, Scratch().Output), what + ": the writer failed");
     const std::string written = ReadOutput();
     std::size_t at = 0;
     for (int i = 1; i <= SubLineCount; ++i) {
@@ -281,7 +301,7 @@ void CheckSecondReading(const std::string& bytes, const std::string& imported, c
     ResetSubLines();
     TTextReader reader;
     reader.OpenMemory(bytes);
-    const bool byBlocks = ImportSubRipBlocks(reader);
+    const bool byBlocks = ImportInto(ImportSubRipBlocks, reader);
     const int stoppedAt = SubLineCount;
     const std::string blocks = Outcome(byBlocks);
     if (byBlocks) {
@@ -301,7 +321,7 @@ bool Import(const TFormatInfo& format, const std::string& bytes)
 {
     TTextReader reader;
     reader.OpenMemory(bytes);
-    return format.Import(reader);
+    return ImportInto(format.Import, reader);
 }
 
 TSubFormat RecognizeBytes(const std::string& bytes)
@@ -361,7 +381,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace subtrak::fuzz;
 
     TRecordingServices& ui = Services();
-    SetMessageServices(&ui);
     const bool repeated = size > 0 && data[0] == RepeatMark;
     const std::string bytes = FileBytes(data, size);
     WriteInput(bytes);
@@ -398,6 +417,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ui.Clear();
         CheckUtf16Twins(bytes);
     }
-    SetMessageServices(nullptr);
     return 0;
 }

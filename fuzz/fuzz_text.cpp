@@ -248,7 +248,7 @@ void CheckTimes(std::string_view text, TRecordingServices& ui)
     double hours = 0;
     double minutes = 0;
     double seconds = 0;
-    const bool split = SplitTime(text, hours, minutes, seconds);
+    const bool split = SplitTime(text, hours, minutes, seconds, &ui);
     FUZZ_CHECK(ui.StatusCount == (split ? 0 : 1), "SplitTime showed " + std::to_string(ui.StatusCount) + " texts");
     FUZZ_CHECK(ui.Boxes.empty(), "SplitTime showed a box");
 
@@ -257,7 +257,7 @@ void CheckTimes(std::string_view text, TRecordingServices& ui)
     for (const double rate : Rates) {
         ui.Clear();
         double frame = Untouched;
-        const bool timed = TimeToFrame(text, frame, rate);
+        const bool timed = TimeToFrame(text, frame, rate, &ui);
         FUZZ_CHECK(timed == split, "TimeToFrame and SplitTime disagree");
         FUZZ_CHECK(ui.StatusCount == (timed ? 0 : 1), "TimeToFrame showed " + std::to_string(ui.StatusCount));
         // A minus before the whole time negates all of it.
@@ -272,7 +272,7 @@ void CheckTimes(std::string_view text, TRecordingServices& ui)
 
         ui.Clear();
         frame = Untouched;
-        const bool fromMs = MsToFrame(text, frame, rate);
+        const bool fromMs = MsToFrame(text, frame, rate, &ui);
         FUZZ_CHECK(fromMs == (milliseconds.ErrorPosition == 0), "MsToFrame does not follow ParseReal");
         FUZZ_CHECK(ui.StatusCount == (fromMs ? 0 : 1), "MsToFrame showed " + std::to_string(ui.StatusCount));
         if (fromMs)
@@ -349,7 +349,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace subtrak::fuzz;
 
     static TRecordingServices ui;
-    SetMessageServices(&ui);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     CheckEntities(text);
@@ -371,6 +370,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckFormatFixed(parsed.Value, 0);
         CheckFormatFixed(parsed.Value, 3);
     }
-    SetMessageServices(nullptr);
     return 0;
 }

@@ -69,7 +69,7 @@ constexpr std::size_t SampleBytes = 8 * 1024;
 // so that the end of one text and the start of the next make no false
 // pair, and handed over where it lies. "" when uchardet has no answer or
 // could not run (it reports only a lack of memory).
-std::string Ask(const TSubLines& table, int count)
+std::string Ask(const TSubTable& table, int count)
 {
     std::vector<const std::string*> texts;
     std::size_t bytes = 0;
@@ -186,7 +186,7 @@ void CountUtf8(std::string_view bytes, TUtf8Count& count)
 // apart poorly): the capital Alpha with tonos, which begins many Greek
 // words, is B6 in ISO-8859-7 and A2 in Windows-1253, where B6 is a pilcrow
 // no subtitle uses. Texts with B6 and without A2 are ISO-8859-7.
-TEncoding GreekOf(const TSubLines& table, int count)
+TEncoding GreekOf(const TSubTable& table, int count)
 {
     bool pilcrow = false;
     for (int i = 1; i <= count; ++i) {
@@ -210,17 +210,17 @@ const char* EncodingIanaName(TEncoding encoding)
     return NamesOf(encoding).Iana;
 }
 
-std::string GuessedEncodingName(const TSubLines& table, int count)
+std::string GuessedEncodingName(const TSubTable& table, int count)
 {
     return EncodingName(GuessEncoding(table, count));
 }
 
-std::string UchardetAnswer(const TSubLines& table, int count)
+std::string UchardetAnswer(const TSubTable& table, int count)
 {
     return Ask(table, count);
 }
 
-TEncoding GuessEncoding(const TSubLines& table, int count)
+TEncoding GuessEncoding(const TSubTable& table, int count)
 {
     TUtf8Count utf8;
     for (int i = 1; i <= count; ++i)

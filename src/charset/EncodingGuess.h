@@ -8,7 +8,7 @@
 
 namespace subtrak {
 
-class TSubLines;
+class TSubTable;
 
 // The encodings the display decodes, in the order the window offers them.
 // ISO-8859-5 and ISO-8859-7 are not offered, but a guess may name them:
@@ -70,14 +70,14 @@ const char* EncodingIanaName(TEncoding encoding);
 // - anything else (ASCII without a mark, no answer, an encoding the display
 //   does not decode): Windows-1250, the code page of older Czech and Slovak
 //   files.
-TEncoding GuessEncoding(const TSubLines& table, int count);
+TEncoding GuessEncoding(const TSubTable& table, int count);
 
 // EncodingName of GuessEncoding: the guess as a report of many files names
 // it ("UTF-8", "Windows-1250").
-std::string GuessedEncodingName(const TSubLines& table, int count);
+std::string GuessedEncodingName(const TSubTable& table, int count);
 
 // What uchardet alone answers for the texts of entries 1..count that are
 // not valid UTF-8 ("WINDOWS-1251", "" for no answer), for measuring it.
-std::string UchardetAnswer(const TSubLines& table, int count);
+std::string UchardetAnswer(const TSubTable& table, int count);
 
 }  // namespace subtrak

@@ -31,10 +31,14 @@ public:
     // or "" when cancelled. A program without a user has none: cancelled.
     virtual std::string RunSaveDialog(const std::string& /*filter*/, const std::string& /*proposed*/) { return {}; }
 
-    // Shows the frame-rate dialog modally; it sets Fps when closed with OK.
-    // Returns false only where no rate can be asked for at all (a program
-    // without a user and without a given rate); the import then stops.
-    virtual bool ShowFpsDialog() = 0;
+    // Shows the frame-rate dialog modally; when it is closed with OK it
+    // sets `fps` to the rate chosen (the dialog starts from the rate an
+    // earlier import left). Returns false only where no rate can be asked
+    // for at all (a program without a user and without a given rate); the
+    // import then stops.
+    virtual bool ShowFpsDialog(double& fps) = 0;
+    // Where the rate the dialog set last came from.
+    virtual TRateSource RateSource() const { return TRateSource::Typed; }
 
     // Whether the film beside the subtitles is looked for before the
     // frame-rate dialog first shows in an import; a program that asks nobody
@@ -47,9 +51,9 @@ public:
         (void)film;
     }
 
-    // "&Save". "Save as" goes by the table instead: it is enabled whenever
-    // the table holds an import (SubFileName), also after a save.
-    virtual void EnableSave(bool enabled) = 0;
+    // "&Save", and "Save as", which is enabled whenever the table holds an
+    // import (`imported`), also after a save.
+    virtual void EnableSave(bool enabled, bool imported) = 0;
 
     // The subtitle grid: rows and columns counted from 0, row 0 and column 0
     // fixed. Columns are addressed by identity, not by where the user has
@@ -64,11 +68,5 @@ public:
     virtual void GridSetCell(int col, int row, const std::string& text) = 0;
     virtual void GridFitColumns() = 0;
 };
-
-// The services the commands use. Installing them installs them as the
-// message services of the whole core too; nullptr puts back silent
-// stand-ins, which answer every question No and every dialog with cancel.
-TCommandServices& CommandServices();
-void SetCommandServices(TCommandServices* services);
 
 }  // namespace subtrak

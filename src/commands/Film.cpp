@@ -12,22 +12,6 @@ namespace subtrak {
 
 namespace {
 
-class TNoFilmReader final : public TFilmReader {
-public:
-    TFilmReading ReadFilm(const std::string& fileName) override
-    {
-        TFilmReading reading;
-        reading.FilmName = NamePart(fileName);
-        reading.Reason = "films cannot be read here";
-        return reading;
-    }
-};
-
-TNoFilmReader NoReader;
-TFilmReader* Reader = &NoReader;
-
-TFolderListings* Listings = nullptr;
-
 bool HasFilmExtension(std::string_view name)
 {
     const std::string_view extension = ExtensionPart(name);
@@ -47,14 +31,12 @@ const std::vector<std::string_view> FilmExtensions = {
     "vob", "ts",  "m2ts", "mts", "webm", "ogm", "ogv", "flv", "3gp",
 };
 
-TFilmReader& FilmReader()
+TFilmReading TNoFilmReader::ReadFilm(const std::string& fileName)
 {
-    return *Reader;
-}
-
-void SetFilmReader(TFilmReader* reader)
-{
-    Reader = reader ? reader : &NoReader;
+    TFilmReading reading;
+    reading.FilmName = NamePart(fileName);
+    reading.Reason = "films cannot be read here";
+    return reading;
 }
 
 std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::string>& names)
@@ -82,16 +64,6 @@ std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::str
     return best ? *best : std::string();
 }
 
-TFolderListings::TFolderListings() : Replaced(Listings)
-{
-    Listings = this;
-}
-
-TFolderListings::~TFolderListings()
-{
-    Listings = Replaced;
-}
-
 const std::vector<std::string>& TFolderListings::FilmsIn(const std::string& folder)
 {
     const auto [at, listed] = Films.try_emplace(folder);
@@ -103,20 +75,20 @@ const std::vector<std::string>& TFolderListings::FilmsIn(const std::string& fold
     return at->second;
 }
 
-std::string FindFilmBeside(const std::string& subtitleFile)
+std::string FindFilmBeside(const std::string& subtitleFile, TFolderListings* listings)
 {
     const std::string folder(FolderPart(subtitleFile));
-    const std::string film = Listings ? ChooseFilm(NamePart(subtitleFile), Listings->FilmsIn(folder))
+    const std::string film = listings ? ChooseFilm(NamePart(subtitleFile), listings->FilmsIn(folder))
                                       : ChooseFilm(NamePart(subtitleFile), ListRegularFiles(folder));
     return film.empty() ? film : folder + film;
 }
 
-TFilmReading ReadFilmBeside(const std::string& subtitleFile)
+TFilmReading ReadFilmBeside(const std::string& subtitleFile, TFilmReader& reader, TFolderListings* listings)
 {
-    const std::string film = FindFilmBeside(subtitleFile);
+    const std::string film = FindFilmBeside(subtitleFile, listings);
     if (film.empty())
         return {};
-    return FilmReader().ReadFilm(film);
+    return reader.ReadFilm(film);
 }
 
 TOfferedRate OfferedRate(const TFilmRate& rate)

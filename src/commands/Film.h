@@ -1,7 +1,7 @@
 // The film beside the subtitles: which file it is, the frame rate read from
 // it and the rate the frame-rate dialog offers for it. Finding the film is
 // plain C++ over a folder listing; reading a film's rate takes a media
-// library, which the programs install behind TFilmReader (model/FilmRate.h),
+// library, which the programs hand in behind TFilmReader (model/FilmRate.h),
 // so that the commands and their tests stay free of it.
 #pragma once
 
@@ -15,10 +15,20 @@
 
 namespace subtrak {
 
-// The reader the program installed; without one, a stand-in that reads no
-// film.
-TFilmReader& FilmReader();
-void SetFilmReader(TFilmReader* reader);
+// Where the frame rate of an import came from.
+enum class TRateSource {
+    None,      // no rate was used (AQTitle, MicroDVD, not imported)
+    Typed,     // typed in the dialog, or given on the command line
+    Film,      // the film's, as offered
+    Fallback,  // the rate given for files whose film gives none
+};
+
+// A reader for a program that reads no films: every film gives the reason
+// "films cannot be read here".
+class TNoFilmReader final : public TFilmReader {
+public:
+    TFilmReading ReadFilm(const std::string& fileName) override;
+};
 
 // The extensions a film may have, matched in any letter case.
 extern const std::vector<std::string_view> FilmExtensions;
@@ -33,32 +43,27 @@ extern const std::vector<std::string_view> FilmExtensions;
 // stems the first name in byte order. Empty when no name fits.
 std::string ChooseFilm(std::string_view subtitleName, const std::vector<std::string>& names);
 
-// The film beside the subtitle file `subtitleFile`, found by ChooseFilm
-// among the regular files of its folder, as a path; empty when none. Only
-// the folder is listed: no file in it is opened.
-std::string FindFilmBeside(const std::string& subtitleFile);
-
-// While one lives, FindFilmBeside lists each folder once and keeps the names
-// in it that a film may have, so that a run over a season's folder lists it
-// once rather than once per file. A film put into a folder after its
-// listing is not seen until the object is gone. An inner one lists anew.
+// The names of each folder that a film may have, listed once: handed to
+// FindFilmBeside, so that a run over a season's folder lists it once rather
+// than once per file. A film put into a folder after its listing is not
+// seen by these listings.
 class TFolderListings {
 public:
-    TFolderListings();
-    ~TFolderListings();
-    TFolderListings(const TFolderListings&) = delete;
-    TFolderListings& operator=(const TFolderListings&) = delete;
-
     // The names of `folder`'s regular files that have a film extension.
     const std::vector<std::string>& FilmsIn(const std::string& folder);
 
 private:
     std::map<std::string, std::vector<std::string>> Films;
-    TFolderListings* Replaced;
 };
 
-// FindFilmBeside, and the rate of the film found by FilmReader.
-TFilmReading ReadFilmBeside(const std::string& subtitleFile);
+// The film beside the subtitle file `subtitleFile`, found by ChooseFilm
+// among the regular files of its folder (from `listings` where given), as a
+// path; empty when none. Only the folder is listed: no file in it is opened.
+std::string FindFilmBeside(const std::string& subtitleFile, TFolderListings* listings = nullptr);
+
+// FindFilmBeside, and the rate of the film found by `reader`.
+TFilmReading ReadFilmBeside(const std::string& subtitleFile, TFilmReader& reader,
+                            TFolderListings* listings = nullptr);
 
 // The rate the frame-rate dialog offers for a film's rate: the standard rate
 // (23.976, 24.000, 25.000, 29.970, 30.000) within 0.0005 of it, else the

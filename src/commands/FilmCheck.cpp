@@ -91,12 +91,12 @@ TFilmCheck CheckAgainstFilm(std::optional<double> end, std::optional<std::int64_
     return check;
 }
 
-std::optional<double> LastTime(const TSubLines& table, int count, double rate)
+std::optional<double> LastTime(const TSubTable& table, double rate)
 {
     if (!(rate > 0))
         return std::nullopt;
     std::optional<double> last;
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= table.Count; ++i) {
         const TSubLine& line = table[i];
         const double frame = line.ToFrame != -1 ? line.ToFrame : line.FromFrame;
         if (frame != -1 && std::isfinite(frame) && (!last || frame > *last))
@@ -144,28 +144,27 @@ std::string FilmLengthText(std::int64_t microseconds)
     return ClockText(microseconds / (Second / 10), Second / 10);
 }
 
-TFilmCheck CheckTable(const TSubLines& table, int count, double rate, const TFilmReading& film)
+TFilmCheck CheckTable(const TSubTable& table, double rate, const TFilmReading& film)
 {
     if (!film.Duration)
         return {};
     if (!(rate > 0) && film.Rate)
         rate = film.Rate->Value();
-    return CheckAgainstFilm(LastTime(table, count, rate), film.Duration);
+    return CheckAgainstFilm(LastTime(table, rate), film.Duration);
 }
 
-TFilmFitting FitToFilm(TSubLines& table, int count, double rate, const TFilmReading& film,
-                       const TRetimePolicy& policy)
+TFilmFitting FitToFilm(TSubTable& table, double rate, const TFilmReading& film, const TRetimePolicy& policy)
 {
     TFilmFitting fitting;
     if (policy.Always) {
         fitting.Retimed = policy.Always->For(film);
         fitting.NoFilmRate = !fitting.Retimed;
     } else if (policy.WhereSuggested) {
-        fitting.Retimed = CheckTable(table, count, rate, film).Change;
+        fitting.Retimed = CheckTable(table, rate, film).Change;
     }
     if (fitting.Retimed)
-        RetimeTable(table, table, count, fitting.Retimed->Retime());
-    fitting.Check = CheckTable(table, count, rate, film);
+        RetimeTable(table, table, fitting.Retimed->Retime());
+    fitting.Check = CheckTable(table, rate, film);
     return fitting;
 }
 

@@ -53,10 +53,10 @@ struct TFilmCheck {
 // 10:00:00).
 TFilmCheck CheckAgainstFilm(std::optional<double> end, std::optional<std::int64_t> filmLength);
 
-// The subtitles' last time in `table` (entries 1..count) at `rate` frames
-// per second, in microseconds: the latest end, or start where an entry has
-// no end. Nothing where no entry has a time.
-std::optional<double> LastTime(const TSubLines& table, int count, double rate);
+// The subtitles' last time in `table` at `rate` frames per second, in
+// microseconds: the latest end, or start where an entry has no end. Nothing
+// where no entry has a time.
+std::optional<double> LastTime(const TSubTable& table, double rate);
 
 // The check in a sentence for the status line and the message box; empty
 // unless the subtitles end after the film:
@@ -78,11 +78,11 @@ std::string FilmCheckColumn(const TFilmCheck& check);
 // A film's length as --film-rate prints it, cut to the tenth: "1:42:10.3".
 std::string FilmLengthText(std::int64_t microseconds);
 
-// The check of an imported table (entries 1..count) whose times were
-// turned into frames at `rate`, against `film`; a table of frames imported
+// The check of an imported table whose times were turned into frames at
+// `rate`, against `film`; a table of frames imported
 // without a rate (0) is taken at the film's own. Unknown without the film's
 // length.
-TFilmCheck CheckTable(const TSubLines& table, int count, double rate, const TFilmReading& film);
+TFilmCheck CheckTable(const TSubTable& table, double rate, const TFilmReading& film);
 
 // What a run over many files does to fit each file to its film.
 struct TRetimePolicy {
@@ -97,12 +97,11 @@ struct TFilmFitting {
     bool NoFilmRate = false;  // the change asked for names the film's rate, and it has none
 };
 
-// Re-times `table` (entries 1..count, times at `rate`) as `policy` asks for
+// Re-times `table` (its times at `rate`) as `policy` asks for
 // the film `film`, then checks it. A change asked for (Always) is made
 // whatever the check says; otherwise, with WhereSuggested, the change the
 // check names, if any.
-TFilmFitting FitToFilm(TSubLines& table, int count, double rate, const TFilmReading& film,
-                       const TRetimePolicy& policy);
+TFilmFitting FitToFilm(TSubTable& table, double rate, const TFilmReading& film, const TRetimePolicy& policy);
 
 // The report's Film column for a fitting: FilmCheckColumn's words, or
 // "re-timed from 23.976 to 25" (with ", ends 0:00:03 after" where the

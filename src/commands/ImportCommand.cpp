@@ -43,115 +43,141 @@ std::string ReadFailure(const std::string& fileName)
 namespace {
 
 // Everything after the open-file dialog, on the file it holds now.
-TImportResult ImportChosenFile()
+TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, double& fps)
 {
-    TCommandServices& ui = CommandServices();
+    TCommandServices& ui = context.Ui;
     TImportResult result;
     const std::string fileName = ui.FileName();
 
-    result.Format = RecognizeFormat(fileName);
+    const TRecognition recognition = RecognizeFile(fileName);
+    result.Format = recognition.Format;
     const TFormatInfo* format = FindFormat(result.Format);
     if (!format) {
-        MessageBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
+        if (recognition.ReadFailed)
+            ReportIoError(ui);
+        ui.ShowBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
         // A file that could not be read was not looked at at all: the
         // status says so and why, beside the boxes of an unknown format.
-        const std::string failure = ReadFailure(fileName);
-        ShowStatus(failure.empty() ? "Conversion unhatched." : "Conversion unhatched. (" + fileName + ": " + failure + ")");
-        result.Outcome = failure.empty() ? TImportOutcome::Unrecognized : TImportOutcome::Unreadable;
+        result.Reason = ReadFailure(fileName);
+        ui.SetStatusText(result.Reason.empty() ? "Conversion unhatched."
+                                               : "Conversion unhatched. (" + fileName + ": " + result.Reason + ")");
+        if (!result.Reason.empty()) {
+            result.Outcome = TImportOutcome::Unreadable;
+            result.Failure = TFailure::Unreadable;
+        } else {
+            result.Outcome = TImportOutcome::Unrecognized;
+            result.Failure = recognition.ReadFailed ? TFailure::Unreadable : TFailure::NotRecognized;
+        }
         return result;
     }
 
-    // The grid shows one blank row while nothing is imported; refreshing it
-    // also sets the success text and enables saving, both undone at once.
-    ResetSubLines();
-    ShowSubLines();
-    ShowStatus("");
-    ui.EnableSave(false);
+    // The grid shows one blank row while nothing is imported.
+    table.Reset();
+    ShowSubLines(ui, table);
+    ui.SetStatusText("");
+    ui.EnableSave(false, false);
 
     std::string message = std::string("Recognized file format of subtitles: ") + format->Name;
     if (!format->Import) {
-        MessageBox(message, "Recognition", TBoxKind::Information);
-        ShowStatus("Import for this format is not necessary.");
+        ui.ShowBox(message, "Recognition", TBoxKind::Information);
+        ui.SetStatusText("Import for this format is not necessary.");
         result.Outcome = TImportOutcome::NotNecessary;
         return result;
     }
     message += ". Start import?";
-    if (!MessageBox(message, "Confirmation", TBoxKind::Question)) {
-        ShowStatus("Conversion unconfirmed.");
+    if (!ui.ShowBox(message, "Confirmation", TBoxKind::Question)) {
+        ui.SetStatusText("Conversion unconfirmed.");
         result.Outcome = TImportOutcome::Declined;
         return result;
     }
 
-    FpsNote.assign(1, '.');
+    std::string note = ".";
     if (format->AsksFrameRate) {
         // The film is read before the dialog shows, once per import.
-        if (ui.WantsFilmRate())
-            ui.OfferFilmRate(fileName, ReadFilmBeside(fileName));
+        if (ui.WantsFilmRate()) {
+            result.FilmLookedFor = true;
+            result.Film = ReadFilmBeside(fileName, context.Films, context.Listings);
+            ui.OfferFilmRate(fileName, result.Film);
+        }
         // The dialog comes back until the rate is a positive number; it is
         // shown at least once even when an earlier import left one.
         do {
-            if (!ui.ShowFpsDialog()) {
+            if (!ui.ShowFpsDialog(fps)) {
                 result.Outcome = TImportOutcome::NoFrameRate;
                 return result;
             }
-        } while (!(Fps > 0));
-        FpsNote = " (" + FormatFixed(Fps, 3) + " fps).";
+        } while (!(fps > 0));
+        result.RateFrom = ui.RateSource();
+        result.Rate = fps;
+        note = " (" + FormatFixed(fps, 3) + " fps).";
     }
 
-    if (!ImportFile(format->Import, fileName)) {
+    TImportTarget target(table, fps, ui);
+    const bool imported = ImportFile(format->Import, fileName, target);
+    result.Cut = table.Cut;
+    if (!imported) {
         result.Outcome = TImportOutcome::Failed;
+        result.Failure = target.Status == TRunStatus::IoError ? TFailure::Unreadable : TFailure::FormatError;
+        result.Reason = target.Report;
         return result;
     }
-    SubFileName = fileName;
-    ShowSubLines();
+    table.FileName = fileName;
+    ShowImportedTable(ui, table, note);
     result.Outcome = TImportOutcome::Imported;
     return result;
 }
 
 }  // namespace
 
-TImportResult RunImportCommand()
+TImportResult RunImportCommand(const TImportContext& context, TSubTable& table, double& fps)
 {
-    ShowStatus("");
-    if (!CommandServices().RunOpenDialog(SubtitleFilter()))
+    context.Ui.SetStatusText("");
+    if (!context.Ui.RunOpenDialog(SubtitleFilter()))
         return {};
-    return ImportChosenFile();
+    return ImportChosenFile(context, table, fps);
 }
 
-TImportResult RunImportCommandOn(const std::string& fileName)
+TImportResult RunImportCommandOn(const std::string& fileName, const TImportContext& context, TSubTable& table,
+                                 double& fps)
 {
-    ShowStatus("");
-    CommandServices().SetFileName(fileName);
-    return ImportChosenFile();
+    context.Ui.SetStatusText("");
+    context.Ui.SetFileName(fileName);
+    return ImportChosenFile(context, table, fps);
 }
 
-bool SaveTableTo(const std::string& fileName)
+bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
+                 std::string* reason)
 {
-    if (!SubFileName.empty() && SameFile(fileName, SubFileName)) {
-        MessageBox("Not saved: " + fileName + " is the subtitle file itself; it would be replaced by its own "
-                   "conversion.",
-                   "Save", TBoxKind::Error);
+    if (!table.FileName.empty() && SameFile(fileName, table.FileName)) {
+        const std::string refusal = "Not saved: " + fileName +
+                                    " is the subtitle file itself; it would be replaced by its own conversion.";
+        messages.ShowBox(refusal, "Save", TBoxKind::Error);
+        if (reason)
+            *reason = refusal;
         return false;
     }
-    return SaveMicroDvd(fileName);
+    if (SaveMicroDvd(table, fileName, messages))
+        return true;
+    if (reason)
+        *reason = IoErrorText;
+    return false;
 }
 
-bool RunSaveCommand()
+bool RunSaveCommand(TCommandServices& ui, const TSubTable& table)
 {
-    if (SubFileName.empty())
+    if (table.FileName.empty())
         return false;
-    if (!SaveTableTo(MicroDvdName(SubFileName)))
+    if (!SaveTableTo(table, MicroDvdName(table.FileName), ui))
         return false;
-    CommandServices().EnableSave(false);
+    ui.EnableSave(false, true);
     return true;
 }
 
-bool RunSaveAsCommand()
+bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table)
 {
-    if (SubFileName.empty())
+    if (table.FileName.empty())
         return false;
-    TCommandServices& ui = CommandServices();
-    std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(SubFileName));
+    std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(table.FileName));
     if (chosen.empty())
         return false;
     // A name typed without an extension gets the writer's, as Save's name
@@ -160,13 +186,13 @@ bool RunSaveAsCommand()
     if (ExtensionPart(chosen).empty()) {
         chosen = MicroDvdName(chosen);
         if (KindOfFile(chosen) != TFileKind::Missing &&
-            !MessageBox("A file named \"" + std::string(NamePart(chosen)) + "\" already exists.\rDo you want to replace it?",
+            !ui.ShowBox("A file named \"" + std::string(NamePart(chosen)) + "\" already exists.\rDo you want to replace it?",
                         "Save as", TBoxKind::Question))
             return false;
     }
-    if (!SaveTableTo(chosen))
+    if (!SaveTableTo(table, chosen, ui))
         return false;
-    ui.EnableSave(false);
+    ui.EnableSave(false, true);
     return true;
 }
 

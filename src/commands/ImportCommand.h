@@ -1,13 +1,22 @@
 // The import and save commands: what the "&Import", "&Save" and "Sa&ve as..."
 // buttons do, written against TCommandServices so that the window program,
-// the console converter and the tests run the very same flow.
+// the console converter and the tests run the very same flow. Each command
+// works on the table and the rate it is handed, through the services and
+// the film reader it is handed: the window hands in its own, each file of a
+// batch run its own.
 #pragma once
 
 #include <string>
 
+#include "commands/Film.h"
 #include "importers/Formats.h"
+#include "model/FilmRate.h"
+#include "model/MessageServices.h"
 
 namespace subtrak {
+
+class TCommandServices;
+class TSubTable;
 
 enum class TImportOutcome {
     Cancelled,     // the file dialog was cancelled
@@ -20,52 +29,95 @@ enum class TImportOutcome {
     Imported,      // the table holds the file and the grid shows it
 };
 
+// What went wrong with a file, whatever step it was at.
+enum class TFailure {
+    None,
+    Unreadable,     // the file could not be opened or read
+    NotRecognized,  // read, but in no format the program knows
+    FormatError,    // the importer stopped at something its format does not allow
+    WriteError,     // the output could not be written
+};
+
+// What the import and save commands are handed besides the table: the
+// window system, the film reader, and where a run over many files keeps its
+// folder listings (nullptr: each folder is listed when it is looked at).
+struct TImportContext {
+    TCommandServices& Ui;
+    TFilmReader& Films;
+    TFolderListings* Listings = nullptr;
+};
+
 // Why the file `fileName` cannot be read, in the system's words ("No such
 // file or directory", "Is a directory"); "" when its first bytes can be.
 std::string ReadFailure(const std::string& fileName);
 
+// What an import gave, as data: the texts of the boxes, the console's lines
+// and the report's cells are all made from it.
 struct TImportResult {
     TImportOutcome Outcome = TImportOutcome::Cancelled;
     TSubFormat Format = sfUnrecognized;
+    TFailure Failure = TFailure::None;
+    // The reason of a failure: the system's ("No such file or directory";
+    // empty where it gave none), the importer's error report as its box
+    // shows it, or the writer's.
+    std::string Reason;
+    // The file held more subtitles than the table takes.
+    bool Cut = false;
+    // The film looked for beside the file, and what it gave; FilmLookedFor
+    // false when none was looked for.
+    bool FilmLookedFor = false;
+    TFilmReading Film;
+    // The rate the times were converted at, and where it came from; None
+    // where no rate was used.
+    TRateSource RateFrom = TRateSource::None;
+    double Rate = 0;
+
+    bool Ok() const { return Outcome == TImportOutcome::Imported || Outcome == TImportOutcome::NotNecessary; }
+    // The film's rate varies: its offered rate was used all the same.
+    bool VariableRate() const { return RateFrom == TRateSource::Film && Film.Rate && Film.Rate->Variable; }
 };
 
-// ButtonImportClick's work: dialog, recognition, reset, confirmation, frame
-// rate, importer and grid, with every message of those paths. A file that
-// cannot be read gets the boxes of one not recognised, and the status text
-// adds the system's reason: "Conversion unhatched. (film.srt: No such file
-// or directory)".
-TImportResult RunImportCommand();
+// ButtonImportClick's work on `table`: dialog, recognition, reset,
+// confirmation, frame rate (`fps`, which the dialog sets and which stays
+// for the next import), importer and grid, with every message of those
+// paths. A file that cannot be read gets the boxes of one not recognised,
+// and the status text adds the system's reason: "Conversion unhatched.
+// (film.srt: No such file or directory)".
+TImportResult RunImportCommand(const TImportContext& context, TSubTable& table, double& fps);
 
 // The same command on a file the user named elsewhere (on the command line,
 // by dropping it on the window): the open-file dialog is not run but
 // answered with `fileName`, and everything after it is as for a file chosen
 // there, a missing file's error boxes included.
-TImportResult RunImportCommandOn(const std::string& fileName);
+TImportResult RunImportCommandOn(const std::string& fileName, const TImportContext& context, TSubTable& table,
+                                 double& fps);
 
 // The patterns of the save-file dialog: MicroDVD's usual extensions, and
 // every file.
 extern const char* const MicroDvdFilter;
 
 // ButtonSaveClick's work: writes the table next to the file it was imported
-// from (SubFileName), with the ".mDVD" extension, and disables "&Save" after
-// a success. A file chosen later that was not imported (not recognised, not
-// readable) changes nothing here. A table that holds no import has nowhere
-// to go: then nothing is written and the result is false ("&Save" is
-// disabled in that state, so the window never asks).
-bool RunSaveCommand();
+// from (its FileName), with the ".mDVD" extension, and disables "&Save"
+// after a success. A file chosen later that was not imported (not
+// recognised, not readable) changes nothing here. A table that holds no
+// import has nowhere to go: then nothing is written and the result is false
+// ("&Save" is disabled in that state, so the window never asks).
+bool RunSaveCommand(TCommandServices& ui, const TSubTable& table);
 
 // The table written to `fileName` by the MicroDVD writer, unless that name
 // stands for the very file the table was imported from (through a link
 // too, SameFile): a SubRip file named "film.mDVD" would be replaced by its
 // own conversion. That is refused with an error box naming the file, and
 // nothing is written. Save, Save as and subtrak-convert's -o all write so.
-bool SaveTableTo(const std::string& fileName);
+// `reason`, where given, receives the first line of what went wrong.
+bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
+                 std::string* reason = nullptr);
 
 // "Save as": the save-file dialog, proposing the name Save would write, and
 // the same bytes written, atomically as Save writes them, to the name
 // chosen, with the same "Saved as" box; "&Save" is disabled after a success
 // as after Save. False when the dialog was cancelled, the write failed, or
 // the table holds no import.
-bool RunSaveAsCommand();
+bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table);
 
 }  // namespace subtrak

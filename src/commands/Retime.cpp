@@ -157,10 +157,12 @@ void RetimeLine(TSubLine& line, const TSubLine& imported, TRetime change)
     line.Text = imported.Text;
 }
 
-void RetimeTable(TSubLines& table, const TSubLines& imported, int count, TRetime change)
+void RetimeTable(TSubTable& table, const TSubTable& imported, TRetime change)
 {
-    for (int i = 1; i <= count; ++i)
-        RetimeLine(table[i], imported[i], change);
+    if (&table != &imported)
+        table = imported;
+    for (int i = 1; i <= table.Count; ++i)
+        RetimeLine(table[i], table[i], change);
 }
 
 }  // namespace subtrak

@@ -114,9 +114,9 @@ double RetimeFrame(double frame, TRetime change);
 // is its import to the byte.
 void RetimeLine(TSubLine& line, const TSubLine& imported, TRetime change);
 
-// Entries 1..count of `table` made from those of `imported` by RetimeLine:
-// the table shown after the change `change` made so far. `table` may be
-// `imported` itself, for a change made once.
-void RetimeTable(TSubLines& table, const TSubLines& imported, int count, TRetime change);
+// The entries of `table` made from those of `imported` by RetimeLine (its
+// count, file and flags too): the table shown after the change `change`
+// made so far. `table` may be `imported` itself, for a change made once.
+void RetimeTable(TSubTable& table, const TSubTable& imported, TRetime change);
 
 }  // namespace subtrak

@@ -1,8 +1,8 @@
 #include "commands/SubtitleGrid.h"
 
+#include "commands/CommandServices.h"
 #include "model/FormatFixed.h"
 #include "model/SubTable.h"
-#include "commands/CommandServices.h"
 
 namespace subtrak {
 
@@ -15,38 +15,31 @@ std::string FrameCellText(double frame)
     return frame == -1 ? "?" : FormatFixed(frame, 0);
 }
 
-void NumberRows(int rowCount)
-{
-    TCommandServices& ui = CommandServices();
-    for (int row = 1; row < rowCount; ++row)
-        ui.GridSetCell(0, row, std::to_string(row));
-}
-
-void ShowSubLine(int row)
-{
-    TCommandServices& ui = CommandServices();
-    const TSubLine& entry = SubLines[row];
-    ui.GridSetCell(ColFrom, row, FrameCellText(entry.FromFrame));
-    ui.GridSetCell(ColTo, row, FrameCellText(entry.ToFrame));
-    ui.GridSetCell(ColText, row, entry.Text);
-}
-
 }  // namespace
 
-void ShowSubLines()
+void ShowSubLines(TCommandServices& ui, const TSubTable& table)
 {
-    TCommandServices& ui = CommandServices();
-    if (ui.HasGrid()) {
-        const int rowCount = SubLineCount + 1;
-        ui.GridNewTable();
-        ui.GridSetRowCount(rowCount);
-        NumberRows(rowCount);
-        for (int row = 1; row < rowCount; ++row)
-            ShowSubLine(row);
-        ui.GridFitColumns();
+    if (!ui.HasGrid())
+        return;
+    const int rowCount = table.Count + 1;
+    ui.GridNewTable();
+    ui.GridSetRowCount(rowCount);
+    for (int row = 1; row < rowCount; ++row)
+        ui.GridSetCell(0, row, std::to_string(row));
+    for (int row = 1; row < rowCount; ++row) {
+        const TSubLine& entry = table[row];
+        ui.GridSetCell(ColFrom, row, FrameCellText(entry.FromFrame));
+        ui.GridSetCell(ColTo, row, FrameCellText(entry.ToFrame));
+        ui.GridSetCell(ColText, row, entry.Text);
     }
-    ShowStatus("Import confirmed and successfully done" + FpsNote);
-    ui.EnableSave(true);
+    ui.GridFitColumns();
+}
+
+void ShowImportedTable(TCommandServices& ui, const TSubTable& table, const std::string& rateNote)
+{
+    ShowSubLines(ui, table);
+    ui.SetStatusText("Import confirmed and successfully done" + rateNote);
+    ui.EnableSave(true, true);
 }
 
 }  // namespace subtrak

@@ -228,7 +228,7 @@ TParsedReal ParseFrameRate(std::string_view text)
     return retried.ErrorPosition == 0 ? retried : parsed;
 }
 
-bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds, TTimeStatus status)
+bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds, TMessageServices* shown)
 {
     if (SplitCommonTime(text, hours, minutes, seconds))
         return true;
@@ -255,8 +255,8 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
         }
         const TParsedReal parsed = ParseReal(piece);
         if (parsed.ErrorPosition != 0) {
-            if (status == TTimeStatus::Shown)
-                ShowStatus("Invalid time format (hh:mm:ss,ttt): \"" + std::string(text) + "\"");
+            if (shown)
+                shown->SetStatusText("Invalid time format (hh:mm:ss,ttt): \"" + std::string(text) + "\"");
             return false;
         }
         *part = parsed.Value;
@@ -264,12 +264,12 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
     return true;
 }
 
-bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus status)
+bool TimeToFrame(std::string_view text, double& frame, double rate, TMessageServices* shown)
 {
     double hours = 0;
     double minutes = 0;
     double seconds = 0;
-    if (!SplitTime(text, hours, minutes, seconds, status))
+    if (!SplitTime(text, hours, minutes, seconds, shown))
         return false;
     // A minus before the whole time negates all of it: '-00:00:06,843' is
     // 6.843 s before the start, as players read it, not -0 hours and 6.843
@@ -286,12 +286,13 @@ bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus 
     return true;
 }
 
-bool MsToFrame(std::string_view text, double& frame, double rate)
+bool MsToFrame(std::string_view text, double& frame, double rate, TMessageServices* shown)
 {
     const std::string t = TrimSpaces(text);
     const TParsedReal parsed = ParseReal(t);
     if (parsed.ErrorPosition != 0) {
-        ShowStatus("Invalid time format (milliseconds): \"" + t + "\"");
+        if (shown)
+            shown->SetStatusText("Invalid time format (milliseconds): \"" + t + "\"");
         return false;
     }
     const double product = parsed.Value / 1000 * rate;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/MessageServices.h"
+
 namespace subtrak {
 
 // The one rule by which the program reads a decimal number: optional leading
@@ -29,16 +31,16 @@ TParsedReal ParseReal(std::string_view text);
 // failure reports ParseReal's own position.
 TParsedReal ParseFrameRate(std::string_view text);
 
-// Whether a failed conversion puts its status text up. A reader that only
-// asks whether a text is a time, and passes over what is not, keeps quiet.
-enum class TTimeStatus { Shown, Quiet };
+// A failed conversion puts its status text up through `shown`; a reader that
+// only asks whether a text is a time, and passes over what is not, hands
+// none and stays quiet.
 
 // A clock time "h:m:s", "m:s" or "s" (seconds may use "." or the first ","
-// as decimal point). On failure shows the status (unless Quiet)
+// as decimal point). On failure shows the status (where `shown` is given)
 //   Invalid time format (hh:mm:ss,ttt): "<text as passed>"
 // and returns false.
 bool SplitTime(std::string_view text, double& hours, double& minutes, double& seconds,
-               TTimeStatus status = TTimeStatus::Shown);
+               TMessageServices* shown = nullptr);
 
 // Clock time to frame at `rate`: (h*3600 + m*60 + s) * rate rounded to the
 // nearest whole number, an exact half to the even one:
@@ -48,12 +50,12 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
 // negative, -(|h|*3600 + |m|*60 + |s|): at 25 fps '-0:00:02' -> -50 and
 // '-1:00:00' -> -90000; a minus inside ('0:-1:00') belongs to its part.
 // An empty or all-blank text is 0 seconds. On failure `frame` is untouched.
-bool TimeToFrame(std::string_view text, double& frame, double rate, TTimeStatus status = TTimeStatus::Shown);
+bool TimeToFrame(std::string_view text, double& frame, double rate, TMessageServices* shown = nullptr);
 
 // Milliseconds to frame: value / 1000 * rate, rounded like TimeToFrame.
-// On failure shows the status
+// On failure shows the status (where `shown` is given)
 //   Invalid time format (milliseconds): "<trimmed text>"
 // and returns false; `frame` is untouched.
-bool MsToFrame(std::string_view text, double& frame, double rate);
+bool MsToFrame(std::string_view text, double& frame, double rate, TMessageServices* shown = nullptr);
 
 }  // namespace subtrak

@@ -46,13 +46,13 @@ void AppendLine(std::string& out, const TSubLine& entry)
 // Writes the lines of the table to `out` a piece at a time: a small buffer
 // used over and over costs far less than the whole text built in memory,
 // whose every new page has to be supplied by the system.
-bool WriteTable(TReplacingFile& out)
+bool WriteTable(const TSubTable& table, TReplacingFile& out)
 {
     constexpr std::size_t PieceSize = 16 * 1024;
     std::string piece;
     piece.reserve(PieceSize + 256);
-    for (int i = 1; i <= SubLineCount; ++i) {
-        const TSubLine& entry = SubLines[i];
+    for (int i = 1; i <= table.Count; ++i) {
+        const TSubLine& entry = table[i];
         if (entry.Text.empty())
             continue;
         AppendLine(piece, entry);
@@ -73,11 +73,11 @@ std::string MicroDvdName(const std::string& fileName)
     return std::string(WithoutExtension(fileName)) + ".mDVD";
 }
 
-std::string MicroDvdText()
+std::string MicroDvdText(const TSubTable& table)
 {
     std::string text;
-    for (int i = 1; i <= SubLineCount; ++i) {
-        const TSubLine& entry = SubLines[i];
+    for (int i = 1; i <= table.Count; ++i) {
+        const TSubLine& entry = table[i];
         if (entry.Text.empty())
             continue;
         AppendLine(text, entry);
@@ -86,19 +86,19 @@ std::string MicroDvdText()
     return text;
 }
 
-bool WriteMicroDvd(const std::string& fileName)
+bool WriteMicroDvd(const TSubTable& table, const std::string& fileName)
 {
     TReplacingFile out;
-    return out.Open(fileName) && WriteTable(out) && out.Commit();
+    return out.Open(fileName) && WriteTable(table, out) && out.Commit();
 }
 
-bool SaveMicroDvd(const std::string& fileName)
+bool SaveMicroDvd(const TSubTable& table, const std::string& fileName, TMessageServices& messages)
 {
-    if (!WriteMicroDvd(fileName)) {
-        ReportIoError();
+    if (!WriteMicroDvd(table, fileName)) {
+        ReportIoError(messages);
         return false;
     }
-    MessageBox("Saved as: " + fileName, "Successful", TBoxKind::Information);
+    messages.ShowBox("Saved as: " + fileName, "Successful", TBoxKind::Information);
     return true;
 }
 

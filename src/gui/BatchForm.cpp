@@ -26,11 +26,12 @@
 
 #include "charset/EncodingGuess.h"
 #include "commands/Film.h"
+#include "commands/FolderWalk.h"
 #include "convert/TimeCode.h"
 #include "gui/TextDecoding.h"
 #include "gui/WindowFont.h"
 #include "model/Paths.h"
-#include "gui/MainForm.h"
+#include "gui/FileDialogs.h"
 #include "gui/WxServices.h"
 #include "model/FileAccess.h"
 
@@ -136,10 +137,11 @@ private:
     std::atomic<bool>& Cancel;
 };
 
-TBatchForm::TBatchForm(wxWindow* parent)
+TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     : wxDialog(parent, wxID_ANY, Caption, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      Timer(this)
+      Timer(this),
+      Films(films)
 {
     SetFont(WindowFont());
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -368,7 +370,7 @@ bool TBatchForm::StartRun()
     Worker = std::thread([this, files = FileList] {
         TThreadReport report(Shared, CancelAsked);
         try {
-            RunBatchCommand(files, RunRate, RunOutput, report, GuessedEncodingName);
+            RunBatchCommand(files, RunRate, RunOutput, report, Films, GuessedEncodingName);
         } catch (const std::exception&) {
             // What was reported stands; the files not reached show no row.
         }

@@ -4,10 +4,12 @@
 // gathers its inputs and shows its rows.
 //
 // The run goes on a thread of its own, so that the window redraws and Cancel
-// answers while a file or its film is being read. The program's subtitle
-// table is the run's alone meanwhile: the window is modal, the main window
-// takes no input, and nothing on the window's thread touches the core until
-// the run's thread has ended (the command puts the table back before that).
+// answers while a file or its film is being read. The run shares nothing
+// with the windows: each file is imported into a table of its own through
+// services of its own, and the run is handed only copies of the list and
+// the policies, the film reader (whose readings stand alone) and the report,
+// which hands rows over under a lock. The main window's table is never
+// touched by it.
 #pragma once
 
 #include <atomic>
@@ -39,7 +41,8 @@ namespace subtrak {
 
 class TBatchForm : public wxDialog {
 public:
-    explicit TBatchForm(wxWindow* parent);
+    // Films beside the files are read by `films`, on the run's thread.
+    TBatchForm(wxWindow* parent, TFilmReader& films);
     ~TBatchForm() override;
 
     // Files:
@@ -140,6 +143,7 @@ private:
     TShared Shared;
     wxTimer Timer;
     bool CloseAfterRun = false;
+    TFilmReader& Films;
     TRatePolicy RunRate;
     TOutputPolicy RunOutput;
 };

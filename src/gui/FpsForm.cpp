@@ -13,10 +13,9 @@
 
 #include "gui/TextDecoding.h"
 #include "gui/WindowFont.h"
-#include "gui/MainForm.h"
+#include "gui/FileDialogs.h"
 #include "convert/TimeCode.h"
 #include "model/Paths.h"
-#include "model/SubTable.h"
 
 namespace subtrak {
 
@@ -43,10 +42,10 @@ wxString FilmFilter()
 
 }  // namespace
 
-TForm2::TForm2(wxWindow* parent)
+TForm2::TForm2(wxWindow* parent, TFilmReader& films)
     // A caption and nothing else: no close box, no system menu, no border
     // to resize by.
-    : wxDialog(parent, wxID_ANY, "Enter correct FPS", wxDefaultPosition, wxDefaultSize, wxCAPTION)
+    : wxDialog(parent, wxID_ANY, "Enter correct FPS", wxDefaultPosition, wxDefaultSize, wxCAPTION), Films(films)
 {
     SetFont(WindowFont());
 
@@ -129,7 +128,7 @@ void TForm2::ButtonFilmClick(wxCommandEvent&)
     // way of answering the dialog fills in.
     const wxFileName chosen(dialog.GetDirectory(), dialog.GetFilename());
     FilmFolder = dialog.GetDirectory();
-    ShowFilm(FilmReader().ReadFilm(FileNameBytes(chosen.GetFullPath())));
+    ShowFilm(Films.ReadFilm(FileNameBytes(chosen.GetFullPath())));
 }
 
 void TForm2::OfferFilm(const std::string& subtitleFile, const TFilmReading& film)
@@ -143,8 +142,9 @@ void TForm2::ShowFilm(const TFilmReading& film)
     const wxString line = DisplayText(FilmLine(film));
     LabelFilm->SetLabel(line);
     LabelFilm->SetToolTip(line);
+    FilmRate = film.Rate ? OfferedRate(*film.Rate).Text() : std::string();
     if (film.Rate)
-        ChooseRate(OfferedRate(*film.Rate).Text());
+        ChooseRate(FilmRate);
     MakeRoomForTexts();
     // A longer line widens the dialog; before it shows, it is centred
     // again. While it shows ("Film..."), it stays where the user sees it.
@@ -163,6 +163,11 @@ void TForm2::ChooseRate(const std::string& rate)
     else
         ComboBox1->ChangeValue(rate);
     ShowChosenEntry();
+}
+
+bool TForm2::ChoseFilmRate() const
+{
+    return !FilmRate.empty() && std::string(Edit1->GetValue().utf8_str()) == FilmRate;
 }
 
 double TForm2::ReadFps() const

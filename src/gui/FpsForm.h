@@ -1,5 +1,5 @@
-// The frame-rate dialog: asks for the frame rate of the film and writes it
-// into Fps. A list of the common rates, or a free entry once "Use only
+// The frame-rate dialog: asks for the frame rate of the film and keeps it in
+// its Fps. A list of the common rates, or a free entry once "Use only
 // standard rates" is unticked; OK is the only way to set the rate. The rate
 // of the film beside the subtitles, or of one chosen with "Film...", comes
 // chosen, and a line under the entry says where it comes from.
@@ -24,7 +24,14 @@ class TForm2 : public wxDialog {
 public:
     // Created hidden once, at start-up, and kept for the program's life so
     // that the choices survive from one showing to the next.
-    explicit TForm2(wxWindow* parent);
+    // Films chosen with "Film..." are read by `films`.
+    TForm2(wxWindow* parent, TFilmReader& films);
+
+    // The rate OK took last; left alone by a showing that ends otherwise.
+    double Fps = 0;
+    // Whether the rate OK took is the one offered for the film (the film's
+    // line names a rate, and the entry holds it).
+    bool ChoseFilmRate() const;
 
     // Runs FormShow, then the dialog. The dialog is only ever shown modally.
     int ShowModal() override;
@@ -68,7 +75,9 @@ private:
     void ShowFilm(const TFilmReading& film);
     void ChooseRate(const std::string& rate);
 
+    TFilmReader& Films;
     wxString FilmFolder;  // where "Film..." starts: the folder of the subtitles
+    std::string FilmRate;  // the rate offered for the film shown, "" when none
 };
 
 }  // namespace subtrak

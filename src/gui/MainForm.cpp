@@ -21,6 +21,7 @@
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
 #include "gui/WindowFont.h"
+#include "commands/CommandServices.h"
 #include "commands/ImportCommand.h"
 #include "importers/Formats.h"
 #include "gui/Maker.h"
@@ -100,40 +101,6 @@ wxIconBundle AppIcons()
 }
 #endif
 
-// The file the user chose. GetPath() is the selection itself, whichever way
-// it was made: a double click, a name typed in the folder shown, a full or
-// relative path typed after Ctrl+L. The folder shown need not be the file's
-// then, so GetDirectory() and GetFilename() together may name another file.
-// GetPath() is empty only where the dialog is answered without being shown,
-// as the window tests answer it with wx's wxTEST_DIALOG: the GTK file
-// chooser then holds no selection, while folder and name hold the answer.
-wxString ChosenPath(const wxFileDialog& dialog)
-{
-    const wxString path = dialog.GetPath();
-    if (!path.empty())
-        return path;
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-}
-
-// "*.srt" for "*.SRT": each ASCII letter becomes a bracket of both cases;
-// "*.*", every file on Windows, becomes "*", as GTK's "*.*" needs a dot.
-wxString PatternIgnoringCase(const wxString& pattern)
-{
-    if (pattern == "*.*")
-        return "*";
-    wxString result;
-    for (const wxUniChar c : pattern) {
-        const bool letter = c.IsAscii() && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-        if (!letter) {
-            result += c;
-            continue;
-        }
-        const char ascii = static_cast<char>(c.GetValue());
-        result << '[' << static_cast<char>(wxTolower(ascii)) << static_cast<char>(wxToupper(ascii)) << ']';
-    }
-    return result;
-}
-
 // Hands files dropped on a window to the main window.
 class TFileDrop final : public wxFileDropTarget {
 public:
@@ -159,55 +126,6 @@ void AcceptDrops(wxWindow& window, TForm1& form)
 }
 
 }  // namespace
-
-wxString GtkPatterns(const wxString& filter)
-{
-    const wxArrayString parts = wxSplit(filter, '|', '\0');
-    wxString result;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            result += '|';
-        if (i % 2 == 0) {
-            result += parts[i];
-            continue;
-        }
-        const wxArrayString patterns = wxSplit(parts[i], ';', '\0');
-        for (std::size_t k = 0; k < patterns.size(); ++k)
-            result << (k > 0 ? ";" : "") << PatternIgnoringCase(patterns[k]);
-    }
-    return result;
-}
-
-wxString DialogPatterns(const wxString& filter)
-{
-#ifdef __WXMSW__
-    return filter;
-#else
-    return GtkPatterns(filter);
-#endif
-}
-
-bool TImportDialog::Execute(wxWindow* parent)
-{
-    wxFileDialog dialog(parent, "Open", FileNameText(std::string(FolderName(FileName))),
-                        FileNameText(std::string(NamePart(FileName))), DialogPatterns(Filter), wxFD_OPEN);
-    dialog.SetFilterIndex(FilterIndex);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    FileName = FileNameBytes(ChosenPath(dialog));
-    FilterIndex = dialog.GetFilterIndex();
-    return true;
-}
-
-std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed)
-{
-    wxFileDialog dialog(parent, "Save as", FileNameText(std::string(FolderName(proposed))),
-                        FileNameText(std::string(NamePart(proposed))), DialogPatterns(filter),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
-        return {};
-    return FileNameBytes(ChosenPath(dialog));
-}
 
 TForm1::TForm1()
     : wxFrame(nullptr, wxID_ANY, "Subtitle importer and converter", wxDefaultPosition, wxDefaultSize,
@@ -331,11 +249,17 @@ void TForm1::ShowAtStart(const std::string& fileName)
     });
 }
 
+void TForm1::UseServices(TCommandServices& services, TFilmReader& films)
+{
+    Services = &services;
+    Films = &films;
+}
+
 bool TForm1::ImportGivenFile(const std::string& fileName)
 {
-    if (Busy || Closing)
+    if (Busy || Closing || !Services)
         return false;
-    RunCommand([&] { RunImportCommandOn(fileName); });
+    RunCommand([&] { RunImportCommandOn(fileName, {*Services, *Films}, SubLines, Fps); });
     return true;
 }
 
@@ -361,11 +285,11 @@ bool TForm1::FilesDropped(const wxArrayString& files)
 
 bool TForm1::ConvertMany(const std::vector<std::string>& paths)
 {
-    if (Busy || Closing)
+    if (Busy || Closing || !Services)
         return false;
     std::string chosen;
     RunCommand([&] {
-        TBatchForm form(this);
+        TBatchForm form(this, *Films);
         form.AddPaths(paths);
         form.ShowModal();
         chosen = form.FileToImport();
@@ -382,7 +306,8 @@ void TForm1::ButtonBatchClick(wxCommandEvent&)
 
 void TForm1::ButtonImportClick(wxCommandEvent&)
 {
-    RunCommand([] { RunImportCommand(); });
+    if (Services)
+        RunCommand([this] { RunImportCommand({*Services, *Films}, SubLines, Fps); });
 }
 
 void TForm1::ButtonExitClick(wxCommandEvent&)
@@ -400,7 +325,8 @@ void TForm1::FormCreate()
 
 void TForm1::ButtonSaveClick(wxCommandEvent&)
 {
-    RunCommand([] { RunSaveCommand(); });
+    if (Services)
+        RunCommand([this] { RunSaveCommand(*Services, SubLines); });
 }
 
 // Whatever closes the window, the user is asked to report failed imports;
@@ -421,7 +347,8 @@ void TForm1::ButtonAboutClick(wxCommandEvent&)
 
 void TForm1::ButtonSaveAsClick(wxCommandEvent&)
 {
-    RunCommand([] { RunSaveAsCommand(); });
+    if (Services)
+        RunCommand([this] { RunSaveAsCommand(*Services, SubLines); });
 }
 
 void TForm1::ComboBoxEncodingChange(wxCommandEvent&)
@@ -437,7 +364,7 @@ void TForm1::ComboBoxEncodingChange(wxCommandEvent&)
 
 void TForm1::TableShown()
 {
-    SetDetectedEncoding(GuessEncoding(SubLines, SubLineCount));
+    SetDetectedEncoding(GuessEncoding(SubLines, SubLines.Count));
     ComboBoxEncoding->SetString(0, AutomaticItem(DetectedEncoding()));
     ComboBoxEncoding->SetSelection(0);
 }

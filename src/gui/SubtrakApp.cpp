@@ -130,10 +130,9 @@ public:
         // The main window's creation shows the start-up notice; only then
         // is the window itself shown, and then the file given imported.
         auto* form1 = new TForm1();
-        auto* form2 = new TForm2(form1);
+        auto* form2 = new TForm2(form1, Films);
         Services = std::make_unique<TWxServices>(*form1, *form2);
-        SetCommandServices(Services.get());
-        SetFilmReader(&Films);
+        form1->UseServices(*Services, Films);
 
         SetTopWindow(form1);
         form1->ShowAtStart(FileName);
@@ -142,8 +141,6 @@ public:
 
     int OnExit() override
     {
-        SetCommandServices(nullptr);
-        SetFilmReader(nullptr);
         Services.reset();
         return wxApp::OnExit();
     }

@@ -7,8 +7,8 @@
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
 #include "gui/FpsForm.h"
+#include "gui/FileDialogs.h"
 #include "gui/MainForm.h"
-#include "model/SubTable.h"
 
 namespace subtrak {
 
@@ -61,12 +61,21 @@ std::string TWxServices::RunSaveDialog(const std::string& filter, const std::str
     return Form1 ? RunSaveFileDialog(Form1.get(), DisplayText(filter), proposed) : std::string();
 }
 
-bool TWxServices::ShowFpsDialog()
+bool TWxServices::ShowFpsDialog(double& fps)
 {
     if (!Form2)
         return false;
+    // A close request from the window system ends the showing without OK:
+    // the rate stays as it was.
+    Form2->Fps = fps;
     Form2->ShowModal();
+    fps = Form2->Fps;
     return true;
+}
+
+TRateSource TWxServices::RateSource() const
+{
+    return Form2 && Form2->ChoseFilmRate() ? TRateSource::Film : TRateSource::Typed;
 }
 
 void TWxServices::OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film)
@@ -75,14 +84,14 @@ void TWxServices::OfferFilmRate(const std::string& subtitleFile, const TFilmRead
         Form2->OfferFilm(subtitleFile, film);
 }
 
-void TWxServices::EnableSave(bool enabled)
+void TWxServices::EnableSave(bool enabled, bool imported)
 {
     if (!Form1)
         return;
     Form1->ButtonSave->Enable(enabled);
     // A copy can be saved elsewhere as long as the table holds an import,
     // also after it was saved once.
-    Form1->ButtonSaveAs->Enable(!SubFileName.empty());
+    Form1->ButtonSaveAs->Enable(imported);
 }
 
 void TWxServices::GridNewTable()

@@ -32,10 +32,11 @@ public:
     std::string FileName() override;
     void SetFileName(const std::string& fileName) override;
     std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
-    bool ShowFpsDialog() override;
+    bool ShowFpsDialog(double& fps) override;
+    TRateSource RateSource() const override;
     bool WantsFilmRate() const override { return true; }
     void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
-    void EnableSave(bool enabled) override;
+    void EnableSave(bool enabled, bool imported) override;
     void GridNewTable() override;
     void GridSetRowCount(int rows) override;
     void GridSetCell(int col, int row, const std::string& text) override;

@@ -132,9 +132,9 @@ private:
 
 }  // namespace
 
-bool ImportAdvancedSsa(TTextReader& reader)
+bool ImportAdvancedSsa(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TAdvancedSsaFormat>(reader);
+    return ImportWith<TAdvancedSsaFormat>(reader, target);
 }
 
 }  // namespace subtrak

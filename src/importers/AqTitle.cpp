@@ -59,7 +59,7 @@ public:
     void ReportFormatError(const TImportRun& run) override
     {
         // The failing marker is still the current line.
-        ShowStatus("Invalid frame number format: \"" + std::string(FrameTextOf(run.Line())) + "\"");
+        run.ImportTarget().Messages.SetStatusText("Invalid frame number format: \"" + std::string(FrameTextOf(run.Line())) + "\"");
         TImportFormat::ReportFormatError(run);
     }
 
@@ -81,9 +81,9 @@ private:
 
 }  // namespace
 
-bool ImportAqTitle(TTextReader& reader)
+bool ImportAqTitle(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TAqTitleFormat>(reader);
+    return ImportWith<TAqTitleFormat>(reader, target);
 }
 
 }  // namespace subtrak

@@ -37,8 +37,9 @@ constexpr bool CodesArePlaces()
 }
 static_assert(CodesArePlaces(), "each row of the format table must stand at the place of its code");
 
-// Every pattern of the table, each once, in alphabetical order.
-std::vector<std::string_view> AllPatterns()
+}  // namespace
+
+std::vector<std::string_view> SubtitlePatterns()
 {
     std::vector<std::string_view> patterns;
     for (const TFormatInfo& format : FormatTable) {
@@ -54,11 +55,13 @@ std::vector<std::string_view> AllPatterns()
     return patterns;
 }
 
+namespace {
+
 std::string BuildSubtitleFilter()
 {
     std::string label;
     std::string match;
-    for (const std::string_view pattern : AllPatterns()) {
+    for (const std::string_view pattern : SubtitlePatterns()) {
         const char* separator = match.empty() ? "" : ";";
         label.append(separator).append(pattern.ends_with('*') ? pattern.substr(0, pattern.size() - 1) : pattern);
         match.append(separator).append(pattern);

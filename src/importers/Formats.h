@@ -11,10 +11,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace subtrak {
 
 class TTextReader;
+struct TImportTarget;
 
 // Format codes: a code is the place of its row in the table. Every negative
 // code means "not recognised".
@@ -37,27 +39,27 @@ inline constexpr TSubFormat sfTtml = 13;
 inline constexpr TSubFormat sfLrc = 14;
 
 // An importer reads what an open reader holds (a file, or bytes in memory)
-// by its format's rules into the subtitle table, which the caller has reset.
-// It sets SubLineCount, closes the reader and returns true, or reports its
-// failure to the user itself and returns false. All but ImportAqTitle
-// convert times at Fps. ImportFile (importers/ImporterFrame.h) runs one on a
-// file by its name.
-using TImporter = bool (*)(TTextReader& reader);
+// by its format's rules into the target's table, which the caller has reset.
+// It sets the table's Count, closes the reader and returns true, or reports
+// its failure through the target's services itself and returns false. All
+// but ImportAqTitle convert times at the target's rate. ImportFile
+// (importers/ImporterFrame.h) runs one on a file by its name.
+using TImporter = bool (*)(TTextReader& reader, TImportTarget& target);
 
-bool ImportAqTitle(TTextReader& reader);
-bool ImportSubRip(TTextReader& reader);
-bool ImportSubViewer(TTextReader& reader);
-bool ImportSsa(TTextReader& reader);
-bool ImportSami(TTextReader& reader);
-bool ImportTmPlayer(TTextReader& reader);
-bool ImportQtText(TTextReader& reader);
-bool ImportRealText(TTextReader& reader);
-bool ImportJacoSub(TTextReader& reader);
-bool ImportAdvancedSsa(TTextReader& reader);
-bool ImportWebVtt(TTextReader& reader);
-bool ImportMpl2(TTextReader& reader);
-bool ImportTtml(TTextReader& reader);
-bool ImportLrc(TTextReader& reader);
+bool ImportAqTitle(TTextReader& reader, TImportTarget& target);
+bool ImportSubRip(TTextReader& reader, TImportTarget& target);
+bool ImportSubViewer(TTextReader& reader, TImportTarget& target);
+bool ImportSsa(TTextReader& reader, TImportTarget& target);
+bool ImportSami(TTextReader& reader, TImportTarget& target);
+bool ImportTmPlayer(TTextReader& reader, TImportTarget& target);
+bool ImportQtText(TTextReader& reader, TImportTarget& target);
+bool ImportRealText(TTextReader& reader, TImportTarget& target);
+bool ImportJacoSub(TTextReader& reader, TImportTarget& target);
+bool ImportAdvancedSsa(TTextReader& reader, TImportTarget& target);
+bool ImportWebVtt(TTextReader& reader, TImportTarget& target);
+bool ImportMpl2(TTextReader& reader, TImportTarget& target);
+bool ImportTtml(TTextReader& reader, TImportTarget& target);
+bool ImportLrc(TTextReader& reader, TImportTarget& target);
 
 // A Sub Station Alpha dialogue line: "Dialogue:" and, after it, "Marked=".
 bool IsSsaDialogueLine(std::string_view line);
@@ -95,6 +97,10 @@ struct TFormatInfo {
 const TFormatInfo* FindFormat(TSubFormat code);
 // Every row, in the order of the codes.
 std::span<const TFormatInfo> AllFormats();
+
+// Every file pattern of the table ("*.AQT", "*.JS*"...), each once, in
+// alphabetical order: the files the Open dialog and a folder's walk take.
+std::vector<std::string_view> SubtitlePatterns();
 
 // The Open dialog's filter of subtitle files: the patterns of every format,
 // each once, in alphabetical order, then every file.

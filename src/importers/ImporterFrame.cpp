@@ -12,7 +12,7 @@ namespace subtrak {
 TSubLine& TImportRun::OpenEntry()
 {
     ++Entries;
-    return SubLines[Entries];
+    return Table()[Entries];
 }
 
 TSubLine* TImportRun::OpenEntryUnderCap()
@@ -26,12 +26,12 @@ TSubLine* TImportRun::OpenEntryUnderCap()
 
 TSubLine& TImportRun::Entry()
 {
-    return SubLines[Entries];
+    return Table()[Entries];
 }
 
 TSubLine& TImportRun::PreviousEntry()
 {
-    return SubLines[Entries - 1];
+    return Table()[Entries - 1];
 }
 
 void TImportRun::AddText(const std::string& cleaned)
@@ -58,7 +58,7 @@ bool TImportRun::StoreTimes(std::string_view start, std::string_view end)
 {
     double from = 0;
     double to = 0;
-    if (!TimeToFrame(start, from, Fps) || !TimeToFrame(end, to, Fps)) {
+    if (!TimeToFrame(start, from) || !TimeToFrame(end, to)) {
         FailFormat();
         return false;
     }
@@ -66,6 +66,16 @@ bool TImportRun::StoreTimes(std::string_view start, std::string_view end)
     entry.FromFrame = from;
     entry.ToFrame = to;
     return true;
+}
+
+bool TImportRun::TimeToFrame(std::string_view text, double& frame)
+{
+    return subtrak::TimeToFrame(text, frame, Fps(), &Messages());
+}
+
+bool TImportRun::MsToFrame(std::string_view text, double& frame)
+{
+    return subtrak::MsToFrame(text, frame, Fps(), &Messages());
 }
 
 void TImportRun::StoreStart(double from)
@@ -80,9 +90,9 @@ void TImportRun::StoreStart(double from)
 void TImportFormat::ReportFormatError(const TImportRun& run)
 {
     if (ErrorReport() == TErrorReport::LineNumber)
-        ReportLineError(run.LineCount(), run.Line());
+        ReportLineError(run.ImportTarget(), run.LineCount(), run.Line());
     else
-        ReportSubtitleError(run.EntryCount(), run.Line());
+        ReportSubtitleError(run.ImportTarget(), run.EntryCount(), run.Line());
 }
 
 std::string_view TrimView(std::string_view text, std::string_view blanks)
@@ -110,21 +120,16 @@ TTagValue CutTagValue(std::string_view line, std::string_view stops)
             tagEnd > 0 ? rest.substr(tagEnd) : std::string_view(), tagEnd > 0};
 }
 
-bool ImportFile(TImporter import, const std::string& fileName)
+bool ImportFile(TImporter import, const std::string& fileName, TImportTarget& target)
 {
     TTextReader reader;
     if (!reader.Open(fileName)) {
-        SubLineCount = 0;
-        ReportIoError();
+        target.Table.Count = 0;
+        target.Status = TRunStatus::IoError;
+        ReportReadError(target);
         return false;
     }
-    return import(reader);
-}
-
-bool RunImport(TTextReader& reader, TImportFormat& format)
-{
-    TRunStatus status = TRunStatus::Success;
-    return RunImport(reader, format, status);
+    return import(reader, target);
 }
 
 void ReadLines(TImportRun& run, TTextReader& reader, TImportFormat& format)
@@ -158,32 +163,36 @@ void ReadLines(TImportRun& run, TTextReader& reader, TImportFormat& format)
     }
 }
 
-bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
+bool RunImport(TTextReader& reader, TImportFormat& format, TImportTarget& target)
 {
-    TImportRun run;
+    TImportRun run(target);
     if (reader.IsOpen())
         format.Read(run, reader);
     else
         run.FailReading();
-    status = run.ReadFailed ? TRunStatus::IoError : run.FormatFailed ? TRunStatus::FormatError : TRunStatus::Success;
+    target.Report.clear();
+    const TRunStatus status = run.ReadFailed     ? TRunStatus::IoError
+                              : run.FormatFailed ? TRunStatus::FormatError
+                                                 : TRunStatus::Success;
+    target.Status = status;
 
     if (status == TRunStatus::Success && !run.Capped)
         format.Finish(run);
     if (status == TRunStatus::Success)
         format.Complete(run);
-    SubLineCount = run.Entries;
-    SubLines.Marked = reader.Marked();
-    SubLines.Cut = run.Capped;
+    target.Table.Count = run.Entries;
+    target.Table.Marked = reader.Marked();
+    target.Table.Cut = run.Capped;
     reader.Close();
 
     switch (status) {
     case TRunStatus::Success:
         if (run.Capped)
-            MessageBox("The file holds more than 2500 subtitles; only the first 2500 were imported.", "Import",
-                       TBoxKind::Information);
+            target.Messages.ShowBox("The file holds more than 2500 subtitles; only the first 2500 were imported.",
+                                    "Import", TBoxKind::Information);
         return true;
     case TRunStatus::IoError:
-        ReportIoError();
+        ReportReadError(target);
         return false;
     case TRunStatus::FormatError:
         format.ReportFormatError(run);
@@ -192,19 +201,26 @@ bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status)
     return false;
 }
 
-void ReportInvalidFormat(const std::string& message)
+void ReportReadError(TImportTarget& target)
 {
-    MessageBox(message, "Invalid format", TBoxKind::Error);
+    target.Report = IoErrorText;
+    ReportIoError(target.Messages);
 }
 
-void ReportLineError(int lineNumber, const std::string& line)
+void ReportInvalidFormat(TImportTarget& target, const std::string& message)
 {
-    ReportInvalidFormat("At line number " + std::to_string(lineNumber) + ": \r" + line);
+    target.Report = message;
+    target.Messages.ShowBox(message, "Invalid format", TBoxKind::Error);
 }
 
-void ReportSubtitleError(int subtitleNumber, const std::string& line)
+void ReportLineError(TImportTarget& target, int lineNumber, const std::string& line)
 {
-    ReportInvalidFormat("Subtitle number " + std::to_string(subtitleNumber) + ": \r" + line);
+    ReportInvalidFormat(target, "At line number " + std::to_string(lineNumber) + ": \r" + line);
+}
+
+void ReportSubtitleError(TImportTarget& target, int subtitleNumber, const std::string& line)
+{
+    ReportInvalidFormat(target, "Subtitle number " + std::to_string(subtitleNumber) + ": \r" + line);
 }
 
 }  // namespace subtrak

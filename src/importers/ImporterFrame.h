@@ -21,16 +21,18 @@
 //      format's own EndsRun holds for the line just handled. A run that
 //      ended without a failure and not at the cap gives the format's Finish
 //      its last word (a line it kept back to see the one after it).
-//   4. SubLineCount is set to the entries opened, the file is closed, and
-//      only then is the outcome shown: nothing on success (an information box
-//      when the cap cut the file), the I/O error box, or the format's error
-//      report preceded by whatever status text the conversion set.
+//   4. The table's Count is set to the entries opened, the file is closed,
+//      and only then is the outcome shown: nothing on success (an information
+//      box when the cap cut the file), the I/O error box, or the format's
+//      error report preceded by whatever status text the conversion set. The
+//      target keeps how the run ended, and the error report's text.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "importers/Formats.h"
+#include "model/MessageServices.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -49,6 +51,25 @@ enum class TErrorReport { LineNumber, SubtitleNumber };
 
 // How a run ended.
 enum class TRunStatus { Success, IoError, FormatError };
+
+// What an import works on, handed to the importer by its caller: the table
+// it fills (reset by the caller), the frame rate it converts times at and
+// the services its messages go to; and, once it ran, how it ended.
+struct TImportTarget {
+    TImportTarget(TSubTable& table, double fps, TMessageServices& messages)
+        : Table(table), Fps(fps), Messages(messages)
+    {
+    }
+
+    TSubTable& Table;
+    double Fps;
+    TMessageServices& Messages;
+
+    TRunStatus Status = TRunStatus::Success;
+    // The error report of a failed run as its box shows it: the format's
+    // report, or the I/O error box's text.
+    std::string Report;
+};
 
 class TImportFormat {
 public:
@@ -143,6 +164,15 @@ TTagValue CutTagValue(std::string_view line, std::string_view stops);
 
 class TImportRun {
 public:
+    explicit TImportRun(TImportTarget& target) : Target(target) {}
+
+    // The table filled, the rate times are converted at and where messages
+    // go, as the run's caller handed them in.
+    TSubTable& Table() { return Target.Table; }
+    double Fps() const { return Target.Fps; }
+    TMessageServices& Messages() { return Target.Messages; }
+    TImportTarget& ImportTarget() const { return Target; }
+
     int EntryCount() const { return Entries; }
     int LineCount() const { return Lines; }     // lines read so far, every line counted
     const std::string& Line() const { return CurrentLine; }
@@ -166,10 +196,16 @@ public:
     // line of many megabytes.
     void AddText(std::string&& cleaned);
 
-    // Converts a start and an end clock time at Fps into the current entry,
-    // the start first. When either is no time the run fails (the conversion
-    // has put its status text up), nothing is stored and the result is false.
+    // Converts a start and an end clock time at Fps() into the current
+    // entry, the start first. When either is no time the run fails (the
+    // conversion has put its status text up), nothing is stored and the
+    // result is false.
     bool StoreTimes(std::string_view start, std::string_view end);
+
+    // A clock time (TimeToFrame) or milliseconds (MsToFrame) at Fps(); a
+    // text that is none puts its status text up and gives false.
+    bool TimeToFrame(std::string_view text, double& frame);
+    bool MsToFrame(std::string_view text, double& frame);
 
     // For formats that give start times only: the current entry starts at
     // `from` and stays open, and the entry before it ends there.
@@ -182,9 +218,10 @@ public:
     bool Stopped() const { return FormatFailed || ReadFailed || Capped; }
 
 private:
-    friend bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status);
+    friend bool RunImport(TTextReader& reader, TImportFormat& format, TImportTarget& target);
     friend void ReadLines(TImportRun& run, TTextReader& reader, TImportFormat& format);
 
+    TImportTarget& Target;
     int Entries = 0;
     int Lines = 0;
     bool FormatFailed = false;
@@ -193,30 +230,31 @@ private:
     std::string CurrentLine;
 };
 
-// Runs `format` over what an open reader holds, closing the reader before
-// the outcome is shown; the importer's result.
-bool RunImport(TTextReader& reader, TImportFormat& format);
-// The same, telling how the run ended, for an importer that reads the file
-// once more after a format error.
-bool RunImport(TTextReader& reader, TImportFormat& format, TRunStatus& status);
+// Runs `format` over what an open reader holds into `target`, closing the
+// reader before the outcome is shown; the importer's result. The target
+// tells how the run ended, for an importer that reads the file once more
+// after a format error.
+bool RunImport(TTextReader& reader, TImportFormat& format, TImportTarget& target);
 
 // An importer in one line: a fresh format per run.
 template <class TFormat>
-bool ImportWith(TTextReader& reader)
+bool ImportWith(TTextReader& reader, TImportTarget& target)
 {
     TFormat format;
-    return RunImport(reader, format);
+    return RunImport(reader, format, target);
 }
 
-// Runs `import` on the named file. A file that cannot be opened is an I/O
-// error: no entries, and the I/O error box.
-bool ImportFile(TImporter import, const std::string& fileName);
+// Runs `import` on the named file into `target`. A file that cannot be
+// opened is an I/O error: no entries, and the I/O error box.
+bool ImportFile(TImporter import, const std::string& fileName, TImportTarget& target);
 
-// The error box captioned "Invalid format".
-void ReportInvalidFormat(const std::string& message);
+// The I/O error box, kept as the run's report.
+void ReportReadError(TImportTarget& target);
+// The error box captioned "Invalid format", kept as the run's report.
+void ReportInvalidFormat(TImportTarget& target, const std::string& message);
 // "At line number <n>: " CR <line>
-void ReportLineError(int lineNumber, const std::string& line);
+void ReportLineError(TImportTarget& target, int lineNumber, const std::string& line);
 // "Subtitle number <n>: " CR <line>
-void ReportSubtitleError(int subtitleNumber, const std::string& line);
+void ReportSubtitleError(TImportTarget& target, int subtitleNumber, const std::string& line);
 
 }  // namespace subtrak

@@ -55,9 +55,9 @@ public:
 
 }  // namespace
 
-bool ImportJacoSub(TTextReader& reader)
+bool ImportJacoSub(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TJacoSubFormat>(reader);
+    return ImportWith<TJacoSubFormat>(reader, target);
 }
 
 }  // namespace subtrak

@@ -137,7 +137,7 @@ public:
             TSubLine* entry = run.OpenEntryUnderCap();
             if (!entry)
                 return;  // the cap, within the line too
-            entry->FromFrame = std::nearbyint((seconds - OffsetSeconds) * Fps);
+            entry->FromFrame = std::nearbyint((seconds - OffsetSeconds) * run.Fps());
             entry->Text = text;
         }
     }
@@ -150,7 +150,7 @@ public:
         std::vector<TSubLine> entries;
         entries.reserve(static_cast<std::size_t>(count));
         for (int i = 1; i <= count; ++i)
-            entries.push_back(std::move(SubLines[i]));
+            entries.push_back(std::move(run.Table()[i]));
         // A time that is no number (an offset beyond a double's range) sorts
         // last, so that the order stays a strict one.
         std::stable_sort(entries.begin(), entries.end(), [](const TSubLine& a, const TSubLine& b) {
@@ -158,7 +158,7 @@ public:
         });
         for (std::size_t i = 0; i < entries.size(); ++i) {
             entries[i].ToFrame = i + 1 < entries.size() ? entries[i + 1].FromFrame : -1;
-            SubLines[static_cast<int>(i) + 1] = std::move(entries[i]);
+            run.Table()[static_cast<int>(i) + 1] = std::move(entries[i]);
         }
     }
 
@@ -174,9 +174,9 @@ bool IsLrcLineWithText(std::string_view line)
     return ReadStampLine(line, stamps) && !stamps.Text.empty();
 }
 
-bool ImportLrc(TTextReader& reader)
+bool ImportLrc(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TLrcFormat>(reader);
+    return ImportWith<TLrcFormat>(reader, target);
 }
 
 }  // namespace subtrak

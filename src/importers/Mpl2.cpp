@@ -47,9 +47,9 @@ bool ReadMpl2Line(std::string_view line, TMpl2Line& read)
 // Tenths of a second to a frame: the division comes first, in doubles, and
 // the product is rounded half to even: '[13091]' at 25 fps is
 // 1309.1 * 25 = 32727.499999999996, so frame 32727.
-double TenthsToFrame(std::string_view tenths)
+double TenthsToFrame(std::string_view tenths, double fps)
 {
-    return std::nearbyint(ParseReal(tenths).Value / 10 * Fps);
+    return std::nearbyint(ParseReal(tenths).Value / 10 * fps);
 }
 
 class TMpl2Format final : public TImportFormat {
@@ -63,8 +63,8 @@ public:
         TMpl2Line read;
         ReadMpl2Line(line, read);
         TSubLine& entry = run.OpenEntry();
-        entry.FromFrame = TenthsToFrame(read.Start);
-        entry.ToFrame = read.End.empty() ? -1 : TenthsToFrame(read.End);
+        entry.FromFrame = TenthsToFrame(read.Start, run.Fps());
+        entry.ToFrame = read.End.empty() ? -1 : TenthsToFrame(read.End, run.Fps());
         entry.Text = TrimSpaces(read.Text);
     }
 };
@@ -77,9 +77,9 @@ bool IsMpl2Line(std::string_view line)
     return ReadMpl2Line(line, read);
 }
 
-bool ImportMpl2(TTextReader& reader)
+bool ImportMpl2(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TMpl2Format>(reader);
+    return ImportWith<TMpl2Format>(reader, target);
 }
 
 }  // namespace subtrak

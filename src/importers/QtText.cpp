@@ -72,7 +72,7 @@ private:
         const std::string_view time = std::string_view(line).substr(1, Pos("]", line) - 2);
 
         double from = 0;
-        if (!TimeToFrame(time, from, Fps)) {
+        if (!run.TimeToFrame(time, from)) {
             run.FailFormat();
             return;
         }
@@ -84,9 +84,9 @@ private:
 
 }  // namespace
 
-bool ImportQtText(TTextReader& reader)
+bool ImportQtText(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TQtTextFormat>(reader);
+    return ImportWith<TQtTextFormat>(reader, target);
 }
 
 }  // namespace subtrak

@@ -51,7 +51,7 @@ private:
         const std::string_view ownText = tag.TagClosed ? tag.AfterTag : tag.Rest;
 
         double from = 0;
-        if (!TimeToFrame(tag.Value, from, Fps)) {
+        if (!run.TimeToFrame(tag.Value, from)) {
             run.FailFormat();
             return;
         }
@@ -62,9 +62,9 @@ private:
 
 }  // namespace
 
-bool ImportRealText(TTextReader& reader)
+bool ImportRealText(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TRealTextFormat>(reader);
+    return ImportWith<TRealTextFormat>(reader, target);
 }
 
 }  // namespace subtrak

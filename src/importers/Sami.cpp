@@ -66,7 +66,7 @@ private:
         const TTagValue tag = CutSyncValue(line);
 
         double from = 0;
-        if (!MsToFrame(tag.Value, from, Fps)) {
+        if (!run.MsToFrame(tag.Value, from)) {
             run.FailFormat();
             return;
         }
@@ -77,9 +77,9 @@ private:
 
 }  // namespace
 
-bool ImportSami(TTextReader& reader)
+bool ImportSami(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TSamiFormat>(reader);
+    return ImportWith<TSamiFormat>(reader, target);
 }
 
 }  // namespace subtrak

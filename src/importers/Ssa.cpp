@@ -71,9 +71,9 @@ private:
 
 }  // namespace
 
-bool ImportSsa(TTextReader& reader)
+bool ImportSsa(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TSsaFormat>(reader);
+    return ImportWith<TSsaFormat>(reader, target);
 }
 
 }  // namespace subtrak

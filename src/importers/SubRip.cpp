@@ -82,7 +82,7 @@ private:
 // or tab (display coordinates may come after), each without blanks and tabs
 // around. Both must be there and read as times; a line that merely holds an
 // arrow says nothing of its times, so no status text is put up for it.
-bool ReadTimeLine(std::string_view line, std::size_t arrow, double& from, double& to)
+bool ReadTimeLine(std::string_view line, std::size_t arrow, double fps, double& from, double& to)
 {
     const std::string_view start = TrimView(line.substr(0, arrow), " \t");
     std::size_t at = arrow + 3;
@@ -92,8 +92,8 @@ bool ReadTimeLine(std::string_view line, std::size_t arrow, double& from, double
     while (stop < line.size() && !IsBlankOrTab(line[stop]))
         ++stop;
     const std::string_view end = line.substr(at, stop - at);
-    return !start.empty() && !end.empty() && TimeToFrame(start, from, Fps, TTimeStatus::Quiet) &&
-           TimeToFrame(end, to, Fps, TTimeStatus::Quiet);
+    return !start.empty() && !end.empty() && TimeToFrame(start, from, fps) &&
+           TimeToFrame(end, to, fps);
 }
 
 // A cue number: digits, with blanks and tabs around. Asked of every text
@@ -122,6 +122,8 @@ enum class TTimeLinePart {
 
 class TSubRipTimeLines final : public TImportFormat {
 public:
+    explicit TSubRipTimeLines(double fps) : Fps(fps) {}
+
     int LeftOut() const { return LinesLeftOut; }
     bool FoundTimeLine() const { return TimeLines > 0; }
 
@@ -140,7 +142,7 @@ public:
         const std::size_t arrow = line.find("-->");
         double from = 0;
         double to = 0;
-        return arrow != std::string::npos && ReadTimeLine(line, arrow, from, to);
+        return arrow != std::string::npos && ReadTimeLine(line, arrow, Fps, from, to);
     }
 
     void Handle(TImportRun& run, const std::string& line) override
@@ -149,7 +151,7 @@ public:
             HeldNumber.clear();  // it was this line's number
             double from = 0;
             double to = 0;
-            if (ReadTimeLine(line, arrow, from, to)) {
+            if (ReadTimeLine(line, arrow, Fps, from, to)) {
                 // Written whole: the entry may still hold what the reading
                 // by blocks put there. An end at frame 0 is taken for no end.
                 run.OpenEntry() = TSubLine{from, to == 0 ? -1 : to, {}};
@@ -188,6 +190,7 @@ private:
             ++LinesLeftOut;
     }
 
+    double Fps;
     TTimeLinePart Part = TTimeLinePart::BeforeFirst;
     int TimeLines = 0;
     int LinesLeftOut = 0;
@@ -196,46 +199,51 @@ private:
 
 }  // namespace
 
-bool ImportSubRipBlocks(TTextReader& reader)
+bool ImportSubRipBlocks(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TSubRipFormat>(reader);
+    return ImportWith<TSubRipFormat>(reader, target);
 }
 
-bool ImportSubRip(TTextReader& reader)
+bool ImportSubRip(TTextReader& reader, TImportTarget& target)
 {
     // The reading by blocks is shown as it stands unless it ends with a
     // format error that the second reading can make good. A file that cannot
     // be opened again keeps that error.
     THeldMessages byBlocks;
-    TRunStatus status = TRunStatus::Success;
+    TImportTarget blocksTarget(target.Table, target.Fps, byBlocks);
     TSubRipFormat blocks;
-    const bool imported = RunImport(reader, blocks, status);
-    byBlocks.Release();
-    if (status != TRunStatus::FormatError || !reader.Reopen()) {
-        byBlocks.Replay();
+    const bool imported = RunImport(reader, blocks, blocksTarget);
+    const auto keep = [&target](const TImportTarget& reading, const THeldMessages& held) {
+        target.Status = reading.Status;
+        target.Report = reading.Report;
+        held.Show(target.Messages);
+    };
+    if (blocksTarget.Status != TRunStatus::FormatError || !reader.Reopen()) {
+        keep(blocksTarget, byBlocks);
         return imported;
     }
-    const int failedAt = SubLineCount;  // the subtitle its report names
+    TSubTable& table = target.Table;
+    const int failedAt = table.Count;  // the subtitle its report names
 
     THeldMessages byTimeLines;
-    TSubRipTimeLines timeLines;
-    const bool read = RunImport(reader, timeLines, status);
-    byTimeLines.Release();
+    TImportTarget timeLinesTarget(table, target.Fps, byTimeLines);
+    TSubRipTimeLines timeLines(target.Fps);
+    const bool read = RunImport(reader, timeLines, timeLinesTarget);
     if (!timeLines.FoundTimeLine()) {
         // It wrote no entry: the table is the first reading's.
-        SubLineCount = failedAt;
-        byBlocks.Replay();
+        table.Count = failedAt;
+        keep(blocksTarget, byBlocks);
         return false;
     }
     // Entries the blocks filled beyond those read again are no subtitles.
-    for (int i = SubLineCount + 1; i <= failedAt; ++i)
-        SubLines[i] = TSubLine{-1, -1, {}};
+    for (int i = table.Count + 1; i <= failedAt; ++i)
+        table[i] = TSubLine{-1, -1, {}};
     if (read)
-        MessageBox("Subtitle number " + std::to_string(failedAt) + " breaks the SubRip layout.\r" +
-                       "Read again by its time lines: " + std::to_string(SubLineCount) + " subtitles, " +
-                       std::to_string(timeLines.LeftOut()) + " lines left out.",
-                   "Import", TBoxKind::Information);
-    byTimeLines.Replay();  // the cap's box, or the error that ended the reading
+        target.Messages.ShowBox("Subtitle number " + std::to_string(failedAt) + " breaks the SubRip layout.\r" +
+                                    "Read again by its time lines: " + std::to_string(table.Count) + " subtitles, " +
+                                    std::to_string(timeLines.LeftOut()) + " lines left out.",
+                                "Import", TBoxKind::Information);
+    keep(timeLinesTarget, byTimeLines);  // the cap's box, or the error that ended the reading
     return read;
 }
 

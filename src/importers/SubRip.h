@@ -6,7 +6,8 @@
 namespace subtrak {
 
 class TTextReader;
+struct TImportTarget;
 
-bool ImportSubRipBlocks(TTextReader& reader);
+bool ImportSubRipBlocks(TTextReader& reader, TImportTarget& target);
 
 }  // namespace subtrak

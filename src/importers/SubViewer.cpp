@@ -56,9 +56,9 @@ private:
 
 }  // namespace
 
-bool ImportSubViewer(TTextReader& reader)
+bool ImportSubViewer(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TSubViewerFormat>(reader);
+    return ImportWith<TSubViewerFormat>(reader, target);
 }
 
 }  // namespace subtrak

@@ -58,7 +58,7 @@ public:
         }
 
         double from = 0;
-        if (!TimeToFrame(time, from, Fps)) {
+        if (!run.TimeToFrame(time, from)) {
             run.FailFormat();
             return;
         }
@@ -71,9 +71,9 @@ public:
 
 }  // namespace
 
-bool ImportTmPlayer(TTextReader& reader)
+bool ImportTmPlayer(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TTmPlayerFormat>(reader);
+    return ImportWith<TTmPlayerFormat>(reader, target);
 }
 
 }  // namespace subtrak

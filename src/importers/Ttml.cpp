@@ -91,7 +91,7 @@ struct TTimeBase {
     double TickRate = 1;
 };
 
-TTimeBase ReadTimeBase(const char** attributes)
+TTimeBase ReadTimeBase(const char** attributes, double fps)
 {
     const std::optional<double> frameRate = ReadParameter(FindAttribute(attributes, "frameRate"));
     const std::optional<double> subFrameRate = ReadParameter(FindAttribute(attributes, "subFrameRate"));
@@ -115,7 +115,7 @@ TTimeBase ReadTimeBase(const char** attributes)
     TTimeBase base;
     // The application defines the frame rate where the document does not:
     // ours is the film's, just given.
-    base.FrameRate = frameRate.value_or(Fps) * numerator / denominator;
+    base.FrameRate = frameRate.value_or(fps) * numerator / denominator;
     base.SubFrameRate = subFrameRate.value_or(1);
     base.TickRate = tickRate ? *tickRate : frameRate ? base.FrameRate * base.SubFrameRate : 1;
     return base;
@@ -257,17 +257,17 @@ public:
         }
     }
 
-    void ReportFormatError(const TImportRun&) override
+    void ReportFormatError(const TImportRun& run) override
     {
         switch (Failure) {
         case TTtmlFailure::Xml:
-            ReportLineError(ErrorLine, ErrorText);
+            ReportLineError(run.ImportTarget(), ErrorLine, ErrorText);
             break;
         case TTtmlFailure::Root:
-            ReportLineError(ErrorLine, "root element is not tt in a TTML namespace");
+            ReportLineError(run.ImportTarget(), ErrorLine, "root element is not tt in a TTML namespace");
             break;
         case TTtmlFailure::Time:
-            ReportSubtitleError(ErrorSubtitle, ErrorText);
+            ReportSubtitleError(run.ImportTarget(), ErrorSubtitle, ErrorText);
             break;
         case TTtmlFailure::None:
             break;
@@ -341,7 +341,7 @@ private:
             Stop();
             return;
         }
-        Base = ReadTimeBase(attributes);
+        Base = ReadTimeBase(attributes, Run->Fps());
         if (const char* space = FindSpace(attributes))
             element.Space = std::string_view(space) == "preserve" ? TWhiteSpace::Preserve : TWhiteSpace::Default;
         Open.push_back(std::move(element));
@@ -382,8 +382,8 @@ private:
             Stop();
             return;
         }
-        entry->FromFrame = std::nearbyint(interval.Begin * Fps);
-        entry->ToFrame = interval.End ? std::nearbyint(*interval.End * Fps) : -1;
+        entry->FromFrame = std::nearbyint(interval.Begin * Run->Fps());
+        entry->ToFrame = interval.End ? std::nearbyint(*interval.End * Run->Fps()) : -1;
         Lines.assign(1, std::string());
     }
 
@@ -424,7 +424,7 @@ private:
         seconds = ReadTimeExpression(value, Base);
         if (seconds)
             return true;
-        ShowStatus("Invalid time expression: \"" + value + "\"");
+        Run->Messages().SetStatusText("Invalid time expression: \"" + value + "\"");
         Failure = TTtmlFailure::Time;
         ErrorSubtitle = Run->EntryCount();
         ErrorText = std::string(name) + "=\"" + value + "\"";
@@ -539,9 +539,9 @@ bool DeclaresTtmlNamespace(std::string_view line)
     return false;
 }
 
-bool ImportTtml(TTextReader& reader)
+bool ImportTtml(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TTtmlFormat>(reader);
+    return ImportWith<TTtmlFormat>(reader, target);
 }
 
 }  // namespace subtrak

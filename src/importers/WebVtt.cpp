@@ -96,9 +96,9 @@ private:
 
 }  // namespace
 
-bool ImportWebVtt(TTextReader& reader)
+bool ImportWebVtt(TTextReader& reader, TImportTarget& target)
 {
-    return ImportWith<TWebVttFormat>(reader);
+    return ImportWith<TWebVttFormat>(reader, target);
 }
 
 }  // namespace subtrak

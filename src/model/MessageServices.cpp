@@ -2,39 +2,6 @@
 
 namespace subtrak {
 
-namespace {
-
-class TSilentMessages final : public TMessageServices {
-public:
-    void SetStatusText(const std::string&) override {}
-    bool ShowBox(const std::string&, const std::string&, TBoxKind) override { return false; }
-};
-
-TSilentMessages Silent;
-TMessageServices* Current = &Silent;
-
-}  // namespace
-
-TMessageServices& MessageServices()
-{
-    return *Current;
-}
-
-void SetMessageServices(TMessageServices* services)
-{
-    Current = services ? services : &Silent;
-}
-
-THeldMessages::THeldMessages(TAnswer answer) : Replaced(Current), Answer(answer)
-{
-    Current = this;
-}
-
-THeldMessages::~THeldMessages()
-{
-    Release();
-}
-
 void THeldMessages::SetStatusText(const std::string& text)
 {
     Record.push_back({false, text, {}, TBoxKind::Information});
@@ -46,19 +13,9 @@ bool THeldMessages::ShowBox(const std::string& text, const std::string& caption,
     return kind == TBoxKind::Question && Answer == TAnswer::Yes;
 }
 
-void THeldMessages::Release()
+void THeldMessages::Show(TMessageServices& services) const
 {
-    // Holders are released in the reverse order of their making, so the one
-    // installed is this one.
-    if (Holding)
-        Current = Replaced;
-    Holding = false;
-}
-
-void THeldMessages::Replay()
-{
-    Release();
-    ShowHeldMessages(Record, *Current);
+    ShowHeldMessages(Record, services);
 }
 
 void ShowHeldMessages(const std::vector<THeldMessage>& messages, TMessageServices& services)
@@ -71,19 +28,11 @@ void ShowHeldMessages(const std::vector<THeldMessage>& messages, TMessageService
     }
 }
 
-void ShowStatus(const std::string& text)
-{
-    Current->SetStatusText(text);
-}
+const char* const IoErrorText = "Something has gone wrong!";
 
-bool MessageBox(const std::string& text, const std::string& caption, TBoxKind kind)
+void ReportIoError(TMessageServices& messages)
 {
-    return Current->ShowBox(text, caption, kind);
-}
-
-void ReportIoError()
-{
-    MessageBox("Something has gone wrong!", "I/O Error", TBoxKind::Error);
+    messages.ShowBox(IoErrorText, "I/O Error", TBoxKind::Error);
 }
 
 }  // namespace subtrak

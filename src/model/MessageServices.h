@@ -4,7 +4,8 @@
 // question or open a dialog; the commands' wider interface, with the file
 // dialog, the frame-rate dialog and the grid, is commands/CommandServices.h.
 // The window program implements both with wxWidgets, subtrak-convert with
-// the console, the tests with a recorder.
+// the console, the tests with a recorder. Whoever runs core code hands it
+// the services to report through: there are no services in use by default.
 #pragma once
 
 #include <string>
@@ -31,19 +32,13 @@ public:
     virtual bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) = 0;
 };
 
-// The services in use. Until a program installs its own, a silent stand-in
-// answers every question No.
-TMessageServices& MessageServices();
-void SetMessageServices(TMessageServices* services);  // nullptr: the silent stand-in
-
 // Holds back what the core reports while a run's outcome is not yet known:
-// from its construction every status text and box goes into a record
-// instead of reaching the user, until Release puts the services it replaced
-// back. Replay then shows the record, in its order, through the services
-// installed at that time; a record that is never replayed is never seen.
-// A held question is answered as the holder was made to answer: No for code
-// that asks no questions, Yes for a run that goes ahead unasked (a batch of
-// files, where the record tells afterwards what was asked).
+// handed to code in place of the user's services, it keeps every status
+// text and box in a record instead of showing it. Show then shows the record,
+// in its order, through the services given; a record that is never shown is
+// never seen. A held question is answered as the holder was made to answer:
+// No for code that asks no questions, Yes for a run that goes ahead unasked
+// (a batch of files, where the record tells afterwards what was asked).
 struct THeldMessage {
     bool IsBox;
     std::string Text;
@@ -55,32 +50,27 @@ class THeldMessages final : public TMessageServices {
 public:
     enum class TAnswer { No, Yes };
 
-    explicit THeldMessages(TAnswer answer = TAnswer::No);
-    ~THeldMessages() override;
-    THeldMessages(const THeldMessages&) = delete;
-    THeldMessages& operator=(const THeldMessages&) = delete;
+    explicit THeldMessages(TAnswer answer = TAnswer::No) : Answer(answer) {}
 
     void SetStatusText(const std::string& text) override;
     bool ShowBox(const std::string& text, const std::string& caption, TBoxKind kind) override;
 
-    void Release();  // stops holding; the record stays
-    void Replay();   // releases, then shows the record
+    // Shows the record through `services`.
+    void Show(TMessageServices& services) const;
 
     const std::vector<THeldMessage>& Messages() const { return Record; }
 
 private:
-    TMessageServices* Replaced;
     TAnswer Answer;
-    bool Holding = true;
     std::vector<THeldMessage> Record;
 };
 
 // Shows held messages, in their order, through `services`.
 void ShowHeldMessages(const std::vector<THeldMessage>& messages, TMessageServices& services);
 
-// Shared helpers of all subsystems.
-void ShowStatus(const std::string& text);
-bool MessageBox(const std::string& text, const std::string& caption, TBoxKind kind);
-void ReportIoError();  // "Something has gone wrong!", caption "I/O Error"
+// The text of the I/O error box, and the box: "Something has gone wrong!",
+// caption "I/O Error".
+extern const char* const IoErrorText;
+void ReportIoError(TMessageServices& messages);
 
 }  // namespace subtrak

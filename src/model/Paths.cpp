@@ -50,4 +50,31 @@ std::string_view WithoutExtension(std::string_view path)
     return path.substr(0, path.size() - ExtensionPart(path).size());
 }
 
+std::string JoinPath(const std::string& folder, std::string_view name)
+{
+    if (folder.empty())
+        return std::string(name);
+    std::string path = folder;
+    if (!IsPathSeparator(path.back()))
+        path += PathSeparator;
+    path += name;
+    return path;
+}
+
+std::size_t CommonFolderLength(const std::vector<std::string>& files)
+{
+    if (files.empty())
+        return 0;
+    std::string_view common = FolderPart(files.front());
+    for (const std::string& file : files) {
+        const std::string_view folder = FolderPart(file);
+        std::size_t same = 0;
+        while (same < common.size() && same < folder.size() &&
+               (common[same] == folder[same] || (IsPathSeparator(common[same]) && IsPathSeparator(folder[same]))))
+            ++same;
+        common = FolderPart(common.substr(0, same));
+    }
+    return common.size();
+}
+
 }  // namespace subtrak

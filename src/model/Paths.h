@@ -14,7 +14,9 @@
 // 'C:\film.srt' -> 'C:\', 'C:\', 'film.srt', '.srt'.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace subtrak {
 
@@ -35,5 +37,14 @@ std::string_view ExtensionPart(std::string_view path);
 
 // The path without ExtensionPart: '/subs/film.en.srt' -> '/subs/film.en'.
 std::string_view WithoutExtension(std::string_view path);
+
+// `name` in `folder`: the system's separator between them unless the folder
+// ends in one already; `name` alone for an empty folder.
+std::string JoinPath(const std::string& folder, std::string_view name);
+
+// The length of the folder all the `files` lie in, with its final separator;
+// 0 when they have none in common (or are given without folders). Where the
+// system takes both "\" and "/", the two are one separator here.
+std::size_t CommonFolderLength(const std::vector<std::string>& files);
 
 }  // namespace subtrak

@@ -4,13 +4,23 @@
 
 namespace subtrak {
 
-TSubLines SubLines;
-int SubLineCount = 0;
-double Fps = 0;
-std::string FpsNote;
-std::string SubFileName;
+TSubTable::TSubTable(const TSubTable& other)
+    : Count(other.Count),
+      FileName(other.FileName),
+      Marked(other.Marked),
+      Cut(other.Cut),
+      Entries(other.Entries ? std::make_unique<std::array<TSubLine, MaxSubLines>>(*other.Entries) : nullptr)
+{
+}
 
-TSubLine& TSubLines::FirstOrWrongEntry(int index) const
+TSubTable& TSubTable::operator=(const TSubTable& other)
+{
+    if (this != &other)
+        *this = TSubTable(other);
+    return *this;
+}
+
+TSubLine& TSubTable::FirstOrWrongEntry(int index) const
 {
     if (index < 1 || index > MaxSubLines)
         throw std::out_of_range("subtitle table index " + std::to_string(index));
@@ -19,18 +29,18 @@ TSubLine& TSubLines::FirstOrWrongEntry(int index) const
     return (*Entries)[static_cast<std::size_t>(index - 1)];
 }
 
-void ResetSubLines()
+void TSubTable::Reset()
 {
     for (int i = 1; i <= MaxSubLines; ++i) {
-        TSubLine& entry = SubLines[i];
+        TSubLine& entry = (*this)[i];
         entry.FromFrame = -1;
         entry.ToFrame = -1;
         entry.Text.clear();
         entry.Text.shrink_to_fit();
     }
-    SubLineCount = 1;
-    SubLines.Marked = SubLines.Cut = false;
-    SubFileName.clear();
+    Count = 1;
+    Marked = Cut = false;
+    FileName.clear();
 }
 
 }  // namespace subtrak

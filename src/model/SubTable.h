@@ -1,6 +1,7 @@
-// The subtitle table: the one data structure every part of the program shares.
-// The import command resets it, the importers fill it, the grid shows it and
-// the MicroDVD writer saves it. It lives for the whole run of the program.
+// The subtitle table: what an import fills, the grid shows and a writer
+// saves. A table is a value: the window owns the one it shows, each file of
+// a batch run gets its own and subtrak-convert its own, so that a table can
+// be handed to a writer, or changed, without touching any other.
 #pragma once
 
 #include <array>
@@ -22,11 +23,23 @@ inline constexpr int MaxSubLines = 2500;
 // Entries are numbered 1..MaxSubLines; there is no entry 0. An index outside
 // that range is a programming error and throws std::out_of_range rather than
 // touching memory that is not the table's.
-class TSubLines {
+class TSubTable {
 public:
+    TSubTable() = default;
+    TSubTable(const TSubTable& other);
+    TSubTable& operator=(const TSubTable& other);
+    TSubTable(TSubTable&&) noexcept = default;
+    TSubTable& operator=(TSubTable&&) noexcept = default;
+
     TSubLine& operator[](int index) { return Entry(index); }
     const TSubLine& operator[](int index) const { return Entry(index); }
 
+    // Entries 1..Count are in use (0..2500).
+    int Count = 0;
+    // The file the table was imported from, as the import was given its
+    // name; empty while the table holds no import (when made and after a
+    // reset). Save writes next to this file and nowhere else.
+    std::string FileName;
     // What the import learnt of the file besides its entries. The file began
     // with a byte-order mark (UTF-8, or UTF-16 read as UTF-8): its texts are
     // Unicode even where they are plain ASCII.
@@ -34,6 +47,12 @@ public:
     // The file held more subtitles than the table takes: the entries are
     // its first MaxSubLines only.
     bool Cut = false;
+
+    // Blanks every entry (-1, -1, empty) and leaves one blank entry in use:
+    // Count becomes 1, so the grid shows one empty row until an import has
+    // filled the table. FileName, Marked and Cut are cleared: the blank
+    // table comes from no file.
+    void Reset();
 
 private:
     // Every importer and the writer ask for entries one by one: the common
@@ -46,25 +65,13 @@ private:
     }
     TSubLine& FirstOrWrongEntry(int index) const;
 
-    // The entries are made at the first access, not when the program starts:
-    // they take 120 KB, which a run that only prints its help or recognises a
-    // file would otherwise have to fill page by page before main.
+    // The entries are made at the first access, not with the table: they
+    // take 120 KB, which a run that only prints its help or recognises a
+    // file would otherwise have to fill page by page.
     mutable std::unique_ptr<std::array<TSubLine, MaxSubLines>> Entries;
 };
 
-extern TSubLines SubLines;
-extern int SubLineCount;     // entries 1..SubLineCount are in use (0..2500)
-extern double Fps;           // frame rate of the current import; kept between imports
-extern std::string FpsNote;  // tail of the success message: "." or " (25.000 fps)."
-// The file the table was imported from, as the import was given its name;
-// empty while the table holds no import (at start and after a reset). Save
-// writes next to this file and nowhere else.
-extern std::string SubFileName;
-
-// Blanks every entry (-1, -1, empty) and leaves one blank entry in use:
-// SubLineCount becomes 1, so the grid shows one empty row until an import
-// has filled the table. SubFileName, Marked and Cut are cleared: the blank
-// table comes from no file. Fps and FpsNote are left alone.
-void ResetSubLines();
+// The name the table had before it carried its count and file.
+using TSubLines = TSubTable;
 
 }  // namespace subtrak

@@ -7,7 +7,6 @@
 #include "model/LineScan.h"
 #include "model/Strings.h"
 #include "model/TextLines.h"
-#include "model/MessageServices.h"
 
 namespace subtrak {
 
@@ -251,15 +250,23 @@ TSubFormat RecognizeSample(const std::vector<std::string>& sample, const std::ve
 
 TSubFormat RecognizeFormat(const std::string& fileName)
 {
-    TTextReader reader;
-    if (!reader.Open(fileName)) {
-        ReportIoError();
-        return sfUnrecognized;
-    }
-    return RecognizeFormat(reader);
+    return RecognizeFile(fileName).Format;
 }
 
 TSubFormat RecognizeFormat(TTextReader& reader)
+{
+    return RecognizeReader(reader).Format;
+}
+
+TRecognition RecognizeFile(const std::string& fileName)
+{
+    TTextReader reader;
+    if (!reader.Open(fileName))
+        return {sfUnrecognized, true};
+    return RecognizeReader(reader);
+}
+
+TRecognition RecognizeReader(TTextReader& reader)
 {
     // Both samples in one pass: the accepted lines, and the first lines that
     // are not empty, the file's last line included.
@@ -287,11 +294,9 @@ TSubFormat RecognizeFormat(TTextReader& reader)
             sample.push_back(std::move(line));
     }
     reader.Close();
-    if (readFailed) {
-        ReportIoError();
-        return sfUnrecognized;
-    }
-    return RecognizeSample(sample, evidence);
+    if (readFailed)
+        return {sfUnrecognized, true};
+    return {RecognizeSample(sample, evidence), false};
 }
 
 }  // namespace subtrak

@@ -19,11 +19,21 @@ inline constexpr int SampleSlots = 50;
 // empty, none dropped, the file's last line included).
 TSubFormat RecognizeSample(const std::vector<std::string>& sample, const std::vector<std::string>& evidence = {});
 
+// What recognising a file gave: its format, or sfUnrecognized, and whether
+// that is because the file could not be opened or read to the end of its
+// samples (the caller shows the I/O error box for that).
+struct TRecognition {
+    TSubFormat Format = sfUnrecognized;
+    bool ReadFailed = false;
+};
+
 // Opens the file, takes both samples, closes it and decides.
-// On a failure to open or read it shows the I/O error box and returns
-// sfUnrecognized; the caller cannot tell that from an unrecognised file.
-TSubFormat RecognizeFormat(const std::string& fileName);
+TRecognition RecognizeFile(const std::string& fileName);
 // The same over an open reader (bytes in memory, say), which it closes.
+TRecognition RecognizeReader(TTextReader& reader);
+
+// The format alone, a file that cannot be read being none.
+TSubFormat RecognizeFormat(const std::string& fileName);
 TSubFormat RecognizeFormat(TTextReader& reader);
 
 }  // namespace subtrak

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "charset/EncodingGuess.h"
 #include "commands/BatchCommand.h"
+#include "commands/FolderWalk.h"
 #include "model/FileAccess.h"
 #include "commands/Film.h"
 #include "export/MicroDvdWriter.h"
@@ -115,7 +116,6 @@ TEST_F(BatchCommand, SeasonFolderGivesItsReportAndTheConvertersBytes)
     SubLines[1] = {10, 20, "mine"};
     SubLineCount = 1;
     Fps = 24;
-    FpsNote = " (24.000 fps).";
     SubFileName = "mine.srt";
 
     TRatePolicy rate;
@@ -158,7 +158,6 @@ TEST_F(BatchCommand, SeasonFolderGivesItsReportAndTheConvertersBytes)
     EXPECT_EQ(SubLines[1].Text, "mine");
     EXPECT_EQ(SubLines[2].Text, "");
     EXPECT_EQ(Fps, 24);
-    EXPECT_EQ(FpsNote, " (24.000 fps).");
     EXPECT_EQ(SubFileName, "mine.srt");
 
     EXPECT_EQ(ReadFile(PathOf("done.mDVD")), "kept");

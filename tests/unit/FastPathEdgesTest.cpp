@@ -61,7 +61,7 @@ TEST(FastPathEdges, CommonTimesSplitIntoWhatParseRealReads)
     };
     for (const TCase& c : cases) {
         double hours = -1, minutes = -1, seconds = -1;
-        ASSERT_TRUE(SplitTime(c.Text, hours, minutes, seconds, TTimeStatus::Quiet)) << c.Text;
+        ASSERT_TRUE(SplitTime(c.Text, hours, minutes, seconds)) << c.Text;
         const double expected[] = {c.Hours, c.Minutes, ParseReal(c.Seconds).Value};
         const double parts[] = {hours, minutes, seconds};
         EXPECT_EQ(std::memcmp(parts, expected, sizeof parts), 0)
@@ -73,7 +73,7 @@ TEST(FastPathEdges, CommonTimesSplitIntoWhatParseRealReads)
                                         "00:00:01, 00",    // a blank inside the seconds
                                         "00:00:01,000x"}) {
         double hours = -1, minutes = -1, seconds = -1;
-        EXPECT_FALSE(SplitTime(text, hours, minutes, seconds, TTimeStatus::Quiet)) << text;
+        EXPECT_FALSE(SplitTime(text, hours, minutes, seconds)) << text;
     }
 }
 

@@ -177,7 +177,6 @@ protected:
         ResetSubLines();
         SubLineCount = 0;
         Fps = 0;
-        FpsNote.clear();
     }
 
     // The import command over `path`: it is not a subtitle file, so the
@@ -273,18 +272,16 @@ TEST_F(FileFaultCommand, FileVanishingBeforeTheImportIsAnIoError)
         bool RunOpenDialog(const std::string& filter) override { return Inner.RunOpenDialog(filter); }
         std::string FileName() override { return Inner.FileName(); }
         void SetFileName(const std::string& fileName) override { Inner.SetFileName(fileName); }
-        bool ShowFpsDialog() override { return Inner.ShowFpsDialog(); }
-        void EnableSave(bool enabled) override { Inner.EnableSave(enabled); }
+        bool ShowFpsDialog(double& fps) override { return Inner.ShowFpsDialog(fps); }
+        void EnableSave(bool enabled, bool imported) override { Inner.EnableSave(enabled, imported); }
         void GridSetRowCount(int rows) override { Inner.GridSetRowCount(rows); }
         void GridSetCell(int col, int row, const std::string& text) override { Inner.GridSetCell(col, row, text); }
         void GridFitColumns() override { Inner.GridFitColumns(); }
     } deleting(Ui, path);
-    SetCommandServices(&deleting);
 
     Ui.FileChoices = {path};
     Ui.FpsTexts = {"25"};
-    const TImportOutcome outcome = RunImportCommand().Outcome;
-    SetCommandServices(&Ui);
+    const TImportOutcome outcome = RunImportCommand({deleting, TestFilmReader()}, SubLines, Fps).Outcome;
 
     EXPECT_EQ(outcome, TImportOutcome::Failed);
     ASSERT_EQ(Ui.Boxes.size(), 2u);

@@ -156,25 +156,26 @@ TEST(Retime, FramesRoundToTheNearestAnExactHalfToEven)
 // change back to the start gives the import's frames to the bit.
 TEST(Retime, ReTimingBackGivesTheImportItself)
 {
-    TSubLines imported;
+    TSubTable imported;
     const double frames[][2] = {{1, 25}, {26, -1}, {-1, 40}, {149999, 150023}, {7, 7}};
-    int count = 0;
     for (const auto& pair : frames) {
-        ++count;
-        imported[count].FromFrame = pair[0];
-        imported[count].ToFrame = pair[1];
-        imported[count].Text = "line " + std::to_string(count);
+        const int i = ++imported.Count;
+        imported[i].FromFrame = pair[0];
+        imported[i].ToFrame = pair[1];
+        imported[i].Text = "line " + std::to_string(i);
     }
+    imported.FileName = "film.srt";
     TRetime change;
-    TSubLines shown;
+    TSubTable shown;
     for (const TRetime step : {TRetime::Between(R23976, R25), TRetime::Between(R25, R30),
                                TRetime::Between(R30, R23976)}) {
         change = change.Then(step).value();
-        for (int i = 1; i <= count; ++i)
-            RetimeLine(shown[i], imported[i], change);
+        RetimeTable(shown, imported, change);
     }
     EXPECT_TRUE(change.Identity());
-    for (int i = 1; i <= count; ++i) {
+    EXPECT_EQ(shown.Count, imported.Count);
+    EXPECT_EQ(shown.FileName, "film.srt");
+    for (int i = 1; i <= imported.Count; ++i) {
         EXPECT_EQ(shown[i].FromFrame, imported[i].FromFrame) << i;
         EXPECT_EQ(shown[i].ToFrame, imported[i].ToFrame) << i;
         EXPECT_EQ(shown[i].Text, imported[i].Text) << i;
@@ -272,21 +273,24 @@ TEST(CheckAgainstFilm, Texts)
 
 TEST(LastTime, LatestEndOrStartWhereThereIsNoEnd)
 {
-    TSubLines table;
+    TSubTable table;
     table[1] = {25, 50, "a"};
     table[2] = {100, -1, "no end"};   // its start counts
     table[3] = {75, 80, "earlier"};   // not in order: the latest counts
-    EXPECT_EQ(LastTime(table, 3, 25), 4 * Second);
+    table.Count = 3;
+    EXPECT_EQ(LastTime(table, 25), 4 * Second);
     table[2].FromFrame = 10;
-    EXPECT_EQ(LastTime(table, 3, 25), 3200000);
+    EXPECT_EQ(LastTime(table, 25), 3200000);
     // A table without ends.
     table[1] = {25, -1, "a"};
     table[2] = {50, -1, "b"};
-    EXPECT_EQ(LastTime(table, 2, 25), 2 * Second);
-    // No times at all, or no rate: nothing to hold against the film.
+    table.Count = 2;
+    EXPECT_EQ(LastTime(table, 25), 2 * Second);
+    EXPECT_EQ(LastTime(table, 0), std::nullopt);
+    // No times at all: nothing to hold against the film.
     table[1] = {-1, -1, "a"};
-    EXPECT_EQ(LastTime(table, 1, 25), std::nullopt);
-    EXPECT_EQ(LastTime(table, 2, 0), std::nullopt);
+    table.Count = 1;
+    EXPECT_EQ(LastTime(table, 25), std::nullopt);
 }
 
 // Subtitles made for a 23.976 release beside a 16 s film at 25: the last
@@ -298,9 +302,10 @@ TEST(FitToFilm, ReTimesAsThePolicyAsksAndSaysSo)
     film.Rate = TFilmRate{25, 1, false};
     film.Duration = 16 * Second;
     const auto table = [] {
-        TSubLines lines;
+        TSubTable lines;
         lines[1] = {25, 100, "first"};
         lines[2] = {400, 417, "last"};
+        lines.Count = 2;
         return lines;
     };
     const struct {
@@ -318,21 +323,21 @@ TEST(FitToFilm, ReTimesAsThePolicyAsksAndSaysSo)
          "re-timed from 30 to 29.97, fits from 23.976 to 25"},
     };
     for (const auto& c : cases) {
-        TSubLines lines = table();
-        const TFilmFitting fitting = FitToFilm(lines, 2, 25, film, c.Policy);
+        TSubTable lines = table();
+        const TFilmFitting fitting = FitToFilm(lines, 25, film, c.Policy);
         EXPECT_EQ(fitting.Check.Fit, c.Fit) << c.Case;
         EXPECT_EQ(lines[2].ToFrame, c.LastEnd) << c.Case;
         EXPECT_EQ(FilmFittingColumn(fitting), c.Column) << c.Case;
     }
 
     // A table of frames imported without a rate is taken at the film's.
-    EXPECT_EQ(CheckTable(table(), 2, 0, film).Fit, TFilmFit::After);
+    EXPECT_EQ(CheckTable(table(), 0, film).Fit, TFilmFit::After);
 
     // The film's rate asked for, and the film has none: nothing is changed.
-    TSubLines lines = table();
+    TSubTable lines = table();
     TFilmReading noRate = film;
     noRate.Rate.reset();
-    const TFilmFitting missing = FitToFilm(lines, 2, 25, noRate, {ParseRetimeRequest("23.976:film"), false});
+    const TFilmFitting missing = FitToFilm(lines, 25, noRate, {ParseRetimeRequest("23.976:film"), false});
     EXPECT_TRUE(missing.NoFilmRate);
     EXPECT_EQ(lines[2].ToFrame, 417);
     EXPECT_EQ(FilmFittingColumn(missing), "no film rate to re-time to");
@@ -341,7 +346,7 @@ TEST(FitToFilm, ReTimesAsThePolicyAsksAndSaysSo)
     TFilmReading noLength = film;
     noLength.Duration.reset();
     lines = table();
-    const TFilmFitting unknown = FitToFilm(lines, 2, 25, noLength, {std::nullopt, true});
+    const TFilmFitting unknown = FitToFilm(lines, 25, noLength, {std::nullopt, true});
     EXPECT_EQ(unknown.Check.Fit, TFilmFit::Unknown);
     EXPECT_FALSE(unknown.Retimed);
     EXPECT_EQ(FilmFittingColumn(unknown), "");

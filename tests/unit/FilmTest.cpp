@@ -90,7 +90,7 @@ TEST(FindFilmBeside, TakesOnlyRegularFiles)
 }
 
 // A run over many files lists each folder once: every folder keeps its own
-// films, and the listing lasts as long as the run.
+// films, and the listing lasts as long as the run keeps it.
 TEST(FindFilmBeside, ListsEachFolderOnceDuringARun)
 {
     const TTempDir dir;
@@ -102,11 +102,11 @@ TEST(FindFilmBeside, ListsEachFolderOnceDuringARun)
     const std::string filmB = dir.Write("b/Film.en.avi", "");
     std::string late;
     {
-        const TFolderListings listings;
-        EXPECT_EQ(FindFilmBeside(inA), filmA);
-        EXPECT_EQ(FindFilmBeside(inB), filmB);
+        TFolderListings listings;
+        EXPECT_EQ(FindFilmBeside(inA, &listings), filmA);
+        EXPECT_EQ(FindFilmBeside(inB, &listings), filmB);
         late = dir.Write("a/Film.en.mp4", "");
-        EXPECT_EQ(FindFilmBeside(inA), filmA);
+        EXPECT_EQ(FindFilmBeside(inA, &listings), filmA);
     }
     EXPECT_EQ(FindFilmBeside(inA), late);
 }

@@ -23,7 +23,6 @@ protected:
         ResetSubLines();
         SubLineCount = 0;
         Fps = 0;
-        FpsNote.clear();
     }
     TTempDir Dir;
     TScriptedServices Ui;
@@ -171,7 +170,6 @@ TEST_F(ImportCommand, DeclinedImportKeepsTheResetTable)
     EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Question);
     EXPECT_EQ(Ui.Status, "Conversion unconfirmed.");
     ExpectOneBlankRow(Ui);
-    EXPECT_EQ(FpsNote, "");
 }
 
 TEST_F(ImportCommand, FrameRateDialogComesBackUntilTheRateIsPositive)
@@ -181,7 +179,6 @@ TEST_F(ImportCommand, FrameRateDialogComesBackUntilTheRateIsPositive)
     EXPECT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
     EXPECT_EQ(Ui.FpsDialogShown, 6);
     EXPECT_EQ(Fps, 29.97);
-    EXPECT_EQ(FpsNote, " (29.970 fps).");
     EXPECT_EQ(Ui.Status, "Import confirmed and successfully done (29.970 fps).");
     EXPECT_TRUE(Ui.SaveEnabled);
     // The only boxes are the confirmation: no message between the rounds.

@@ -211,18 +211,18 @@ TEST(Recognizer, SamplesTheFile)
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
-TEST(Recognizer, FileSystemFailuresShowTheIoErrorBox)
+// A file that cannot be opened or read is no format, and the recognition
+// says so, for the caller to show the I/O error box.
+TEST(Recognizer, FileSystemFailuresAreReadFailures)
 {
     TTempDir dir;
     for (const std::string& name : {(dir.Path() / "missing.srt").string(), dir.Path().string()}) {
         SCOPED_TRACE(name);
-        TScriptedServices ui;
-        EXPECT_EQ(RecognizeFormat(name), sfUnrecognized);
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_EQ(ui.Boxes[0].Text, "Something has gone wrong!");
-        EXPECT_EQ(ui.Boxes[0].Caption, "I/O Error");
-        EXPECT_EQ(ui.Boxes[0].Kind, TBoxKind::Error);
+        const TRecognition recognition = RecognizeFile(name);
+        EXPECT_EQ(recognition.Format, sfUnrecognized);
+        EXPECT_TRUE(recognition.ReadFailed);
     }
+    EXPECT_FALSE(RecognizeFile(dir.Write("notes.txt", "just some\ntext\n")).ReadFailed);
 }
 
 }  // namespace

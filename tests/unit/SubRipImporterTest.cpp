@@ -126,7 +126,7 @@ TEST_F(SubRipImporter, ReadsADamagedFileAgainByItsTimeLines)
         TTextReader reader;
         reader.OpenMemory(c.Bytes);
         ResetSubLines();
-        EXPECT_FALSE(ImportSubRipBlocks(reader));
+        EXPECT_FALSE(ImportFrom(ImportSubRipBlocks, reader));
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(SubRipImporter, ReadsADamagedUtf16FileAgainAsItsUtf8Twin)
         TTextReader reader;
         reader.OpenMemory(twin);
         ResetSubLines();
-        EXPECT_TRUE(ImportSubRip(reader));
+        EXPECT_TRUE(ImportFrom(ImportSubRip, reader));
         EXPECT_TRUE(TableIs(table));
         ASSERT_EQ(ui.Boxes.size(), 2u);
         EXPECT_EQ(ui.Boxes[0].Text, ui.Boxes[1].Text);

@@ -10,14 +10,25 @@ extern char** environ;
 
 namespace subtrak::testing {
 
-TScriptedServices::TScriptedServices()
+namespace {
+
+TScriptedServices* Script = nullptr;
+
+}  // namespace
+
+TScriptedServices::TScriptedServices() : Replaced(Script)
 {
-    SetCommandServices(this);
+    Script = this;
 }
 
 TScriptedServices::~TScriptedServices()
 {
-    SetCommandServices(nullptr);
+    Script = Replaced;
+}
+
+TScriptedServices* CurrentScript()
+{
+    return Script;
 }
 
 void TScriptedServices::SetStatusText(const std::string& text)
@@ -58,14 +69,14 @@ std::string TScriptedServices::RunSaveDialog(const std::string& filter, const st
     return chosen;
 }
 
-bool TScriptedServices::ShowFpsDialog()
+bool TScriptedServices::ShowFpsDialog(double& fps)
 {
     ++FpsDialogShown;
     if (FpsTexts.empty())
         throw std::logic_error("the frame-rate dialog was shown more often than scripted");
     const TParsedReal parsed = ParseFrameRate(FpsTexts.front());
     FpsTexts.pop_front();
-    Fps = parsed.ErrorPosition == 0 ? parsed.Value : -1;
+    fps = parsed.ErrorPosition == 0 ? parsed.Value : -1;
     return true;
 }
 
@@ -98,3 +109,50 @@ std::string CorpusDir()
 }
 
 }  // namespace subtrak::testing
+
+namespace subtrak {
+
+namespace {
+
+TNoFilmReader NoFilms;
+TFilmReader* Films = &NoFilms;
+
+// What the commands run through while no scripted services live: nothing
+// shown, every question answered No, every dialog cancelled.
+class TUnseen final : public TCommandServices {
+public:
+    void SetStatusText(const std::string&) override {}
+    bool ShowBox(const std::string&, const std::string&, TBoxKind) override { return false; }
+    bool RunOpenDialog(const std::string&) override { return false; }
+    std::string FileName() override { return {}; }
+    void SetFileName(const std::string&) override {}
+    bool ShowFpsDialog(double&) override { return false; }
+    void EnableSave(bool, bool) override {}
+    bool HasGrid() const override { return false; }
+    void GridSetRowCount(int) override {}
+    void GridSetCell(int, int, const std::string&) override {}
+    void GridFitColumns() override {}
+};
+
+TUnseen Unseen;
+
+}  // namespace
+
+void SetFilmReader(TFilmReader* reader)
+{
+    Films = reader ? reader : &NoFilms;
+}
+
+TFilmReader& TestFilmReader()
+{
+    return *Films;
+}
+
+TCommandServices& TestServices()
+{
+    if (testing::TScriptedServices* script = testing::CurrentScript())
+        return *script;
+    return Unseen;
+}
+
+}  // namespace subtrak

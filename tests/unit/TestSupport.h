@@ -1,6 +1,8 @@
 // Shared by the unit tests: a scripted stand-in for the window system that
-// records every box and status text; temporary files and program runs come
-// from the helpers all tests share.
+// records every box and status text, and a stand-in for what a window
+// holds (its table, its rate, its film reader) with the commands run on
+// them; temporary files and program runs come from the helpers all tests
+// share.
 #pragma once
 
 #include <deque>
@@ -8,7 +10,12 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "commands/BatchCommand.h"
 #include "commands/CommandServices.h"
+#include "commands/ImportCommand.h"
+#include "export/MicroDvdWriter.h"
+#include "importers/ImporterFrame.h"
+#include "model/SubTable.h"
 
 namespace subtrak::testing {
 
@@ -18,8 +25,9 @@ struct TBox {
     TBoxKind Kind;
 };
 
-// Records what the core shows and answers dialogs from a script. Installed
-// for its lifetime with SetCommandServices.
+// Records what the core shows and answers dialogs from a script. While one
+// lives, the commands below (those without services among their arguments)
+// run through the one made last.
 class TScriptedServices final : public TCommandServices {
 public:
     TScriptedServices();
@@ -56,18 +64,70 @@ public:
     std::string FileName() override { return LastFile; }
     void SetFileName(const std::string& fileName) override { LastFile = fileName; }
     std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
-    bool ShowFpsDialog() override;
+    bool ShowFpsDialog(double& fps) override;
     bool WantsFilmRate() const override { return WantsFilms; }
     void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
-    void EnableSave(bool enabled) override { SaveEnabled = enabled; }
+    void EnableSave(bool enabled, bool) override { SaveEnabled = enabled; }
     void GridSetRowCount(int rows) override;
     void GridSetCell(int col, int row, const std::string& text) override;
     void GridFitColumns() override { ++FitCount; }
 
     std::string LastFile;
+
+private:
+    TScriptedServices* Replaced;
 };
+
+// The scripted services made last and still alive; nullptr when none is.
+TScriptedServices* CurrentScript();
 
 // The folder of the shared real-world corpus, or "" when it is absent.
 std::string CorpusDir();
 
 }  // namespace subtrak::testing
+
+namespace subtrak {
+
+// What a window holds, for the tests: the table the commands import into
+// and save from, its rate, and the film reader (none that reads films,
+// unless a test sets its own). The commands run on them through the
+// scripted services made last (messages unseen where none lives).
+inline TSubTable SubLines;
+inline int& SubLineCount = SubLines.Count;
+inline std::string& SubFileName = SubLines.FileName;
+inline double Fps = 0;
+
+void SetFilmReader(TFilmReader* reader);  // nullptr: none that reads films
+TFilmReader& TestFilmReader();
+TCommandServices& TestServices();
+
+inline void ResetSubLines() { SubLines.Reset(); }
+inline TImportResult RunImportCommand() { return RunImportCommand({TestServices(), TestFilmReader()}, SubLines, Fps); }
+inline TImportResult RunImportCommandOn(const std::string& fileName)
+{
+    return RunImportCommandOn(fileName, {TestServices(), TestFilmReader()}, SubLines, Fps);
+}
+inline bool RunSaveCommand() { return RunSaveCommand(TestServices(), SubLines); }
+inline bool RunSaveAsCommand() { return RunSaveAsCommand(TestServices(), SubLines); }
+inline bool SaveTableTo(const std::string& fileName) { return SaveTableTo(SubLines, fileName, TestServices()); }
+inline std::string MicroDvdText() { return MicroDvdText(SubLines); }
+inline bool WriteMicroDvd(const std::string& fileName) { return WriteMicroDvd(SubLines, fileName); }
+inline bool SaveMicroDvd(const std::string& fileName) { return SaveMicroDvd(SubLines, fileName, TestServices()); }
+inline bool ImportFrom(TImporter import, TTextReader& reader)
+{
+    TImportTarget target(SubLines, Fps, TestServices());
+    return import(reader, target);
+}
+inline bool ImportFile(TImporter import, const std::string& fileName)
+{
+    TImportTarget target(SubLines, Fps, TestServices());
+    return ImportFile(import, fileName, target);
+}
+inline std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, const TRatePolicy& rate,
+                                              const TOutputPolicy& output, TBatchReport& report,
+                                              TEncodingNamer namer = nullptr)
+{
+    return RunBatchCommand(files, rate, output, report, TestFilmReader(), namer);
+}
+
+}  // namespace subtrak

@@ -173,7 +173,7 @@ TEST_F(TimeCodeTest, SplitTimeTakesPartsFromTheRight)
     };
     for (const TCase& c : cases) {
         double hours = -1, minutes = -1, seconds = -1;
-        ASSERT_TRUE(SplitTime(c.Text, hours, minutes, seconds)) << '"' << c.Text << '"';
+        ASSERT_TRUE(SplitTime(c.Text, hours, minutes, seconds, &Recorder)) << '"' << c.Text << '"';
         EXPECT_EQ(hours, c.Hours) << '"' << c.Text << '"';
         EXPECT_EQ(minutes, c.Minutes) << '"' << c.Text << '"';
         EXPECT_EQ(seconds, c.Seconds) << '"' << c.Text << '"';
@@ -211,7 +211,7 @@ TEST_F(TimeCodeTest, TimeToFrameRoundsHalvesToEven)
     };
     for (const TCase& c : cases) {
         double frame = -7;
-        ASSERT_TRUE(TimeToFrame(c.Text, frame, c.Rate)) << '"' << c.Text << '"';
+        ASSERT_TRUE(TimeToFrame(c.Text, frame, c.Rate, &Recorder)) << '"' << c.Text << '"';
         EXPECT_EQ(frame, c.Frame) << '"' << c.Text << '"';
     }
     EXPECT_TRUE(Recorder.StatusTexts.empty());
@@ -231,7 +231,7 @@ TEST_F(TimeCodeTest, UnreadableClockTimeQuotesTheCallersTextAndKeepsTheFrame)
     for (const std::string_view text : texts) {
         Recorder.StatusTexts.clear();
         double frame = 77;
-        EXPECT_FALSE(TimeToFrame(text, frame, 25)) << '"' << text << '"';
+        EXPECT_FALSE(TimeToFrame(text, frame, 25, &Recorder)) << '"' << text << '"';
         EXPECT_EQ(frame, 77) << '"' << text << '"';
         ASSERT_EQ(Recorder.StatusTexts.size(), 1U) << '"' << text << '"';
         EXPECT_EQ(Recorder.StatusTexts[0], "Invalid time format (hh:mm:ss,ttt): \"" + std::string(text) + "\"");
@@ -254,7 +254,7 @@ TEST_F(TimeCodeTest, MsToFrameScalesMillisecondsAndRoundsHalvesToEven)
     };
     for (const TCase& c : cases) {
         double frame = -7;
-        ASSERT_TRUE(MsToFrame(c.Text, frame, 25)) << '"' << c.Text << '"';
+        ASSERT_TRUE(MsToFrame(c.Text, frame, 25, &Recorder)) << '"' << c.Text << '"';
         EXPECT_EQ(frame, c.Frame) << '"' << c.Text << '"';
     }
     EXPECT_TRUE(Recorder.StatusTexts.empty());
@@ -276,7 +276,7 @@ TEST_F(TimeCodeTest, UnreadableMillisecondsQuoteTheTrimmedTextAndKeepTheFrame)
     for (const TCase& c : cases) {
         Recorder.StatusTexts.clear();
         double frame = 77;
-        EXPECT_FALSE(MsToFrame(c.Text, frame, 25)) << '"' << c.Text << '"';
+        EXPECT_FALSE(MsToFrame(c.Text, frame, 25, &Recorder)) << '"' << c.Text << '"';
         EXPECT_EQ(frame, 77) << '"' << c.Text << '"';
         ASSERT_EQ(Recorder.StatusTexts.size(), 1U) << '"' << c.Text << '"';
         EXPECT_EQ(Recorder.StatusTexts[0], "Invalid time format (milliseconds): \"" + std::string(c.Quoted) + "\"");

@@ -18,7 +18,7 @@ bool ImportVtt(const std::string& bytes)
     ResetSubLines();
     TTextReader reader;
     reader.OpenMemory(bytes);
-    return ImportWebVtt(reader);
+    return ImportFrom(ImportWebVtt, reader);
 }
 
 TEST(WebVttImporter, WorkedExample)

@@ -36,8 +36,6 @@ std::string SubRip(const std::string& text)
 // long to read would.
 class TSlowFilms final : public TFilmReader {
 public:
-    TSlowFilms() { SetFilmReader(this); }
-    ~TSlowFilms() override { SetFilmReader(nullptr); }
     TFilmReading ReadFilm(const std::string& fileName) override
     {
         Reading = true;
@@ -94,7 +92,7 @@ TEST_F(BatchFormTest, FolderRunFillsTheReportAndWritesTheFiles)
     Dir.Write("season/notes.txt", "Dear diary,\ntoday nothing happened.\n");
     Dir.Write("season/extra/e3.srt", SubRip("three"));
 
-    TBatchForm form(Form1);
+    TBatchForm form(Form1, Films);
     form.CheckBoxSubfolders->SetValue(true);
     form.AddPaths({season});
     form.AddPaths({season + "/e1.srt"});  // in the list already
@@ -120,10 +118,10 @@ TEST_F(BatchFormTest, FolderRunFillsTheReportAndWritesTheFiles)
     form.ListReport->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     EXPECT_TRUE(WaitUntil([&] { return form.EditMessages->GetValue().Contains("not been recognized"); }));
 
-    EXPECT_EQ(SubLineCount, 1);
-    EXPECT_EQ(SubLines[1].Text, "mine");
-    EXPECT_EQ(SubFileName, mine);
-    EXPECT_EQ(Fps, 25);
+    EXPECT_EQ(Form1->SubLines.Count, 1);
+    EXPECT_EQ(Form1->SubLines[1].Text, "mine");
+    EXPECT_EQ(Form1->SubLines.FileName, mine);
+    EXPECT_EQ(Form1->Fps, 25);
     EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), status);
     EXPECT_EQ(GridCellShown(*Form1->StringGridTable, ColText, 1), "mine");
@@ -139,7 +137,7 @@ TEST_F(BatchFormTest, CancelActsWhileAFilmIsReadAndStopsAfterTheFile)
     const std::string second = Dir.Write("b.srt", SubRip("b"));
     const std::string third = Dir.Write("c.srt", SubRip("c"));
 
-    TBatchForm form(Form1);
+    TBatchForm form(Form1, films);
     form.AddPaths({first, second, third});
     form.Show();
     ASSERT_TRUE(form.StartRun());
@@ -168,7 +166,7 @@ TEST_F(BatchFormTest, SkipLeavesExistingOutputsAndReplaceWritesThem)
 {
     const std::string input = Dir.Write("film.srt", SubRip("new"));
     const std::string output = Dir.Write("film.mDVD", "old");
-    TBatchForm form(Form1);
+    TBatchForm form(Form1, Films);
     form.AddPaths({input});
     form.Show();
     EXPECT_TRUE(form.RadioSkip->GetValue());
@@ -205,7 +203,7 @@ TEST_F(BatchFormTest, DoubleClickedRowIsImportedInTheMainWindow)
         wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
     EXPECT_EQ(confirmation.Message, "Recognized file format of subtitles: SubRip. Start import?");
     EXPECT_EQ(GridCellShown(*Form1->StringGridTable, ColText, 1), "second");
-    EXPECT_EQ(SubFileName, b);
+    EXPECT_EQ(Form1->SubLines.FileName, b);
 }
 
 // More than one file dropped on the main window, or a folder, opens the

@@ -88,19 +88,19 @@ TEST_F(EncodingChoiceTest, ChoiceRedrawsTheGridAndANewImportReturnsToAutomatic)
 {
     Form1->Show();
     Import(Files.Write("ru.srt", RussianSrt));
-    ASSERT_EQ(SubLineCount, 4);
+    ASSERT_EQ(Form1->SubLines.Count, 4);
     EXPECT_EQ(Choice().GetString(0), "Automatic (Windows-1251)");
     EXPECT_EQ(Choice().GetSelection(), 0);
     EXPECT_EQ(Text(1), PrivetUtf8);
     EXPECT_EQ(Text(4), "OK.");
-    const std::string table = MicroDvdText();
+    const std::string table = MicroDvdText(Form1->SubLines);
     const std::string status = std::string(Form1->StatusBar1->GetStatusText(1).utf8_str());
 
     // The user's word: at once, without an import, and the table untouched.
     Choose("Windows-1252");
     EXPECT_EQ(Text(1), PrivetAsCp1252);
     EXPECT_EQ(Text(4), "OK.");
-    EXPECT_EQ(MicroDvdText(), table);
+    EXPECT_EQ(MicroDvdText(Form1->SubLines), table);
     EXPECT_EQ(std::string(Form1->StatusBar1->GetStatusText(1).utf8_str()), status);
     EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
     int widest = 0;

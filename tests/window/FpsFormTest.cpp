@@ -228,24 +228,24 @@ TEST_F(FpsFormTest, ReadFpsTakesANumberOrGivesMinusOne)
 // keeps what was chosen and the check box its state.
 TEST_F(FpsFormTest, ListSurvivesBetweenShowingsWhileTheEntryIsOverwritten)
 {
-    wxTEST_DIALOG(Services->ShowFpsDialog(), wxExpectModal<TForm2>([](TForm2& dialog) {
+    wxTEST_DIALOG(Services->ShowFpsDialog(Form1->Fps), wxExpectModal<TForm2>([](TForm2& dialog) {
                       Choose(dialog.ComboBox1, 1);
                       Toggle(dialog.CheckBox1);
                       dialog.Edit1->ChangeValue("24.5");
                       Click(dialog.Button1);
                   }));
-    EXPECT_DOUBLE_EQ(Fps, 24.5);
+    EXPECT_DOUBLE_EQ(Form1->Fps, 24.5);
 
     wxString entryAtShow;
     bool listShownAtShow = true;
-    wxTEST_DIALOG(Services->ShowFpsDialog(), wxExpectModal<TForm2>([&](TForm2& dialog) {
+    wxTEST_DIALOG(Services->ShowFpsDialog(Form1->Fps), wxExpectModal<TForm2>([&](TForm2& dialog) {
                       entryAtShow = dialog.Edit1->GetValue();
                       listShownAtShow = dialog.ComboBox1->IsShown();
                       Click(dialog.Button1);
                   }));
     EXPECT_EQ(entryAtShow, "24.000");
     EXPECT_FALSE(listShownAtShow);
-    EXPECT_DOUBLE_EQ(Fps, 24);
+    EXPECT_DOUBLE_EQ(Form1->Fps, 24);
 }
 
 // The dialog as an import shows it, with each kind of film beside the
@@ -271,7 +271,7 @@ protected:
         if (film)
             dir.Write(std::string("Film.2009.") + ext, ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/" + film));
         TShown shown;
-        wxTEST_DIALOG(RunImportCommandOn(subtitles), TExpectBox("Confirmation", wxID_YES),
+        wxTEST_DIALOG(RunImportCommandOn(subtitles, {*Services, Films}, Form1->SubLines, Form1->Fps), TExpectBox("Confirmation", wxID_YES),
                       wxExpectModal<TForm2>([&](TForm2& dialog) {
                           shown.Line = dialog.LabelFilm->GetLabel().utf8_string();
                           shown.Standard = dialog.CheckBox1->GetValue() && dialog.ComboBox1->IsShown();
@@ -308,7 +308,7 @@ TEST_F(FpsFormFilmTest, EachKindOfFilmBesideTheSubtitles)
         EXPECT_EQ(shown.Line, c.Line);
         EXPECT_EQ(shown.Standard, c.Standard);
         EXPECT_EQ(shown.Entry, c.Entry);
-        EXPECT_EQ(Fps, std::stod(c.Entry));
+        EXPECT_EQ(Form1->Fps, std::stod(c.Entry));
         EXPECT_EQ(Form1->StatusBar1->GetStatusText(1),
                   "Import confirmed and successfully done (" + std::string(c.Entry) + " fps).");
         if (!c.Film || !c.Standard)
@@ -352,9 +352,9 @@ TEST_F(FpsFormFilmTest, FilmButtonReadsTheFilmChosen)
     EXPECT_FALSE(Form2->CheckBox1->GetValue());
     EXPECT_TRUE(Form2->Edit1->IsShown());
     EXPECT_EQ(Form2->Edit1->GetValue(), "50.000");
-    Fps = 0;
-    wxTEST_DIALOG(Services->ShowFpsDialog(), wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
-    EXPECT_DOUBLE_EQ(Fps, 50);
+    Form1->Fps = 0;
+    wxTEST_DIALOG(Services->ShowFpsDialog(Form1->Fps), wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
+    EXPECT_DOUBLE_EQ(Form1->Fps, 50);
 }
 
 // The real dialog, driven by simulated keys and clicks.
@@ -380,15 +380,15 @@ protected:
 
 TEST_F(FpsFormModalTest, EnterPressesOkWithTheListsRate)
 {
-    Fps = 0;
+    Form2->Fps = 0;
     RunModal({PointAtDialog(), [this] { Input.Char(WXK_RETURN); }});
-    EXPECT_DOUBLE_EQ(Fps, 25);
+    EXPECT_DOUBLE_EQ(Form2->Fps, 25);
     EXPECT_FALSE(Form2->IsShown());
 }
 
 TEST_F(FpsFormModalTest, EscNeitherClosesNorSetsTheRate)
 {
-    Fps = 7;
+    Form2->Fps = 7;
     bool stillOpenAfterEsc = false;
     RunModal({
         PointAtDialog(),
@@ -396,13 +396,13 @@ TEST_F(FpsFormModalTest, EscNeitherClosesNorSetsTheRate)
         [] {},  // gives the key time to arrive
         [&] {
             stillOpenAfterEsc = Form2->IsModal();
-            EXPECT_DOUBLE_EQ(Fps, 7);
+            EXPECT_DOUBLE_EQ(Form2->Fps, 7);
             Input.MouseMove(ScreenCentre(Form2->Button1));
             Input.MouseClick();
         },
     });
     EXPECT_TRUE(stillOpenAfterEsc);
-    EXPECT_DOUBLE_EQ(Fps, 25);
+    EXPECT_DOUBLE_EQ(Form2->Fps, 25);
 }
 
 TEST_F(FpsFormModalTest, RateTypedIntoTheListIsTaken)
@@ -419,7 +419,7 @@ TEST_F(FpsFormModalTest, RateTypedIntoTheListIsTaken)
         [this] { Input.Char(WXK_RETURN); },
     });
     EXPECT_EQ(Form2->ComboBox1->GetValue(), "24.5");
-    EXPECT_DOUBLE_EQ(Fps, 24.5);
+    EXPECT_DOUBLE_EQ(Form2->Fps, 24.5);
 }
 
 // A rate typed with a decimal comma into the free entry is taken, rather
@@ -441,7 +441,7 @@ TEST_F(FpsFormModalTest, RateTypedWithADecimalCommaIsTaken)
         [this] { Input.Char(WXK_RETURN); },
     });
     EXPECT_EQ(Form2->Edit1->GetValue(), "23,976");
-    EXPECT_DOUBLE_EQ(Fps, 23.976);
+    EXPECT_DOUBLE_EQ(Form2->Fps, 23.976);
 }
 
 // Five imports in a row, as the import command shows the dialog: the film
@@ -458,7 +458,7 @@ TEST_F(FpsFormModalTest, RightSizeAtEveryShowing)
     const std::string subtitles = dir.Write("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
     for (int showing = 1; showing <= 5; ++showing) {
         SCOPED_TRACE("showing " + std::to_string(showing));
-        Form2->OfferFilm(subtitles, ReadFilmBeside(subtitles));
+        Form2->OfferFilm(subtitles, ReadFilmBeside(subtitles, Films));
         wxSize needed;
         for (const wxWindow* control : Form2->GetChildren())
             if (control->IsShown())
@@ -491,11 +491,11 @@ TEST_F(FpsFormModalTest, RightSizeAtEveryShowing)
 
 TEST_F(FpsFormModalTest, ClosedOtherThanByOkLeavesTheRate)
 {
-    Fps = 12;  // the list holds 25
+    Form2->Fps = 12;  // the list holds 25
     const int result = RunModal({[this] { Form2->Close(); }});
     EXPECT_NE(result, wxID_OK);
     EXPECT_FALSE(Form2->IsShown());
-    EXPECT_DOUBLE_EQ(Fps, 12);
+    EXPECT_DOUBLE_EQ(Form2->Fps, 12);
 }
 
 }  // namespace

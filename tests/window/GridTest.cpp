@@ -172,12 +172,14 @@ class GridTest : public TWindowsTest {
 protected:
     wxGrid& Grid() { return *Form1->StringGridTable; }
 
-    static void Fill(const std::vector<TSubLine>& entries)
+    void ShowSubLines() { subtrak::ShowSubLines(*Services, Form1->SubLines); }
+
+    void Fill(const std::vector<TSubLine>& entries)
     {
-        ResetSubLines();
-        SubLineCount = static_cast<int>(entries.size());
-        for (int i = 1; i <= SubLineCount; ++i)
-            SubLines[i] = entries[static_cast<std::size_t>(i - 1)];
+        Form1->SubLines.Reset();
+        Form1->SubLines.Count = static_cast<int>(entries.size());
+        for (int i = 1; i <= Form1->SubLines.Count; ++i)
+            Form1->SubLines[i] = entries[static_cast<std::size_t>(i - 1)];
     }
 
     std::vector<std::string> Row(int row)
@@ -221,7 +223,7 @@ protected:
 
 TEST_F(GridTest, AfterResetOneBlankRowFittedToItsTexts)
 {
-    ResetSubLines();
+    Form1->SubLines.Reset();
     ShowSubLines();
     ASSERT_EQ(Grid().GetNumberRows() + 1, 2);
     EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "?", "?", ""}));
@@ -264,9 +266,8 @@ TEST_F(GridTest, RowsAreAsTallAsTheirTallestTextAsDrawn)
 
 TEST_F(GridTest, ShowsFramesRoundedAndUnsetFramesAsQuestionMarks)
 {
-    FpsNote = " (25.000 fps).";
     Fill({{12.5, 37.49, "first line|second line"}, {-1, 100, "no start"}, {62.5, -1, ""}, {-0.4, -2, "odd"}});
-    ShowSubLines();
+    ShowImportedTable(*Services, Form1->SubLines, " (25.000 fps).");
     ASSERT_EQ(Grid().GetNumberRows() + 1, 5);
     EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "13", "37", "first line|second line"}));
     EXPECT_EQ(Row(2), (std::vector<std::string>{"2", "?", "100", "no start"}));
@@ -283,7 +284,7 @@ TEST_F(GridTest, TextsShowDecodedWhileTheTableKeepsItsBytes)
     ShowSubLines();
     EXPECT_EQ(GridCellShown(Grid(), ColText, 1), CzechUtf8);
     EXPECT_EQ(GridCellShown(Grid(), ColText, 2), CzechUtf8);
-    EXPECT_EQ(SubLines[2].Text, CzechCp1250);
+    EXPECT_EQ(Form1->SubLines[2].Text, CzechCp1250);
 }
 
 // A column dragged elsewhere by its header takes its values with it: the
@@ -359,17 +360,16 @@ TEST_F(GridTest, LongTextsShowTheirFirstThousandCharacters)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const int row = static_cast<int>(i) + 1;
         EXPECT_EQ(GridCellShown(Grid(), ColText, row), cases[i].Shown) << "row " << row;
-        EXPECT_EQ(SubLines[row].Text, cases[i].Text) << "row " << row;
+        EXPECT_EQ(Form1->SubLines[row].Text, cases[i].Text) << "row " << row;
     }
     ExpectFittedWidths();
-    EXPECT_NE(MicroDvdText().find("{1}{2}" + cases[5].Text + "\r\n"), std::string::npos);
+    EXPECT_NE(MicroDvdText(Form1->SubLines).find("{1}{2}" + cases[5].Text + "\r\n"), std::string::npos);
 }
 
 TEST_F(GridTest, EmptyImportLeavesTheHeaderRowAlone)
 {
-    FpsNote = ".";
-    SubLineCount = 0;
-    ShowSubLines();
+    Form1->SubLines.Count = 0;
+    ShowImportedTable(*Services, Form1->SubLines, ".");
     EXPECT_EQ(Grid().GetNumberRows(), 0);
     EXPECT_EQ(GridCellShown(Grid(), ColText, 0), "Subtitle text");
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Import confirmed and successfully done.");

@@ -27,7 +27,7 @@ TEST_F(LaunchTest, FileGivenAtStartIsImportedOnceTheWindowIsUp)
         {
             Form1->ShowAtStart(input);
             EXPECT_TRUE(Form1->IsShown());
-            EXPECT_EQ(SubLineCount, 0) << "imported before the event loop ran";
+            EXPECT_EQ(Form1->SubLines.Count, 0) << "imported before the event loop ran";
             WaitUntil([&] { return Form1->ButtonSave->IsEnabled(); });
         },
         TExpectBox("Confirmation", wxID_YES, &confirmation),

@@ -11,8 +11,6 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include "model/SubTable.h"
-#include "commands/CommandServices.h"
 
 namespace subtrak::test {
 
@@ -260,23 +258,15 @@ wxPoint ScreenCentre(const wxWindow* window)
 
 void TWindowsTest::SetUp()
 {
-    ResetSubLines();
-    SubLineCount = 0;
-    Fps = 0;
-    FpsNote.clear();
-
     wxTEST_DIALOG(Form1 = new TForm1(), TExpectBox("Notice", wxID_OK, &Notice));
     Form1Alive = Form1;
-    Form2 = new TForm2(Form1);
+    Form2 = new TForm2(Form1, Films);
     Services = std::make_unique<TWxServices>(*Form1, *Form2);
-    SetCommandServices(Services.get());
-    SetFilmReader(&Films);
+    Form1->UseServices(*Services, Films);
 }
 
 void TWindowsTest::TearDown()
 {
-    SetCommandServices(nullptr);
-    SetFilmReader(nullptr);
     if (Form1Alive)
         Form1->Destroy();
     Flush();

@@ -1,0 +1,80 @@
+#include "cli/ConvertMany.h"
+
+#include <cstdio>
+
+#include "charset/EncodingGuess.h"
+#include "cli/ConvertOutcome.h"
+#include "commands/BatchCommand.h"
+#include "commands/FolderWalk.h"
+#include "model/FileAccess.h"
+
+namespace subtrak {
+
+namespace {
+
+// Each file's lines leave together, as the window program would have shown
+// its messages, and its status counts towards the run's.
+class TConsoleReport final : public TBatchReport {
+public:
+    explicit TConsoleReport(TConsoleServices& console) : Console(console) {}
+
+    void FileDone(std::size_t, const TBatchRow& row) override
+    {
+        PrintRateWarning(row.File, row.Import);
+        ShowHeldMessages(row.Messages, Console);
+        Console.FlushStatus();
+        PrintOutcome(row);
+        Status = WorseStatus(Status, ExitStatusOf(row));
+        std::fflush(stderr);
+    }
+
+    int Status = ExitSuccess;
+
+private:
+    TConsoleServices& Console;
+};
+
+}  // namespace
+
+std::vector<std::string> ExpandFolders(const TOptions& options)
+{
+    std::vector<std::string> files;
+    for (const std::string& file : options.Files) {
+        if (KindOfFile(file) != TFileKind::Folder) {
+            files.push_back(file);
+            continue;
+        }
+        const std::vector<std::string> found = SubtitleFilesIn(file, options.Subfolders);
+        if (found.empty())
+            TConsoleServices::PrintError(std::string(ProgramName) + ": " + file + ": no subtitle files in it");
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader& films)
+{
+    TRatePolicy rate;
+    rate.FromFilm = options.RateFromFilm;
+    rate.Rate = options.Rate;
+    TOutputPolicy output;
+    output.ReplaceExisting = !options.SkipExisting;
+    TConsoleReport report(console);
+    const std::vector<TBatchRow> rows =
+        RunBatchCommand(options.Files, rate, output, report, films, options.Report ? GuessedEncodingName : nullptr);
+    if (!options.Report)
+        return report.Status;
+    const std::string csv = ReportCsv(rows);
+    if (*options.Report == "-") {
+        Write(stdout, csv);
+        return report.Status;
+    }
+    TReplacingFile file;
+    if (!file.Open(*options.Report) || !file.Write(csv) || !file.Commit()) {
+        TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write the report " + *options.Report);
+        return WorseStatus(report.Status, ExitFailed);
+    }
+    return report.Status;
+}
+
+}  // namespace subtrak

@@ -1,0 +1,149 @@
+#include "cli/ConvertModes.h"
+
+#include <cstdio>
+
+#include "charset/EncodingGuess.h"
+#include "cli/ConvertOutcome.h"
+#include "commands/Film.h"
+#include "commands/ImportCommand.h"
+#include "commands/WindowlessServices.h"
+#include "export/MicroDvdWriter.h"
+#include "importers/Formats.h"
+#include "model/SubTable.h"
+#include "recognize/Recognizer.h"
+
+namespace subtrak {
+
+namespace {
+
+// The table as it stands after an import, whether it succeeded or not:
+// "# <format> <ok|failed> <count>", then "<n>\t<from>\t<to>\t<text>" per
+// entry with the frames at full precision.
+void PrintTable(const TSubTable& table, const TFormatInfo& format, bool imported)
+{
+    std::string out;
+    out.reserve(64 + static_cast<std::size_t>(table.Count) * 64);
+    out += "# ";
+    out += format.Name;
+    out += imported ? " ok " : " failed ";
+    out += std::to_string(table.Count);
+    out += '\n';
+    char number[64];
+    for (int i = 1; i <= table.Count; ++i) {
+        const TSubLine& entry = table[i];
+        const int length =
+            std::snprintf(number, sizeof number, "%d\t%.17g\t%.17g\t", i, entry.FromFrame, entry.ToFrame);
+        out.append(number, static_cast<std::size_t>(length));
+        out += entry.Text;
+        out += '\n';
+    }
+    Write(stdout, out);
+}
+
+// "FILE: FORMAT, ENCODING" after an import, the encoding the window program
+// would show the texts in; what stood in the way otherwise ("FILE: not
+// recognized", "FILE: SubRip, import failed"), the messages having gone to
+// standard error as for any import.
+void PrintEncodingGuess(const std::string& fileName, const TImportResult& result, const TSubTable& table)
+{
+    const TFormatInfo* format = FindFormat(result.Format);
+    std::string line = fileName + ": ";
+    if (result.Outcome == TImportOutcome::Unreadable)
+        line += "cannot be read: " + result.Reason;
+    else if (!format)
+        line += "not recognized";
+    else if (result.Outcome == TImportOutcome::Imported)
+        line += std::string(format->Name) + ", " + EncodingIanaName(GuessEncoding(table, table.Count));
+    else if (result.Outcome == TImportOutcome::NotNecessary)
+        line += std::string(format->Name) + ", not imported (import for this format is not necessary)";
+    else
+        line += std::string(format->Name) + ", import failed";
+    Write(stdout, line + "\n");
+}
+
+// Writes the imported table where the mode sends it; a failure is kept in
+// the result.
+void WriteTable(const TOptions& options, const TSubTable& table, TConsoleServices& console, TImportResult& result)
+{
+    bool written = true;
+    if (options.Mode == TMode::Output) {
+        written = SaveTableTo(table, options.Output, console, &result.Reason);
+    } else if (options.Mode == TMode::Stdout) {
+        const std::string text = MicroDvdText(table);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            ReportIoError(console);
+            result.Reason = IoErrorText;
+            written = false;
+        }
+    }
+    if (!written)
+        result.Failure = TFailure::WriteError;
+}
+
+}  // namespace
+
+int DetectFile(const std::string& fileName, TConsoleServices& console)
+{
+    const TRecognition recognition = RecognizeFile(fileName);
+    if (recognition.ReadFailed)
+        ReportIoError(console);
+    const TFormatInfo* format = FindFormat(recognition.Format);
+    if (!format) {
+        // A file that cannot be read was not recognised as anything.
+        if (const std::string failure = ReadFailure(fileName); !failure.empty()) {
+            TConsoleServices::PrintError(fileName + ": " + failure);
+            return ExitFailed;
+        }
+    }
+    std::string line = fileName;
+    line += ": ";
+    line += format ? format->Name : "not recognized";
+    line += '\n';
+    Write(stdout, line);
+    return format ? ExitSuccess : ExitUsage;
+}
+
+int PrintFilmRate(const std::string& fileName, TFilmReader& films)
+{
+    const TFilmReading film = ReadFilmBeside(fileName, films);
+    std::string line = fileName + ": ";
+    if (film.FilmName.empty())
+        line += "no film";
+    else if (film.Rate)
+        line += film.FilmName + " " + OfferedRate(*film.Rate).Text();
+    else
+        line += film.FilmName + ": " + film.Reason;
+    line += '\n';
+    Write(stdout, line);
+    return film.Rate ? ExitSuccess : ExitFailed;
+}
+
+int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleServices& console,
+               TFilmReader& films)
+{
+    THeldMessages held(THeldMessages::TAnswer::Yes);
+    TWindowlessServices ui(held, {options.RateFromFilm, options.Rate});
+    TSubTable table;
+    double fps = 0;
+    TImportResult result = RunImportCommandOn(fileName, {ui, films}, table, fps);
+    PrintRateWarning(fileName, result);
+    held.Show(console);
+    console.FlushStatus();
+
+    if (options.Mode == TMode::EncodingGuess) {
+        PrintEncodingGuess(fileName, result, table);
+        // A guess reads the texts it was given: a table cut at its capacity
+        // still gives one.
+        return result.Outcome == TImportOutcome::Imported ? ExitSuccess : ExitStatusOf(result);
+    }
+    PrintOutcome(fileName, result);
+    const TFormatInfo* format = FindFormat(result.Format);
+    if (options.Mode == TMode::Table && format &&
+        (result.Outcome == TImportOutcome::Imported || result.Outcome == TImportOutcome::Failed))
+        PrintTable(table, *format, result.Outcome == TImportOutcome::Imported);
+    else if (result.Outcome == TImportOutcome::Imported)
+        WriteTable(options, table, console, result);
+    return ExitStatusOf(result);
+}
+
+}  // namespace subtrak

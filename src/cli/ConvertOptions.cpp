@@ -1,0 +1,205 @@
+#include "cli/ConvertOptions.h"
+
+#include <cmath>
+
+#include "cli/ConsoleServices.h"
+#include "convert/TimeCode.h"
+
+namespace subtrak {
+
+const char* const UsageText =
+    "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO]\n"
+    "         [--detect | --encoding-guess | --film-rate | --table | --stdout | -o OUT]\n"
+    "         [--report REPORT.csv|-] [--skip-existing] [-r] FILE...\n"
+    "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
+    "written next to it under its name with the extension \".mDVD\".\n"
+    "\n"
+    "  --fps RATE    frame rate of the film, a number greater than 0 (23.976 or\n"
+    "                23,976); needed for every format with times (AQTitle gives\n"
+    "                frames and needs none)\n"
+    "  --fps film    for each FILE the rate of its film: the video file beside it\n"
+    "                named like it (\"a.mkv\" for \"a.srt\" and for \"a.en.srt\")\n"
+    "  --film VIDEO  the rate of the video file VIDEO, for every FILE\n"
+    "  --detect      only recognise: print \"FILE: FORMAT\" or \"FILE: not recognized\"\n"
+    "  --encoding-guess\n"
+    "                import (at 25 fps unless a rate is given) and write nothing:\n"
+    "                print \"FILE: FORMAT, ENCODING\", ENCODING being what the window\n"
+    "                program shows the texts in (utf-8, windows-1250 ...\n"
+    "                windows-1258, windows-874, iso-8859-2, iso-8859-5,\n"
+    "                iso-8859-7, koi8-r, shift_jis, gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
+    "                or \"FORMAT, import failed\" (only errors go to standard error)\n"
+    "  --film-rate   only find each FILE's film: print \"FILE: FILM RATE\",\n"
+    "                \"FILE: no film\" or \"FILE: FILM: REASON\"\n"
+    "  --table       print the imported table instead of writing a file\n"
+    "  --stdout      write the MicroDVD text to standard output instead of a file\n"
+    "  -o OUT        write the MicroDVD file to OUT (one FILE only)\n"
+    "  --report REPORT.csv\n"
+    "                write a report of the files converted next to them, one line\n"
+    "                per file (File, Format, Rate, Subtitles, Encoding, Result) as\n"
+    "                CSV; \"-\" writes it to standard output\n"
+    "  --skip-existing\n"
+    "                leave a FILE alone whose \".mDVD\" file exists already\n"
+    "  -r            a folder given as FILE: its subfolders' subtitle files too\n"
+    "  -h, --help    show this help\n"
+    "  --version     show the version\n"
+    "\n"
+    "A film's rate is taken as the window program offers it: the standard rate\n"
+    "(23.976, 24, 25, 29.97, 30) within 0.0005 of it, else rounded to three\n"
+    "decimals; a film whose rate varies is converted at that rate, with a\n"
+    "warning. A MicroDVD FILE needs no import and is left alone, and no FILE is\n"
+    "ever written over by its own conversion. A folder given\n"
+    "as FILE stands for its subtitle files (those the window's Open dialog shows:\n"
+    "*.srt, *.sub, *.txt ...). Two FILEs that would be written to one name are\n"
+    "both left unwritten. Messages go to standard error.\n"
+    "Exit status, the worst met among the FILEs, in this order: 0 when every FILE\n"
+    "was converted (or was MicroDVD, or skipped); 3 when a FILE held more than\n"
+    "2500 subtitles and was converted cut at 2500; 1 when a FILE could not be\n"
+    "read (its reason is given), an import or a write failed, two FILEs would\n"
+    "give one name, the output would replace its FILE, a FILE had\n"
+    "no film under --fps film, or --film-rate found no rate for a FILE; 2 for a\n"
+    "usage error (a VIDEO without a rate included) or a FILE not recognised.\n";
+
+void Write(FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void UsageError(const std::string& problem)
+{
+    TConsoleServices::PrintError(std::string(ProgramName) + ": " + problem + " (see --help)");
+}
+
+namespace {
+
+// The rate by the same number rule as the frame-rate dialog (a decimal
+// comma taken too); only a finite rate above 0 makes frame numbers.
+std::optional<double> ReadRate(std::string_view text)
+{
+    const TParsedReal parsed = ParseFrameRate(text);
+    if (parsed.ErrorPosition != 0 || !(parsed.Value > 0) || !std::isfinite(parsed.Value))
+        return std::nullopt;
+    return parsed.Value;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, TOptions& options)
+{
+    bool modeGiven = false;
+    const auto setMode = [&](TMode mode) {
+        if (modeGiven && options.Mode != mode) {
+            UsageError("--detect, --encoding-guess, --film-rate, --table, --stdout and -o cannot be combined");
+            return false;
+        }
+        modeGiven = true;
+        options.Mode = mode;
+        return true;
+    };
+
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.Files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.Help = true;
+            return true;
+        } else if (arg == "--version") {
+            options.Version = true;
+            return true;
+        } else if (arg == "--fps" || arg.starts_with("--fps=") || arg == "--film" || arg.starts_with("--film=")) {
+            const bool film = arg.starts_with("--film");
+            const std::string_view name = film ? "--film" : "--fps";
+            std::string_view value;
+            if (arg == name) {
+                if (i + 1 >= argc) {
+                    UsageError(std::string(name) + (film ? " needs a video file" : " needs a frame rate"));
+                    return false;
+                }
+                value = argv[++i];
+            } else {
+                value = arg.substr(name.size() + 1);
+            }
+            if (film) {
+                options.Film = std::string(value);
+            } else if (value == "film") {
+                options.RateFromFilm = true;
+                options.Rate.reset();
+            } else {
+                options.RateFromFilm = false;
+                options.Rate = ReadRate(value);
+                if (!options.Rate) {
+                    UsageError("invalid frame rate '" + std::string(value) + "': a number greater than 0 is needed");
+                    return false;
+                }
+            }
+        } else if (arg == "--report" || arg.starts_with("--report=")) {
+            if (arg == "--report" && i + 1 >= argc) {
+                UsageError("--report needs a file name (or - for standard output)");
+                return false;
+            }
+            options.Report = arg == "--report" ? std::string(argv[++i]) : std::string(arg.substr(9));
+        } else if (arg == "--skip-existing") {
+            options.SkipExisting = true;
+        } else if (arg == "-r") {
+            options.Subfolders = true;
+        } else if (arg == "--detect") {
+            if (!setMode(TMode::Detect))
+                return false;
+        } else if (arg == "--encoding-guess") {
+            if (!setMode(TMode::EncodingGuess))
+                return false;
+        } else if (arg == "--film-rate") {
+            if (!setMode(TMode::FilmRate))
+                return false;
+        } else if (arg == "--table") {
+            if (!setMode(TMode::Table))
+                return false;
+        } else if (arg == "--stdout") {
+            if (!setMode(TMode::Stdout))
+                return false;
+        } else if (arg == "-o") {
+            if (i + 1 >= argc) {
+                UsageError("-o needs an output file name");
+                return false;
+            }
+            if (modeGiven && options.Mode == TMode::Output) {
+                UsageError("-o can be given only once");
+                return false;
+            }
+            if (!setMode(TMode::Output))
+                return false;
+            options.Output = argv[++i];
+        } else {
+            UsageError("unknown option '" + std::string(arg) + "'");
+            return false;
+        }
+    }
+    if (options.Files.empty()) {
+        UsageError("no FILE given");
+        return false;
+    }
+    if (options.Film && (options.Rate || options.RateFromFilm)) {
+        UsageError("--fps and --film cannot be combined");
+        return false;
+    }
+    if (options.Film && options.Mode == TMode::FilmRate) {
+        UsageError("--film-rate finds each FILE's own film: --film cannot be combined with it");
+        return false;
+    }
+    if ((options.Report || options.SkipExisting) && options.Mode != TMode::Convert) {
+        UsageError("--report and --skip-existing go with converting FILEs next to them");
+        return false;
+    }
+    if (options.Mode == TMode::Output && options.Files.size() > 1) {
+        UsageError("-o takes exactly one FILE");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace subtrak

@@ -1,0 +1,133 @@
+#include "cli/ConvertOutcome.h"
+
+#include "cli/ConsoleServices.h"
+#include "cli/ConvertOptions.h"
+
+namespace subtrak {
+
+namespace {
+
+int StatusRank(int status)
+{
+    switch (status) {
+    case ExitSuccess:
+        return 0;
+    case ExitCut:
+        return 1;
+    case ExitFailed:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+}  // namespace
+
+int WorseStatus(int a, int b)
+{
+    return StatusRank(b) > StatusRank(a) ? b : a;
+}
+
+int ExitStatusOf(const TImportResult& result)
+{
+    if (result.Failure == TFailure::WriteError)
+        return ExitFailed;
+    switch (result.Outcome) {
+    case TImportOutcome::Imported:
+        // A table cut at its capacity is still written, as the window saves
+        // it, but a script must learn that the file's end was lost.
+        return result.Cut ? ExitCut : ExitSuccess;
+    case TImportOutcome::NotNecessary:
+        return ExitSuccess;
+    case TImportOutcome::Unrecognized:
+        return result.Failure == TFailure::Unreadable ? ExitFailed : ExitUsage;
+    case TImportOutcome::NoFrameRate:
+        // The film gave none: a fault of the file; none given: of the call.
+        return result.FilmLookedFor ? ExitFailed : ExitUsage;
+    case TImportOutcome::Unreadable:
+    case TImportOutcome::Failed:
+    case TImportOutcome::Cancelled:
+    case TImportOutcome::Declined:
+        break;
+    }
+    return ExitFailed;
+}
+
+int ExitStatusOf(const TBatchRow& row)
+{
+    switch (row.Result) {
+    case TBatchResult::SkippedExists:
+        return ExitSuccess;
+    case TBatchResult::SameName:
+    case TBatchResult::Cancelled:
+        return ExitFailed;
+    case TBatchResult::Saved:
+    case TBatchResult::SavedCut:
+    case TBatchResult::NotRecognized:
+    case TBatchResult::MicroDvdAlready:
+    case TBatchResult::Failed:
+        break;
+    }
+    return ExitStatusOf(row.Import);
+}
+
+void PrintRateWarning(const std::string& fileName, const TImportResult& result)
+{
+    if (result.VariableRate())
+        TConsoleServices::PrintError(
+            VariableRateWarning(fileName + ": " + result.Film.FilmName, OfferedRate(*result.Film.Rate).Text()));
+}
+
+void PrintOutcome(const std::string& fileName, const TImportResult& result)
+{
+    switch (result.Outcome) {
+    case TImportOutcome::NoFrameRate:
+        if (result.FilmLookedFor) {
+            // What looking for the film found, in the words of --film-rate.
+            const TFilmReading& film = result.Film;
+            const std::string found =
+                film.FilmName.empty() ? "no film found beside it" : film.FilmName + ": " + film.Reason;
+            TConsoleServices::PrintError(fileName + ": " + found + "; give --fps RATE or --film VIDEO");
+        } else {
+            const TFormatInfo* format = FindFormat(result.Format);
+            TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": " +
+                                         (format ? format->Name : "") +
+                                         " gives times: the frame rate is needed (--fps RATE)");
+        }
+        break;
+    case TImportOutcome::Cancelled:
+    case TImportOutcome::Declined:
+        // The file is given, so no dialog is run, and every question is
+        // answered Yes; reaching this is a fault of the program.
+        TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": import did not run");
+        break;
+    case TImportOutcome::Imported:
+    case TImportOutcome::NotNecessary:
+    case TImportOutcome::Unrecognized:
+    case TImportOutcome::Unreadable:
+    case TImportOutcome::Failed:
+        break;
+    }
+}
+
+void PrintOutcome(const TBatchRow& row)
+{
+    switch (row.Result) {
+    case TBatchResult::SkippedExists:
+    case TBatchResult::SameName:
+        TConsoleServices::PrintError(row.File + ": " + ResultText(row));
+        break;
+    case TBatchResult::Cancelled:
+        break;
+    case TBatchResult::Saved:
+    case TBatchResult::SavedCut:
+    case TBatchResult::NotRecognized:
+    case TBatchResult::MicroDvdAlready:
+    case TBatchResult::Failed:
+        if (row.Outcome == TImportOutcome::NoFrameRate)
+            PrintOutcome(row.File, row.Import);
+        break;
+    }
+}
+
+}  // namespace subtrak

@@ -1,0 +1,198 @@
+#include "commands/BatchReport.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "model/FormatFixed.h"
+#include "model/Strings.h"
+
+namespace subtrak {
+
+namespace {
+
+std::string FirstLine(std::string_view text)
+{
+    const std::size_t end = text.find_first_of("\r\n");
+    return std::string(TrimBlanks(text.substr(0, end == std::string_view::npos ? text.size() : end)));
+}
+
+const char* const ReportHeader[] = {"File", "Format", "Rate", "Subtitles", "Encoding", "Result"};
+
+std::vector<std::string> ReportFields(const TBatchRow& row)
+{
+    return {row.Shown, row.Format, row.Rate, row.Subtitles ? std::to_string(*row.Subtitles) : std::string(),
+            row.Encoding, ResultText(row)};
+}
+
+std::string CsvField(const std::string& field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string TabField(std::string field)
+{
+    std::replace_if(field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return field;
+}
+
+// The header and the rows, each record's fields made by `field` and joined
+// by `separator`, `end` after each record.
+template <class TField>
+std::string ReportText(const std::vector<TBatchRow>& rows, char separator, const char* end, TField field)
+{
+    const auto record = [&](const std::vector<std::string>& fields) {
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                line += separator;
+            line += field(fields[i]);
+        }
+        return line + end;
+    };
+    std::string text = record(std::vector<std::string>(std::begin(ReportHeader), std::end(ReportHeader)));
+    for (const TBatchRow& row : rows)
+        text += record(ReportFields(row));
+    return text;
+}
+
+}  // namespace
+
+std::string RateText(const TImportResult& import)
+{
+    switch (import.RateFrom) {
+    case TRateSource::None:
+        return {};
+    case TRateSource::Film:
+        if (import.Film.Rate)
+            return OfferedRate(*import.Film.Rate).Text() + (import.Film.Rate->Variable ? " film (variable)" : " film");
+        break;
+    case TRateSource::Typed:
+    case TRateSource::Fallback:
+        break;
+    }
+    return FormatFixed(import.Rate, 3);
+}
+
+void FillRow(TBatchRow& row, const TImportResult& import, bool written)
+{
+    row.Import = import;
+    row.Outcome = import.Outcome;
+    if (const TFormatInfo* format = FindFormat(import.Format))
+        row.Format = format->Name;
+    row.FilmNote = import.FilmLookedFor ? FilmLine(import.Film) : std::string();
+    switch (import.Outcome) {
+    case TImportOutcome::Unreadable:
+        row.Result = TBatchResult::Failed;
+        row.Message = import.Reason;
+        break;
+    case TImportOutcome::Unrecognized:
+        // A file that opened but could not be read through is no unknown
+        // format: its reading failed.
+        if (import.Failure == TFailure::Unreadable) {
+            row.Result = TBatchResult::Failed;
+            row.Message = import.Reason.empty() ? IoErrorText : import.Reason;
+        } else {
+            row.Result = TBatchResult::NotRecognized;
+        }
+        break;
+    case TImportOutcome::NotNecessary:
+        row.Result = TBatchResult::MicroDvdAlready;
+        break;
+    case TImportOutcome::NoFrameRate:
+        row.Result = TBatchResult::Failed;
+        row.Message = row.FilmNote.empty() ? "no frame rate given" : row.FilmNote;
+        break;
+    case TImportOutcome::Failed:
+        row.Result = TBatchResult::Failed;
+        row.Message = FirstLine(import.Reason);
+        if (row.Message.empty())
+            row.Message = "import failed";
+        break;
+    case TImportOutcome::Imported:
+        row.Rate = RateText(import);
+        if (written) {
+            row.Result = import.Cut ? TBatchResult::SavedCut : TBatchResult::Saved;
+        } else {
+            row.Result = TBatchResult::Failed;
+            row.Message = FirstLine(import.Reason);
+        }
+        break;
+    case TImportOutcome::Cancelled:
+    case TImportOutcome::Declined:
+        // Nobody is asked, so neither can happen; a row says so if it does.
+        row.Result = TBatchResult::Failed;
+        row.Message = "import did not run";
+        break;
+    }
+}
+
+std::string ResultText(const TBatchRow& row)
+{
+    switch (row.Result) {
+    case TBatchResult::Saved:
+        return "Saved";
+    case TBatchResult::SkippedExists:
+        return "Skipped: exists";
+    case TBatchResult::NotRecognized:
+        return "Not recognized";
+    case TBatchResult::MicroDvdAlready:
+        return "MicroDVD already";
+    case TBatchResult::Failed:
+        return "Failed: " + row.Message;
+    case TBatchResult::SavedCut:
+        return "Saved, cut at 2500";
+    case TBatchResult::SameName:
+        return "Not written: same name as " + row.Message;
+    case TBatchResult::Cancelled:
+        return "Cancelled";
+    }
+    return {};
+}
+
+std::string ReportCsv(const std::vector<TBatchRow>& rows)
+{
+    return ReportText(rows, ',', "\r\n", CsvField);
+}
+
+std::string ReportTabSeparated(const std::vector<TBatchRow>& rows)
+{
+    return ReportText(rows, '\t', "\n", TabField);
+}
+
+std::string ReportSummary(const std::vector<TBatchRow>& rows)
+{
+    static const std::pair<TBatchResult, const char*> Words[] = {
+        {TBatchResult::Saved, "saved"},
+        {TBatchResult::SavedCut, "saved cut at 2500"},
+        {TBatchResult::SkippedExists, "skipped"},
+        {TBatchResult::NotRecognized, "not recognized"},
+        {TBatchResult::MicroDvdAlready, "MicroDVD already"},
+        {TBatchResult::Failed, "failed"},
+        {TBatchResult::SameName, "not written"},
+        {TBatchResult::Cancelled, "cancelled"},
+    };
+    std::string summary;
+    for (const auto& [result, word] : Words) {
+        const TBatchResult wanted = result;  // clang 14 cannot capture a structured binding
+        const auto count =
+            std::count_if(rows.begin(), rows.end(), [wanted](const TBatchRow& row) { return row.Result == wanted; });
+        if (count == 0)
+            continue;
+        if (!summary.empty())
+            summary += ", ";
+        summary += std::to_string(count) + " " + word;
+    }
+    return summary.empty() ? "nothing converted" : summary;
+}
+
+}  // namespace subtrak

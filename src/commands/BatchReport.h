@@ -1,0 +1,69 @@
+// The report of a run over many files: one row per file, made from the
+// file's import result, and the row's texts as the window, the CSV file and
+// the console show them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/ImportCommand.h"
+#include "model/MessageServices.h"
+
+namespace subtrak {
+
+enum class TBatchResult {
+    Saved,
+    SkippedExists,
+    NotRecognized,
+    MicroDvdAlready,
+    Failed,     // Message holds the first line of what went wrong
+    SavedCut,   // the file had more than 2500 subtitles
+    SameName,   // Message holds the other file's name as the report shows it
+    Cancelled,  // not reached: the run was cancelled before it
+};
+
+// One file's line of the report.
+struct TBatchRow {
+    std::string File;   // as given
+    std::string Shown;  // relative to the folder all the files have in common
+    std::string Format;  // the format's name; empty when not recognised
+    // "23.976" given, "23.976 film" from the film, "23.976 film (variable)";
+    // empty where no rate was used (AQTitle, MicroDVD, not imported).
+    std::string Rate;
+    std::optional<int> Subtitles;  // after an import that succeeded
+    std::string Encoding;  // the guess for the imported texts, if asked for
+    TBatchResult Result = TBatchResult::Cancelled;
+    std::string Message;
+    TImportOutcome Outcome = TImportOutcome::Cancelled;  // of the import, where it ran
+    std::string Output;  // the ".mDVD" name the file gives (written or not)
+    std::string FilmNote;  // FilmLine of the film looked for; empty when none was
+    TImportResult Import;  // what the file's import gave, where it ran
+    std::vector<THeldMessage> Messages;  // every message of the file, in order
+};
+
+// Fills the cells of `row` that the import tells (format, rate, film note,
+// result and message) from `import`, the file's import result; `written`
+// says whether its output was then written.
+void FillRow(TBatchRow& row, const TImportResult& import, bool written);
+
+// The report's Rate cell for an import: "23.976", "23.976 film",
+// "23.976 film (variable)"; empty where no rate was used.
+std::string RateText(const TImportResult& import);
+
+// The words of the report's Result column: "Saved", "Skipped: exists",
+// "Failed: <message>", "Not written: same name as <file>"...
+std::string ResultText(const TBatchRow& row);
+
+// The report's header and rows as CSV (RFC 4180: fields with a comma, a
+// quote or a line break quoted, quotes doubled; CR LF after each record),
+// and as tab-separated text (tabs and line breaks in a field become blanks)
+// with LF after each line. Texts are the file's bytes as they are.
+std::string ReportCsv(const std::vector<TBatchRow>& rows);
+std::string ReportTabSeparated(const std::vector<TBatchRow>& rows);
+
+// "57 saved, 2 not recognized, 1 failed": a count for each result met, in
+// the order of TBatchResult; "nothing converted" for no rows.
+std::string ReportSummary(const std::vector<TBatchRow>& rows);
+
+}  // namespace subtrak
