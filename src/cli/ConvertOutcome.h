@@ -36,5 +36,9 @@ int ExitStatusOf(const TBatchRow& row);
 void PrintRateWarning(const std::string& fileName, const TImportResult& result);
 void PrintOutcome(const std::string& fileName, const TImportResult& result);
 void PrintOutcome(const TBatchRow& row);
+// "warning: FILE: The subtitles end ... after the film (...)." where the
+// fitted table ends after its film; nothing else. A warning only: it counts
+// for no exit status.
+void PrintFilmWarning(const std::string& fileName, const TFilmFitting& fitting);
 
 }  // namespace subtrak

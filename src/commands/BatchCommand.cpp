@@ -26,7 +26,7 @@ const TFormatInfo* ImportedFormat(const std::string& fileName)
 
 // Converts one file as the run's policies say; fills in `row`.
 void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& output, bool clashes,
-                 TFilmReader& films, TFolderListings& listings, TEncodingNamer namer)
+                 TFilmReader& films, TFolderListings& listings, TEncodingNamer namer, const TRetimePolicy& retime)
 {
     if (!output.ReplaceExisting && KindOfFile(row.Output) != TFileKind::Missing) {
         if (const TFormatInfo* format = ImportedFormat(row.File)) {
@@ -46,7 +46,15 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
         row.Subtitles = table.Count;
         if (namer)
             row.Encoding = namer(table, table.Count);
-        if (!clashes) {
+        if (const TFilmReading* film = retime.FilmOf(result))
+            row.Fitting = FitToFilm(table, result.Rate, *film, retime);
+        else if (retime.Always)
+            row.Fitting = FitToFilm(table, result.Rate, TFilmReading{}, retime);
+        row.Film = FilmFittingColumn(row.Fitting);
+        if (row.Fitting.NoFilmRate) {
+            result.Failure = TFailure::WriteError;
+            result.Reason = "no film rate to re-time to";
+        } else if (!clashes) {
             written = SaveTableTo(table, row.Output, held, &result.Reason);
             if (!written)
                 result.Failure = TFailure::WriteError;
@@ -62,7 +70,7 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
 
 std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, const TRatePolicy& rate,
                                        const TOutputPolicy& output, TBatchReport& report, TFilmReader& films,
-                                       TEncodingNamer namer)
+                                       TEncodingNamer namer, const TRetimePolicy& retime)
 {
     std::vector<std::string> list;
     std::set<std::string> given;
@@ -106,7 +114,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
         cancelled = cancelled || report.CancelRequested();
         if (!cancelled) {
             report.FileStarted(i, list.size(), row.File);
-            ConvertFile(row, rate, output, !clashesWith[i].empty(), films, listings, namer);
+            ConvertFile(row, rate, output, !clashesWith[i].empty(), films, listings, namer, retime);
             if (row.Result == TBatchResult::SameName)
                 row.Message = clashesWith[i];
         }

@@ -17,12 +17,14 @@ std::string FirstLine(std::string_view text)
     return std::string(TrimBlanks(text.substr(0, end == std::string_view::npos ? text.size() : end)));
 }
 
-const char* const ReportHeader[] = {"File", "Format", "Rate", "Subtitles", "Encoding", "Result"};
+// Film last, so that a script reading the columns before it by place reads
+// what it read before there was a Film column.
+const char* const ReportHeader[] = {"File", "Format", "Rate", "Subtitles", "Encoding", "Result", "Film"};
 
 std::vector<std::string> ReportFields(const TBatchRow& row)
 {
     return {row.Shown, row.Format, row.Rate, row.Subtitles ? std::to_string(*row.Subtitles) : std::string(),
-            row.Encoding, ResultText(row)};
+            row.Encoding, ResultText(row), row.Film};
 }
 
 std::string CsvField(const std::string& field)

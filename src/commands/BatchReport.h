@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/FilmCheck.h"
 #include "commands/ImportCommand.h"
 #include "model/MessageServices.h"
 
@@ -39,6 +40,11 @@ struct TBatchRow {
     std::string Output;  // the ".mDVD" name the file gives (written or not)
     std::string FilmNote;  // FilmLine of the film looked for; empty when none was
     TImportResult Import;  // what the file's import gave, where it ran
+    // The subtitles held against the film's length, after the re-time the
+    // run's policy asked for; Film, its words ("fits", "re-timed from
+    // 23.976 to 25"...).
+    TFilmFitting Fitting;
+    std::string Film;
     std::vector<THeldMessage> Messages;  // every message of the file, in order
 };
 

@@ -153,6 +153,13 @@ TFilmCheck CheckTable(const TSubTable& table, double rate, const TFilmReading& f
     return CheckAgainstFilm(LastTime(table, rate), film.Duration);
 }
 
+const TFilmReading* TRetimePolicy::FilmOf(const TImportResult& import) const
+{
+    if (import.FilmLookedFor && !import.Film.FilmName.empty())
+        return &import.Film;
+    return Film ? &*Film : nullptr;
+}
+
 TFilmFitting FitToFilm(TSubTable& table, double rate, const TFilmReading& film, const TRetimePolicy& policy)
 {
     TFilmFitting fitting;

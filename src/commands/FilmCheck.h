@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/ImportCommand.h"
 #include "commands/Retime.h"
 
 namespace subtrak {
@@ -88,6 +89,13 @@ TFilmCheck CheckTable(const TSubTable& table, double rate, const TFilmReading& f
 struct TRetimePolicy {
     std::optional<TRetimeRequest> Always;  // every file so (subtrak-convert --retime)
     bool WhereSuggested = false;           // each file by the change its check names
+    // The film of every file where none was looked for beside it
+    // (subtrak-convert --film VIDEO).
+    std::optional<TFilmReading> Film;
+
+    // The film an import's table is held against: the one found beside its
+    // file, else Film; nothing where neither is.
+    const TFilmReading* FilmOf(const TImportResult& import) const;
 };
 
 // What fitting one table to its film did, and how the table then stands.
