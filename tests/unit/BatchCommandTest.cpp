@@ -254,13 +254,13 @@ TEST(BatchReport, CsvQuotesAndTextSeparatesByTabs)
     awkward.Message = "line\rtwo";
 
     EXPECT_EQ(ReportCsv({plain, awkward}),
-              "File,Format,Rate,Subtitles,Encoding,Result\r\n"
-              "a.srt,SubRip,25.000,2,UTF-8,Saved\r\n"
-              "\"a, \"\"b\"\"\tc.srt\",,,,,\"Failed: line\rtwo\"\r\n");
+              "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+              "a.srt,SubRip,25.000,2,UTF-8,Saved,\r\n"
+              "\"a, \"\"b\"\"\tc.srt\",,,,,\"Failed: line\rtwo\",\r\n");
     EXPECT_EQ(ReportTabSeparated({plain, awkward}),
-              "File\tFormat\tRate\tSubtitles\tEncoding\tResult\n"
-              "a.srt\tSubRip\t25.000\t2\tUTF-8\tSaved\n"
-              "a, \"b\" c.srt\t\t\t\t\tFailed: line two\n");
+              "File\tFormat\tRate\tSubtitles\tEncoding\tResult\tFilm\n"
+              "a.srt\tSubRip\t25.000\t2\tUTF-8\tSaved\t\n"
+              "a, \"b\" c.srt\t\t\t\t\tFailed: line two\t\n");
     EXPECT_EQ(ReportSummary({}), "nothing converted");
 }
 
