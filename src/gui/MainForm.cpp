@@ -13,16 +13,19 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/iconbndl.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
 #include "gui/BatchForm.h"
+#include "gui/RetimeForm.h"
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
 #include "gui/WindowFont.h"
 #include "commands/CommandServices.h"
 #include "commands/ImportCommand.h"
+#include "commands/SubtitleGrid.h"
 #include "importers/Formats.h"
 #include "gui/Maker.h"
 #include "gui/WxServices.h"
@@ -159,6 +162,9 @@ TForm1::TForm1()
     ButtonSaveAs->SetSize(std::max(60, ButtonSaveAs->GetBestSize().GetWidth()), 23);
     ButtonBatch = MakeButton(Panel, "Convert &many...", ButtonSaveAs->GetRect().GetRight() + 1 + 6);
     ButtonBatch->SetSize(std::max(60, ButtonBatch->GetBestSize().GetWidth()), 23);
+    ButtonRetime = MakeButton(Panel, "Change &rate...", ButtonBatch->GetRect().GetRight() + 1 + 6);
+    ButtonRetime->SetSize(std::max(60, ButtonRetime->GetBestSize().GetWidth()), 23);
+    ButtonRetime->Disable();
     // The encoding's label and drop-down stand in the row of the buttons,
     // right before About.
     SetDetectedEncoding(TEncoding::Windows1250);  // no table yet: as for an empty one
@@ -179,7 +185,7 @@ TForm1::TForm1()
     const int longest = ComboBoxEncoding->GetTextExtent(AutomaticItem(TEncoding::EucKr)).GetWidth();
     const wxSize labelSize = LabelEncoding->GetBestSize();
     const int encodingWidth = std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60});
-    const int labelLeft = ButtonBatch->GetRect().GetRight() + 1 + 8;
+    const int labelLeft = ButtonRetime->GetRect().GetRight() + 1 + 8;
     const int clientWidth = std::max(ClientWidth, labelLeft + labelSize.GetWidth() + 6 + encodingWidth + 8 + AboutMargin);
     const int aboutLeft = clientWidth - AboutMargin;
     const int encodingLeft = aboutLeft - 8 - encodingWidth;
@@ -205,7 +211,7 @@ TForm1::TForm1()
     // However small the user makes the window, the row of Import, Save,
     // Exit and Save as and, below the client area, the whole status bar
     // stay on it.
-    SetMinClientSize(wxSize(ButtonBatch->GetRect().GetRight() + 1 + 8, GridTop));
+    SetMinClientSize(wxSize(ButtonRetime->GetRect().GetRight() + 1 + 8, GridTop));
     CentreOnScreen();
 
     ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);
@@ -214,6 +220,7 @@ TForm1::TForm1()
     ButtonAbout->Bind(wxEVT_BUTTON, &TForm1::ButtonAboutClick, this);
     ButtonSaveAs->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveAsClick, this);
     ButtonBatch->Bind(wxEVT_BUTTON, &TForm1::ButtonBatchClick, this);
+    ButtonRetime->Bind(wxEVT_BUTTON, &TForm1::ButtonRetimeClick, this);
     ComboBoxEncoding->Bind(wxEVT_CHOICE, &TForm1::ComboBoxEncodingChange, this);
     Bind(wxEVT_CLOSE_WINDOW, &TForm1::FormClose, this);
     Bind(wxEVT_CHAR_HOOK, &TForm1::CharHook, this);
@@ -259,7 +266,7 @@ bool TForm1::ImportGivenFile(const std::string& fileName)
 {
     if (Busy || Closing || !Services)
         return false;
-    RunCommand([&] { RunImportCommandOn(fileName, {*Services, *Films}, SubLines, Fps); });
+    RunCommand([&] { AfterImport(RunImportCommandOn(fileName, {*Services, *Films}, SubLines, Fps)); });
     return true;
 }
 
@@ -307,7 +314,59 @@ void TForm1::ButtonBatchClick(wxCommandEvent&)
 void TForm1::ButtonImportClick(wxCommandEvent&)
 {
     if (Services)
-        RunCommand([this] { RunImportCommand({*Services, *Films}, SubLines, Fps); });
+        RunCommand([this] { AfterImport(RunImportCommand({*Services, *Films}, SubLines, Fps)); });
+}
+
+void TForm1::AfterImport(const TImportResult& result)
+{
+    // A file chosen and not imported leaves the table as it was; an import
+    // begun and not finished has reset it.
+    ButtonRetime->Enable(!SubLines.FileName.empty());
+    if (result.Outcome != TImportOutcome::Imported)
+        return;
+    Imported = SubLines;
+    Change = {};
+    LastImport = result;
+    if (!result.FilmLookedFor)
+        return;
+    const TFilmCheck check = CheckTable(SubLines, result.Rate, result.Film);
+    if (check.Fit != TFilmFit::After)
+        return;
+    ShowStatusText(StatusText + " " + FilmCheckText(check));
+    if (ShowFilmCheckBox(this, check))
+        Retime(*check.Change);
+}
+
+void TForm1::Retime(const TRateChange& change)
+{
+    const std::optional<TRetime> total = Change.Then(change.Retime());
+    if (!total) {
+        wxMessageBox("The rate cannot be changed further: the changes made so far are too many. Import the file "
+                     "again to start from its own times.",
+                     "Change rate", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    Change = *total;
+    RetimeTable(SubLines, Imported, Change);
+    ShowSubLines(*Services, SubLines);
+    Services->EnableSave(true, true);
+    ShowStatusText("Re-timed " + change.Text() + " fps.");
+}
+
+void TForm1::ButtonRetimeClick(wxCommandEvent&)
+{
+    if (!Services || SubLines.FileName.empty())
+        return;
+    RunCommand([this] {
+        // Proposed: from the import's rate to the film's; without them, 25.
+        const TRateFraction fallback{25, 1};
+        const TRateFraction from = OfferedFraction(OfferedRate(LastImport.Rate)).value_or(fallback);
+        TRateFraction to = from;
+        if (LastImport.FilmLookedFor && LastImport.Film.Rate)
+            to = OfferedFraction(OfferedRate(*LastImport.Film.Rate)).value_or(from);
+        if (const std::optional<TRateChange> change = AskRateChange(this, TRateChange{from, to}))
+            Retime(*change);
+    });
 }
 
 void TForm1::ButtonExitClick(wxCommandEvent&)

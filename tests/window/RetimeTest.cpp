@@ -65,5 +65,63 @@ TEST_F(RetimeTest, OkIsRefusedWhileARateIsNotOne)
     EXPECT_EQ(chosen, std::nullopt);
 }
 
+// Subtitles made for a 23.976 release beside a 16 s film at 25: after the
+// import the status and a box say they end after the film and offer 23.976
+// to 25; "Keep" keeps them, "Change rate" re-times them, and changing back
+// with "Change rate..." gives the import's own frames.
+TEST_F(RetimeTest, ImportBesideAFilmOffersTheChangeThatFits)
+{
+    const TTempDir dir;
+    const std::string subtitles = dir.Write("Film.en.srt", "1\r\n00:00:01,000 --> 00:00:04,000\r\nFirst\r\n\r\n"
+                                                           "2\r\n00:00:15,000 --> 00:00:16,680\r\nLast\r\n");
+    dir.Write("Film.mkv", ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/r25-16s.mkv"));
+    EXPECT_FALSE(Form1->ButtonRetime->IsEnabled());
+    const std::string text = "The subtitles end 0:00:00.6 after the film (0:00:16.6 against 0:00:16.0). Changed "
+                             "from 23.976 to 25 fps they would end at 0:00:15.9.";
+
+    TSeenBox film;
+    wxTEST_DIALOG(EXPECT_TRUE(Form1->ImportGivenFile(subtitles)), TExpectBox("Confirmation", wxID_YES),
+                  wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }),
+                  TExpectBox("Film", wxID_NO, &film));
+    EXPECT_EQ(film.Message, text);
+    EXPECT_NE(Form1->StatusBar1->GetStatusText(1).utf8_string().find(text), std::string::npos);
+    EXPECT_EQ(Form1->SubLines[2].ToFrame, 417);  // kept
+    EXPECT_TRUE(Form1->ButtonRetime->IsEnabled());
+
+    wxTEST_DIALOG(EXPECT_TRUE(Form1->ImportGivenFile(subtitles)), TExpectBox("Confirmation", wxID_YES),
+                  wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }),
+                  TExpectBox("Film", wxID_YES));
+    EXPECT_EQ(Form1->SubLines[1].FromFrame, 24);
+    EXPECT_EQ(Form1->SubLines[2].ToFrame, 400);
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Re-timed from 23.976 to 25 fps.");
+    EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
+
+    // Back: the dialog proposes the import's rate to the film's; 25 to
+    // 23.976 undoes the change exactly.
+    wxTEST_DIALOG(Click(Form1->ButtonRetime), wxExpectModal<TRetimeForm>([](TRetimeForm& form) {
+                      EXPECT_EQ(form.ComboFrom->GetValue(), "25");
+                      EXPECT_EQ(form.ComboTo->GetValue(), "25");
+                      form.ComboTo->SetValue("23.976");
+                  }));
+    EXPECT_EQ(Form1->SubLines[1].FromFrame, 25);
+    EXPECT_EQ(Form1->SubLines[2].ToFrame, 417);
+}
+
+// A stray cue far past the film's end: a warning, no change offered.
+TEST_F(RetimeTest, NoChangeFitsAStrayCue)
+{
+    const TTempDir dir;
+    const std::string subtitles =
+        dir.Write("Film.srt", "1\r\n00:00:01,000 --> 00:00:04,000\r\nFirst\r\n\r\n"
+                              "2\r\n10:00:00,000 --> 10:00:01,000\r\nStray\r\n");
+    dir.Write("Film.mkv", ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/r25-16s.mkv"));
+    TSeenBox film;
+    wxTEST_DIALOG(EXPECT_TRUE(Form1->ImportGivenFile(subtitles)), TExpectBox("Confirmation", wxID_YES),
+                  wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }),
+                  TExpectBox("Film", wxID_OK, &film));
+    EXPECT_EQ(film.Message, "The subtitles end 9:59:45 after the film (10:00:01 against 0:00:16).");
+    EXPECT_TRUE(film.Style & wxICON_WARNING);
+}
+
 }  // namespace
 }  // namespace subtrak::test
