@@ -44,7 +44,7 @@ constexpr const char* Caption = "Convert many files";
 // run goes on: well within the tenth of a second a redraw may take.
 constexpr int TickMs = 40;
 
-enum TReportColumn { ColFile, ColFormat, ColRate, ColSubtitles, ColEncoding, ColResult };
+enum TReportColumn { ColFile, ColFormat, ColRate, ColSubtitles, ColEncoding, ColResult, ColFilm };
 
 wxComboBox* MakeRateBox(wxWindow* parent)
 {
@@ -181,6 +181,10 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     rateGrid->Add(RadioFixedRate, 0, wxALIGN_CENTER_VERTICAL);
     rateGrid->Add(ComboBoxFixedRate, 0, wxALIGN_CENTER_VERTICAL);
     rateBox->Add(rateGrid, 0, wxALL, 4);
+    // Off at first: a re-time changes every time of a file, and the check's
+    // change is a likely one, not a sure one.
+    CheckBoxRetime = new wxCheckBox(rate, wxID_ANY, "Re-&time where the check suggests it");
+    rateBox->Add(CheckBoxRetime, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
 
     auto* outputBox = new wxStaticBoxSizer(wxVERTICAL, this, "Output");
     wxWindow* output = outputBox->GetStaticBox();
@@ -228,7 +232,7 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     ListReport = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 150),
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     const std::pair<const char*, int> columns[] = {{"File", 200}, {"Format", 80},   {"Rate", 90},
-                                                   {"Subtitles", 60}, {"Encoding", 90}, {"Result", 200}};
+                                                   {"Subtitles", 60}, {"Encoding", 90}, {"Result", 200}, {"Film", 160}};
     for (const auto& [title, width] : columns)
         ListReport->AppendColumn(title, wxLIST_FORMAT_LEFT, width);
     LabelSummary = new wxStaticText(this, wxID_ANY, "");
@@ -348,6 +352,8 @@ bool TBatchForm::StartRun()
     }
     RunRate = rate;
     RunOutput = output;
+    RunRetime = {};
+    RunRetime.WhereSuggested = CheckBoxRetime->GetValue();
 
     ReportRows.clear();
     ListReport->DeleteAllItems();
@@ -370,7 +376,7 @@ bool TBatchForm::StartRun()
     Worker = std::thread([this, files = FileList] {
         TThreadReport report(Shared, CancelAsked);
         try {
-            RunBatchCommand(files, RunRate, RunOutput, report, Films, GuessedEncodingName);
+            RunBatchCommand(files, RunRate, RunOutput, report, Films, GuessedEncodingName, RunRetime);
         } catch (const std::exception&) {
             // What was reported stands; the files not reached show no row.
         }
@@ -451,6 +457,7 @@ void TBatchForm::AppendRow(const TBatchRow& row)
     ListReport->SetItem(item, ColSubtitles, row.Subtitles ? wxString::Format("%d", *row.Subtitles) : wxString());
     ListReport->SetItem(item, ColEncoding, row.Encoding);
     ListReport->SetItem(item, ColResult, DisplayText(ResultText(row)));
+    ListReport->SetItem(item, ColFilm, row.Film);
     ReportRows.push_back(row);
 }
 
@@ -462,7 +469,7 @@ void TBatchForm::EnableInputs(bool enabled)
           static_cast<wxWindow*>(ButtonRemove), static_cast<wxWindow*>(ButtonClear),
           static_cast<wxWindow*>(RadioFilmRate), static_cast<wxWindow*>(ComboBoxFallbackRate),
           static_cast<wxWindow*>(RadioFixedRate), static_cast<wxWindow*>(ComboBoxFixedRate),
-          static_cast<wxWindow*>(RadioBeside), static_cast<wxWindow*>(RadioFolder),
+          static_cast<wxWindow*>(CheckBoxRetime), static_cast<wxWindow*>(RadioBeside), static_cast<wxWindow*>(RadioFolder),
           static_cast<wxWindow*>(EditFolder), static_cast<wxWindow*>(ButtonFolder),
           static_cast<wxWindow*>(RadioReplace), static_cast<wxWindow*>(RadioSkip),
           static_cast<wxWindow*>(ButtonStart), static_cast<wxWindow*>(ButtonCopy),

@@ -50,6 +50,7 @@ public:
     wxButton* ButtonAddFiles = nullptr;
     wxButton* ButtonAddFolder = nullptr;
     wxCheckBox* CheckBoxSubfolders = nullptr;
+    wxCheckBox* CheckBoxRetime = nullptr;  // "Re-time where the check suggests it"
     wxButton* ButtonRemove = nullptr;
     wxButton* ButtonClear = nullptr;
     // Frame rate:
@@ -145,6 +146,7 @@ private:
     bool CloseAfterRun = false;
     TFilmReader& Films;
     TRatePolicy RunRate;
+    TRetimePolicy RunRetime;
     TOutputPolicy RunOutput;
 };
 

@@ -145,7 +145,7 @@ TEST_F(EncodingChoiceTest, StandsInTheButtonRowOverlappingNothingAtAnyWidth)
     Form1->Show();
     wxWindow* panel = Form1->ButtonImport->GetParent();
     const int narrowest = Form1->GetMinClientSize().GetWidth();
-    for (const int width : {632, narrowest, 450, 1000}) {
+    for (const int width : {632, narrowest, std::max(450, narrowest + 11), 1000}) {
         SCOPED_TRACE(width);
         Form1->SetClientSize(width, 434);
         ASSERT_TRUE(WaitUntil([&] { return panel->GetClientSize().GetWidth() == width; }));

@@ -97,6 +97,8 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
         {Form1->ButtonSaveAs, wxRect(207, 8, saveAsWidth, 23)},
         {Form1->ButtonBatch, wxRect(207 + saveAsWidth + 6, 8, batchWidth, 23)},
+        {Form1->ButtonRetime, wxRect(207 + saveAsWidth + 6 + batchWidth + 6, 8,
+                                     std::max(60, Form1->ButtonRetime->GetBestSize().GetWidth()), 23)},
         // The encoding's label and drop-down: their places are tested with them.
         {Form1->LabelEncoding, wxRect()},               {Form1->ComboBoxEncoding, wxRect()},
         {Form1->ButtonAbout, wxRect(width - 70, 8, 60, 23)},
@@ -123,6 +125,8 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     EXPECT_EQ(Form1->ButtonAbout->GetLabel(), "&About");
     EXPECT_EQ(Form1->ButtonSaveAs->GetLabel(), "Sa&ve as...");
     EXPECT_EQ(Form1->ButtonBatch->GetLabel(), "Convert &many...");
+    EXPECT_EQ(Form1->ButtonRetime->GetLabel(), "Change &rate...");
+    EXPECT_FALSE(Form1->ButtonRetime->IsEnabled());  // until an import
     EXPECT_EQ(Form1->GetDefaultItem(), Form1->ButtonImport);
 }
 
@@ -133,7 +137,7 @@ TEST_F(MainFormTest, NoControlsOverlapAtAnyWidth)
     Form1->Show();
     wxWindow* panel = Form1->ButtonImport->GetParent();
     const int narrowest = Form1->GetMinClientSize().GetWidth();
-    for (const int width : {narrowest, narrowest + 37, 500, 632, 1100}) {
+    for (const int width : {narrowest, narrowest + 37, std::max(500, narrowest + 11), 632, 1100}) {
         SCOPED_TRACE(width);
         Form1->SetClientSize(width, 434);
         ASSERT_TRUE(WaitUntil([&] { return panel->GetClientSize().GetWidth() == width; }))
@@ -311,7 +315,8 @@ TEST_F(MainFormTest, TabAndShiftTabReachEveryControl)
     EXPECT_FALSE(Form1->StringGridTable->GetSelectedRows().empty()) << "the grid's focus shows";
 
     const std::vector<wxWindow*> order = {Form1->ButtonSave,       Form1->ButtonExit,  Form1->ButtonSaveAs,
-                                          Form1->ButtonBatch,      Form1->ComboBoxEncoding, Form1->ButtonAbout,
+                                          Form1->ButtonBatch,      Form1->ButtonRetime, Form1->ComboBoxEncoding,
+                                          Form1->ButtonAbout,
                                           Form1->ButtonImport,     Form1->StringGridTable};
     for (wxWindow* next : order) {
         keys.Char(WXK_TAB);
