@@ -31,7 +31,8 @@
 // the 20 MB line within 2 times the ordinary file's time, and a peak below
 // the ordinary peak plus 3 times the file's size.
 //
-// With "--start-up RUNS" only the start-up is measured, RUNS times each.
+// With "--start-up RUNS" only the start-up is measured, RUNS times each,
+// in the language of the run (LANG, SUBTRAK_LANG) as the program would be.
 //
 // Figures are printed, never checked: the machine may be busy.
 #include <algorithm>
@@ -65,6 +66,7 @@
 #include "importers/ImporterFrame.h"
 #include "commands/ImportCommand.h"
 #include "gui/FpsForm.h"
+#include "gui/Language.h"
 #include "gui/MainForm.h"
 #include "commands/SubtitleGrid.h"
 #include "gui/WxServices.h"
@@ -184,6 +186,7 @@ int MeasureStartUp(int argc, char** argv, long long startNs)
     if (!StartWindowSystem(argc, argv))
         return 2;
     double ms = 0;
+    double catalogMs = 0;
     if (std::getenv(BareVariable)) {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bare");
         frame->CentreOnScreen();
@@ -195,6 +198,11 @@ int MeasureStartUp(int argc, char** argv, long long startNs)
         ms = static_cast<double>(MonotonicNs() - startNs) / 1e6;
         frame->Destroy();
     } else {
+        // The language's catalogs, as the program loads them (LANG or
+        // SUBTRAK_LANG of the run; none under C).
+        const long long catalogStart = MonotonicNs();
+        UseLanguage(RunLanguage());
+        catalogMs = static_cast<double>(MonotonicNs() - catalogStart) / 1e6;
         TWindows windows;
         windows.ShowMainWindow();
         ms = static_cast<double>(MonotonicNs() - startNs) / 1e6;
@@ -203,7 +211,7 @@ int MeasureStartUp(int argc, char** argv, long long startNs)
             return 2;
         }
     }
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %.3f\n", ms, catalogMs);
     std::fflush(stdout);
     StopWindowSystem();
     return 0;
@@ -251,13 +259,16 @@ bool RunSelf(char** argv, const std::vector<std::string>& extra, std::string& ou
     return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool StartUpOnce(char** argv, bool bare, double& ms)
+bool StartUpOnce(char** argv, bool bare, double& ms, double* catalogMs = nullptr)
 {
     std::string output;
     if (!RunSelf(argv, bare ? std::vector<std::string>{std::string(BareVariable) + "=1"} : std::vector<std::string>{},
                  output))
         return false;
-    ms = std::atof(output.c_str());
+    char* rest = nullptr;
+    ms = std::strtod(output.c_str(), &rest);
+    if (catalogMs)
+        *catalogMs = std::strtod(rest, nullptr);
     return ms > 0;
 }
 
@@ -539,18 +550,22 @@ int main(int argc, char** argv)
         // Taken in turns, so that a busy spell of the machine falls on both.
         std::vector<double> startUp;
         std::vector<double> bareStartUp;
+        std::vector<double> catalogs;
         for (int run = 0; run < startRuns; ++run) {
             double ms = 0;
             double bareMs = 0;
-            if (!StartUpOnce(argv, false, ms) || !StartUpOnce(argv, true, bareMs)) {
+            double catalogMs = 0;
+            if (!StartUpOnce(argv, false, ms, &catalogMs) || !StartUpOnce(argv, true, bareMs)) {
                 std::fprintf(stderr, "window_timing: the start-up run failed\n");
                 return 1;
             }
             startUp.push_back(ms);
             bareStartUp.push_back(bareMs);
+            catalogs.push_back(catalogMs);
         }
         PrintFigure("Start-up to the main window shown (notice answered):", startUp);
         PrintFigure("Floor: start-up to an empty wxFrame shown:", bareStartUp);
+        PrintFigure("Of the start-up, the language's catalogs loaded:", catalogs);
         std::printf("%-58s %.2f\n", "Start-up, ratio of the medians to the floor:", Median(startUp) / Median(bareStartUp));
         std::fflush(stdout);
         if (startUpOnly)

@@ -25,7 +25,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/subtrak-convert.1 DESTINATION ${CM
 install(FILES README.md LICENSE data/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
         DESTINATION ${SUBTRAK_DOC_DIR})
 # The README's picture and the pages it links to, at the places its links name.
-install(FILES docs/main-window.png docs/encodings.md docs/film.md docs/performance.md docs/robustness.md
+install(FILES docs/main-window.png docs/main-window-cs.png docs/fps-dialog-pl.png docs/encodings.md docs/film.md docs/performance.md docs/robustness.md
         docs/windows.md
         DESTINATION ${SUBTRAK_DOC_DIR}/docs)
 
@@ -34,6 +34,17 @@ if(SUBTRAK_GUI)
   configure_file(data/${SUBTRAK_APP_ID}.metainfo.xml.in ${SUBTRAK_APP_ID}.metainfo.xml @ONLY)
 
   install(TARGETS subtrak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The catalogs: share/locale on Linux, a locale folder beside the programs
+  # on Windows (where the program looks for them).
+  if(WIN32)
+    set(SUBTRAK_LOCALE_DIR ${CMAKE_INSTALL_BINDIR}/locale)
+  else()
+    set(SUBTRAK_LOCALE_DIR ${CMAKE_INSTALL_LOCALEDIR})
+  endif()
+  foreach(lang ${SUBTRAK_LANGUAGES})
+    install(FILES ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/subtrak.mo
+            DESTINATION ${SUBTRAK_LOCALE_DIR}/${lang}/LC_MESSAGES)
+  endforeach()
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/subtrak.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES data/${SUBTRAK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SUBTRAK_APP_ID}.metainfo.xml

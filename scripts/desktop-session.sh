@@ -112,10 +112,18 @@ click_in() {
 # (Release, in build) and makes the scratch folder $work; the program whose
 # pid the script puts in $app, the desktop and the folder go when the script
 # ends.
+# SHOT_LANG=cs or pl takes the pictures in that language: the program and
+# GTK run in the user's locale of it, and the scripts find the windows by
+# their titles in it (shown_text, title_regex, alt_key).
 screenshot_session() {
   bash scripts/ensure-deps.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --target subtrak >/dev/null
+  if [[ -n ${SHOT_LANG:-} ]]; then
+    export LANG
+    LANG=$(shot_locale)
+    unset LC_ALL LC_MESSAGES LANGUAGE SUBTRAK_LANG
+  fi
   work=$(mktemp -d)
   app=
   trap end_screenshot_session EXIT
@@ -125,4 +133,35 @@ end_screenshot_session() {
   [[ -n $app ]] && kill "$app" 2>/dev/null
   stop_desktop
   rm -rf "$work"
+}
+
+shot_locale() {
+  case ${SHOT_LANG:-} in
+  cs) echo cs_CZ.UTF-8 ;;
+  pl) echo pl_PL.UTF-8 ;;
+  *) echo C ;;
+  esac
+}
+
+# The program's text MSGID as the window shows it in SHOT_LANG's language.
+shown_text() {
+  if [[ -z ${SHOT_LANG:-} ]]; then
+    printf '%s' "$1"
+    return
+  fi
+  LC_ALL=$(shot_locale) LANGUAGE=$SHOT_LANG TEXTDOMAINDIR=$PWD/build/locale gettext -d subtrak -- "$1"
+}
+
+# The whole title MSGID as a regular expression for wait_window.
+title_regex() {
+  printf '^%s$' "$(shown_text "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"
+}
+
+# The Alt key of the caption MSGID ("&Start"): alt+s, or its letter in
+# SHOT_LANG's language.
+alt_key() {
+  local text
+  text=$(shown_text "$1")
+  text=${text#*&}
+  printf 'alt+%s' "$(printf '%s' "${text:0:1}" | tr '[:upper:]' '[:lower:]')"
 }

@@ -27,6 +27,9 @@ packages=(
   dpkg-dev lintian file binutils
   # Driving the installed window program as a person would.
   openbox xdotool x11-utils imagemagick
+  # The window program's catalogs (msgfmt, xgettext, msgcmp) and the Czech
+  # and Polish locales the window tests run under.
+  gettext locales
 )
 
 missing=()
@@ -42,6 +45,13 @@ if ((${#missing[@]} > 0)); then
   apt-get -o DPkg::Lock::Timeout=900 update -qq
   apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The locales of the window's languages, for its tests: generated once.
+for locale in cs_CZ pl_PL; do
+  if ! locale -a 2>/dev/null | grep -qx "$locale.utf8"; then
+    localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+  fi
+done
 
 # FFmpeg's demuxing libraries, static and minimal, built once per machine.
 bash "$(dirname "$0")/ffmpeg.sh" linux

@@ -4,7 +4,8 @@
 # beside some episodes, a file that is no subtitles, an output that exists
 # already) is named on the command line (as when it is dropped), converted with the window's
 # defaults, and the window is kept with its frame as OUT (default
-# docs/batch-window.png).
+# docs/batch-window.png). SHOT_LANG=cs or pl: in that language
+# (scripts/desktop-session.sh).
 #
 #   bash scripts/screenshot-batch.sh [OUT]
 set -euo pipefail
@@ -29,10 +30,10 @@ printf 'kept\r\n' >"$season/Show.S01E06.en.mDVD"
 start_desktop 1024x768x24
 ./build/subtrak "$season" >"$work/subtrak.log" 2>&1 &
 app=$!
-window=$(wait_window '^Notice$')
+window=$(wait_window "$(title_regex Notice)")
 press_in "$window" Return
-batch=$(wait_window '^Convert many files$')
-press_in "$batch" alt+s
+batch=$(wait_window "$(title_regex 'Convert many files')")
+press_in "$batch" "$(alt_key '&Start')"
 # The run takes well under a second; the report is drawn by the next ticks.
 sleep 2
 # A row chosen shows its messages below the table: the third episode's film.

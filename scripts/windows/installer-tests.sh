@@ -11,7 +11,10 @@
 
 installer_extensions=(.srt .ssa .ass .vtt .smi .sami .sub .txt .rt .js .jss .aqt)
 installer_files=(subtrak.exe subtrak-convert.exe README.txt LICENSE.txt subtrak-manual.txt
-  subtrak-convert-manual.txt uninstall.exe)
+  subtrak-convert-manual.txt uninstall.exe
+  locale/cs/LC_MESSAGES/subtrak.mo locale/cs/LC_MESSAGES/wxstd.mo
+  locale/pl/LC_MESSAGES/subtrak.mo locale/pl/LC_MESSAGES/wxstd.mo
+  locale/en/LC_MESSAGES/subtrak.mo)
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\subtrak'
 
 installer_fail() {

@@ -3,14 +3,31 @@
 # makensis from build-win/subtrak.nsi (configured by CMake from
 # data/windows/subtrak.nsi.in).
 
+# stage_locale DIR: the window program's catalogs (built by CMake in
+# build-win/locale) and wx's own for its standard dialogs (ensure_wx_catalogs)
+# as DIR/locale/LANGUAGE/LC_MESSAGES/*.mo, where subtrak.exe looks beside
+# itself.
+stage_locale() {
+  local dir=$1/locale lang
+  for lang in cs pl en; do
+    mkdir -p "$dir/$lang/LC_MESSAGES"
+    cp "build-win/locale/$lang/LC_MESSAGES/subtrak.mo" "$dir/$lang/LC_MESSAGES/"
+  done
+  for lang in "${wx_catalog_languages[@]}"; do
+    cp "$wx_prefix/share/locale/$lang/LC_MESSAGES/wxstd.mo" "$dir/$lang/LC_MESSAGES/"
+  done
+}
+
 make_zip() {
-  local version zip
+  local version zip staged=build-win/portable
   version=$(cat build-win/version.txt)
   zip=build-win/subtrak-$version-win64.zip
-  rm -f "$zip"
-  local files=(build-win/subtrak.exe build-win/subtrak-convert.exe README.md)
-  [[ -f LICENSE ]] && files+=(LICENSE)
-  zip -q -j -X "$zip" "${files[@]}"
+  rm -rf "$zip" "$staged"
+  mkdir -p "$staged"
+  cp build-win/subtrak.exe build-win/subtrak-convert.exe README.md "$staged/"
+  [[ -f LICENSE ]] && cp LICENSE "$staged/"
+  stage_locale "$staged"
+  (cd "$staged" && zip -q -r -X "$root/$zip" .)
   log "package: $zip ($(du -h "$zip" | cut -f1))"
 }
 
@@ -33,6 +50,7 @@ make_installer() {
   rm -rf "$staged" "$setup"
   mkdir -p "$staged"
   cp build-win/subtrak.exe build-win/subtrak-convert.exe "$staged/"
+  stage_locale "$staged"
   text_for_windows README.md "$staged/README.txt"
   text_for_windows LICENSE "$staged/LICENSE.txt"
   # The manual pages (configured by CMake) as plain text: no escapes, no

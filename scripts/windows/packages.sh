@@ -7,6 +7,8 @@ packages=(
   wine64 wine
   xvfb xauth xdotool xclip openbox imagemagick librsvg2-bin
   cmake ninja-build dpkg-dev zip nsis groff-base
+  # The catalogs: the program's (CMake runs msgfmt) and wx's Czech and Polish.
+  gettext
 )
 
 # ensure_deb_src and apt_update_once, shared with scripts/ffmpeg.sh.

@@ -16,6 +16,7 @@ windows_cmake_options=()
 
 ensure_thirdparty() {
   ensure_wx
+  ensure_wx_catalogs
   ensure_uchardet
   ensure_expat
   ensure_ffmpeg

@@ -65,3 +65,33 @@ ensure_wx() {
   exec 9>&-
   log "wxMSW: built in $((SECONDS - started)) s"
 }
+
+# wx's own catalogs of its standard dialogs' texts (Yes, No, Cancel...) in
+# the languages the window program has catalogs for, compiled from the same
+# source package's locale/*.po into the prefix, once: the Linux package
+# takes them from Debian's wx3.2-i18n, the Windows programs carry them in
+# their locale folder (scripts/windows/pack.sh).
+wx_catalog_languages=(cs pl)
+
+ensure_wx_catalogs() {
+  local lang missing=()
+  for lang in "${wx_catalog_languages[@]}"; do
+    [[ -f $wx_prefix/share/locale/$lang/LC_MESSAGES/wxstd.mo ]] || missing+=("$lang")
+  done
+  ((${#missing[@]} == 0)) && return 0
+  local scratch source
+  scratch=$(mktemp -d "$cache/wx-po.XXXXXX")
+  ensure_deb_src || fail "no deb-src entry"
+  apt_update_once
+  (cd "$scratch" && apt-get source -qq wxwidgets3.2 >/dev/null 2>&1) ||
+    fail "apt-get source wxwidgets3.2 failed"
+  source=$(find "$scratch" -maxdepth 1 -type d -name "wxwidgets3.2-$wx_version*" | head -n 1)
+  [[ -n $source ]] || fail "the source package is not wxWidgets $wx_version: $(ls "$scratch")"
+  for lang in "${missing[@]}"; do
+    mkdir -p "$wx_prefix/share/locale/$lang/LC_MESSAGES"
+    msgfmt -o "$wx_prefix/share/locale/$lang/LC_MESSAGES/wxstd.mo" "$source/locale/$lang.po" ||
+      fail "wx's $lang catalog did not compile"
+  done
+  rm -rf "$scratch"
+  log "wxMSW: catalogs ${missing[*]} made"
+}

@@ -60,6 +60,10 @@ int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader
     rate.Rate = options.Rate;
     TOutputPolicy output;
     output.ReplaceExisting = !options.SkipExisting;
+    output.Folder = options.OutDir;
+    output.Write = options.Write;
+    output.Encoding = options.Encoding;
+    output.Guess = GuessEncoding;
     TConsoleReport report(console);
     const std::vector<TBatchRow> rows =
         RunBatchCommand(options.Files, rate, output, report, films, options.Report ? GuessedEncodingName : nullptr,

@@ -64,13 +64,24 @@ void PrintEncodingGuess(const std::string& fileName, const TImportResult& result
 
 // Writes the imported table where the mode sends it; a failure is kept in
 // the result.
-void WriteTable(const TOptions& options, const TSubTable& table, TConsoleServices& console, TImportResult& result)
+// The choices of a write, with the encoding of the table just imported.
+TSaveChoice SaveChoice(const TOptions& options, const TSubTable& table, double fps)
+{
+    return {options.Write, fps, options.Encoding.value_or(GuessEncoding(table, table.Count))};
+}
+
+void WriteTable(const TOptions& options, const TSubTable& table, double fps, TConsoleServices& console,
+                TImportResult& result)
 {
     bool written = true;
     if (options.Mode == TMode::Output) {
-        written = SaveTableTo(table, options.Output, console, &result.Reason);
+        written = SaveTableTo(table, options.Output, console, &result.Reason, SaveChoice(options, table, fps));
     } else if (options.Mode == TMode::Stdout) {
-        const std::string text = MicroDvdText(table);
+        const TSaveChoice choice = SaveChoice(options, table, fps);
+        TWriteReport report;
+        const std::string text = SubtitleText(TableSource(table, fps, choice.Encoding), choice.Options, report);
+        if (const std::string notes = WriteNotes(report, choice.Encoding); !notes.empty())
+            console.ShowBox(notes, "Successful", TBoxKind::Information);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
             ReportIoError(console);
             result.Reason = IoErrorText;
@@ -127,7 +138,9 @@ int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleSer
     TWindowlessServices ui(held, {options.RateFromFilm, options.Rate});
     TSubTable table;
     double fps = 0;
-    TImportResult result = RunImportCommandOn(fileName, {ui, films}, table, fps);
+    const TMicroDvdRead microDvd =
+        options.Write.Type == TOutputType::MicroDvd ? TMicroDvdRead::LeaveAlone : TMicroDvdRead::ReadIn;
+    TImportResult result = RunImportCommandOn(fileName, {ui, films, nullptr, microDvd}, table, fps);
     PrintRateWarning(fileName, result);
     held.Show(console);
     console.FlushStatus();
@@ -156,7 +169,7 @@ int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleSer
         (result.Outcome == TImportOutcome::Imported || result.Outcome == TImportOutcome::Failed))
         PrintTable(table, *format, result.Outcome == TImportOutcome::Imported);
     else if (result.Outcome == TImportOutcome::Imported)
-        WriteTable(options, table, console, result);
+        WriteTable(options, table, fps, console, result);
     return ExitStatusOf(result);
 }
 

@@ -10,10 +10,27 @@ namespace subtrak {
 const char* const UsageText =
     "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO] [--retime FROM:TO]\n"
     "         [--detect | --encoding-guess | --film-rate | --table | --stdout | -o OUT]\n"
-    "         [--report REPORT.csv|-] [--skip-existing] [-r] FILE...\n"
-    "Converts subtitle files to MicroDVD: each FILE is recognised, imported and\n"
-    "written next to it under its name with the extension \".mDVD\".\n"
+    "         [--to mdvd|srt|vtt] [--utf8] [--fill-ends] [--no-bom] [--encoding NAME]\n"
+    "         [--out-dir DIR] [--report REPORT.csv|-] [--skip-existing] [-r] FILE...\n"
+    "Converts subtitle files to MicroDVD, SubRip or WebVTT: each FILE is\n"
+    "recognised, imported and written next to it under its name with the\n"
+    "extension of the type (\".mDVD\", \".srt\", \".vtt\").\n"
+    "Example: subtrak-convert --to srt --fps 23.976 film.sub\n"
     "\n"
+    "  --to TYPE     what to write: mdvd (MicroDVD, the default), srt (SubRip:\n"
+    "                UTF-8 with a byte-order mark, CR LF) or vtt (WebVTT: UTF-8,\n"
+    "                LF). SubRip and WebVTT give every subtitle an end and write\n"
+    "                the times as read; a MicroDVD FILE is read in at the rate\n"
+    "                its \"{1}{1}\" line names, else as --fps or its film says\n"
+    "  --utf8        MicroDVD: texts in UTF-8 (else the file's own bytes)\n"
+    "  --fill-ends   MicroDVD: an end for every subtitle, \"{851}{976}\" for\n"
+    "                \"{851}{}\": the next one's start, at most 5 s on\n"
+    "  --no-bom      SubRip: UTF-8 without a byte-order mark\n"
+    "  --encoding NAME\n"
+    "                the texts' encoding for UTF-8 output, one of the names\n"
+    "                --encoding-guess prints; else the guess\n"
+    "  --out-dir DIR write the files into the folder DIR instead of next to\n"
+    "                each FILE\n"
     "  --fps RATE    frame rate of the film, a number greater than 0 (23.976 or\n"
     "                23,976); needed for every format with times (AQTitle gives\n"
     "                frames and needs none)\n"
@@ -37,8 +54,9 @@ const char* const UsageText =
     "                (LENGTH h:mm:ss.t, left out where the film tells none),\n"
     "                \"FILE: no film\" or \"FILE: FILM: REASON\"\n"
     "  --table       print the imported table instead of writing a file\n"
-    "  --stdout      write the MicroDVD text to standard output instead of a file\n"
-    "  -o OUT        write the MicroDVD file to OUT (one FILE only)\n"
+    "  --stdout      write the text to standard output instead of a file\n"
+    "  -o OUT        write the file to OUT (one FILE only); without --to, an\n"
+    "                OUT ending in .srt or .vtt says the type\n"
     "  --report REPORT.csv\n"
     "                write a report of the files converted next to them, one line\n"
     "                per file (File, Format, Rate, Subtitles, Encoding, Result,\n"
@@ -176,6 +194,34 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
                 return false;
             }
             options.Report = arg == "--report" ? std::string(argv[++i]) : std::string(arg.substr(9));
+        } else if (arg == "--to" || arg == "--encoding" || arg == "--out-dir") {
+            if (i + 1 >= argc) {
+                UsageError(std::string(arg) + " needs a value");
+                return false;
+            }
+            const std::string_view value = argv[++i];
+            if (arg == "--out-dir") {
+                options.OutDir = std::string(value);
+            } else if (arg == "--encoding") {
+                options.Encoding = EncodingOfIanaName(value);
+                if (!options.Encoding) {
+                    UsageError("unknown encoding '" + std::string(value) + "'");
+                    return false;
+                }
+            } else if (value == "mdvd" || value == "srt" || value == "vtt") {
+                options.Type = value == "srt"   ? TOutputType::SubRip
+                               : value == "vtt" ? TOutputType::WebVtt
+                                                : TOutputType::MicroDvd;
+            } else {
+                UsageError("--to takes mdvd, srt or vtt, not '" + std::string(value) + "'");
+                return false;
+            }
+        } else if (arg == "--utf8") {
+            options.Write.Utf8 = true;
+        } else if (arg == "--fill-ends") {
+            options.Write.FillEnds = true;
+        } else if (arg == "--no-bom") {
+            options.Write.ByteOrderMark = false;
         } else if (arg == "--skip-existing") {
             options.SkipExisting = true;
         } else if (arg == "-r") {
@@ -241,6 +287,14 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
         UsageError("-o takes exactly one FILE");
         return false;
     }
+    if (!options.OutDir.empty() && options.Mode != TMode::Convert) {
+        UsageError("--out-dir goes with converting FILEs");
+        return false;
+    }
+    // Without --to, -o's own extension names the type.
+    const std::optional<TOutputType> named =
+        options.Mode == TMode::Output ? OutputTypeOfName(options.Output) : std::nullopt;
+    options.Write.Type = options.Type.value_or(named.value_or(TOutputType::MicroDvd));
     return true;
 }
 

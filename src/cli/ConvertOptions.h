@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/FilmCheck.h"
+#include "export/SubtitleWriter.h"
 
 namespace subtrak {
 
@@ -38,6 +39,10 @@ struct TOptions {
     std::optional<std::string> Report;  // --report: its file, "-" for standard output
     bool SkipExisting = false;
     bool Subfolders = false;  // -r
+    std::optional<TOutputType> Type;  // --to
+    TWriteOptions Write;
+    std::optional<TEncoding> Encoding;  // --encoding
+    std::string OutDir;                 // --out-dir
     bool Help = false;
     bool Version = false;
 };

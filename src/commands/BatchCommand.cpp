@@ -18,10 +18,18 @@ namespace {
 // The format of a file that would be written at all, recognised as one that
 // is imported; nullptr for any other. An unreadable file's messages are not
 // shown here: the file's own import shows them.
-const TFormatInfo* ImportedFormat(const std::string& fileName)
+const TFormatInfo* ImportedFormat(const std::string& fileName, const TOutputPolicy& output)
 {
     const TFormatInfo* format = FindFormat(RecognizeFormat(fileName));
-    return format && format->Import ? format : nullptr;
+    return format && (format->Import || output.Write.Type != TOutputType::MicroDvd) ? format : nullptr;
+}
+
+// The name a file is written to: its own with the type's extension, next to
+// it or in the policy's folder.
+std::string OutputFor(const std::string& file, const TOutputPolicy& output)
+{
+    const std::string name = std::string(WithoutExtension(file)) + OutputExtension(output.Write.Type);
+    return output.Folder.empty() ? name : JoinPath(output.Folder, std::string(NamePart(name)));
 }
 
 // Converts one file as the run's policies say; fills in `row`.
@@ -29,7 +37,7 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
                  TFilmReader& films, TFolderListings& listings, TEncodingNamer namer, const TRetimePolicy& retime)
 {
     if (!output.ReplaceExisting && KindOfFile(row.Output) != TFileKind::Missing) {
-        if (const TFormatInfo* format = ImportedFormat(row.File)) {
+        if (const TFormatInfo* format = ImportedFormat(row.File, output)) {
             row.Format = format->Name;
             row.Result = TBatchResult::SkippedExists;
             return;
@@ -40,7 +48,9 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
     TWindowlessServices ui(held, rate);
     TSubTable table;
     double fps = 0;
-    TImportResult result = RunImportCommandOn(row.File, {ui, films, &listings}, table, fps);
+    const TMicroDvdRead microDvd =
+        output.Write.Type == TOutputType::MicroDvd ? TMicroDvdRead::LeaveAlone : TMicroDvdRead::ReadIn;
+    TImportResult result = RunImportCommandOn(row.File, {ui, films, &listings, microDvd}, table, fps);
     bool written = false;
     if (result.Outcome == TImportOutcome::Imported) {
         row.Subtitles = table.Count;
@@ -50,12 +60,14 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
             row.Fitting = FitToFilm(table, result.Rate, *film, retime);
         else if (retime.Always)
             row.Fitting = FitToFilm(table, result.Rate, TFilmReading{}, retime);
-        row.Film = FilmFittingColumn(row.Fitting);
         if (row.Fitting.NoFilmRate) {
             result.Failure = TFailure::WriteError;
             result.Reason = "no film rate to re-time to";
         } else if (!clashes) {
-            written = SaveTableTo(table, row.Output, held, &result.Reason);
+            const TEncoding encoding = output.Encoding ? *output.Encoding
+                                       : output.Guess     ? output.Guess(table, table.Count)
+                                                          : TEncoding::Windows1250;
+            written = SaveTableTo(table, row.Output, held, &result.Reason, {output.Write, fps, encoding});
             if (!written)
                 result.Failure = TFailure::WriteError;
         }
@@ -85,8 +97,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
         TBatchRow& row = rows[i];
         row.File = list[i];
         row.Shown = list[i].substr(common);
-        row.Output = output.Folder.empty() ? MicroDvdName(row.File)
-                                           : JoinPath(output.Folder, std::string(NamePart(MicroDvdName(row.File))));
+        row.Output = OutputFor(row.File, output);
         byOutput[row.Output].push_back(i);
     }
 
@@ -99,7 +110,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
             continue;
         std::vector<std::size_t> written;
         for (const std::size_t i : indexes)
-            if (ImportedFormat(list[i]))
+            if (ImportedFormat(list[i], output))
                 written.push_back(i);
         if (written.size() < 2)
             continue;

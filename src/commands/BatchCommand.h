@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "commands/BatchReport.h"
 #include "commands/FilmCheck.h"
 #include "commands/WindowlessServices.h"
+#include "export/SubtitleWriter.h"
 #include "model/FilmRate.h"
 
 namespace subtrak {
@@ -27,9 +30,20 @@ namespace subtrak {
 class TSubTable;
 
 // Where the ".mDVD" files go.
+// The encoding the grid would show a table's texts in; the programs hand in
+// the guess they have (the core has no guesser of its own).
+using TEncodingGuesser = TEncoding (*)(const TSubTable& table, int count);
+
 struct TOutputPolicy {
     std::string Folder;  // empty: next to each file (Save's name, MicroDvdName)
     bool ReplaceExisting = false;  // false: a file whose output exists is skipped
+    // The type and its choices. A MicroDVD file is read in and written
+    // when the type is another; as MicroDVD it is left alone.
+    TWriteOptions Write;
+    // The texts' encoding for every file (--encoding); else each table's
+    // guess by Guess; else Windows-1250.
+    std::optional<TEncoding> Encoding;
+    TEncodingGuesser Guess = nullptr;
 };
 
 // How the run tells its progress. Every call comes from the thread the run

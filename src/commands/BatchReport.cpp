@@ -17,14 +17,10 @@ std::string FirstLine(std::string_view text)
     return std::string(TrimBlanks(text.substr(0, end == std::string_view::npos ? text.size() : end)));
 }
 
-// Film last, so that a script reading the columns before it by place reads
-// what it read before there was a Film column.
-const char* const ReportHeader[] = {"File", "Format", "Rate", "Subtitles", "Encoding", "Result", "Film"};
-
-std::vector<std::string> ReportFields(const TBatchRow& row)
+std::vector<std::string> ReportFields(const TBatchRow& row, const TReportWords& words)
 {
     return {row.Shown, row.Format, row.Rate, row.Subtitles ? std::to_string(*row.Subtitles) : std::string(),
-            row.Encoding, ResultText(row), row.Film};
+            row.Encoding, words.Result(row), words.Film(row)};
 }
 
 std::string CsvField(const std::string& field)
@@ -50,7 +46,8 @@ std::string TabField(std::string field)
 // The header and the rows, each record's fields made by `field` and joined
 // by `separator`, `end` after each record.
 template <class TField>
-std::string ReportText(const std::vector<TBatchRow>& rows, char separator, const char* end, TField field)
+std::string ReportText(const std::vector<TBatchRow>& rows, const TReportWords& words, char separator, const char* end,
+                       TField field)
 {
     const auto record = [&](const std::vector<std::string>& fields) {
         std::string line;
@@ -61,9 +58,9 @@ std::string ReportText(const std::vector<TBatchRow>& rows, char separator, const
         }
         return line + end;
     };
-    std::string text = record(std::vector<std::string>(std::begin(ReportHeader), std::end(ReportHeader)));
+    std::string text = record(std::vector<std::string>(words.Header.begin(), words.Header.end()));
     for (const TBatchRow& row : rows)
-        text += record(ReportFields(row));
+        text += record(ReportFields(row, words));
     return text;
 }
 
@@ -161,14 +158,22 @@ std::string ResultText(const TBatchRow& row)
     return {};
 }
 
-std::string ReportCsv(const std::vector<TBatchRow>& rows)
+const TReportWords& EnglishReportWords()
 {
-    return ReportText(rows, ',', "\r\n", CsvField);
+    static const TReportWords words{{"File", "Format", "Rate", "Subtitles", "Encoding", "Result", "Film"},
+                                    ResultText,
+                                    [](const TBatchRow& row) { return FilmFittingColumn(row.Fitting); }};
+    return words;
 }
 
-std::string ReportTabSeparated(const std::vector<TBatchRow>& rows)
+std::string ReportCsv(const std::vector<TBatchRow>& rows, const TReportWords& words)
 {
-    return ReportText(rows, '\t', "\n", TabField);
+    return ReportText(rows, words, ',', "\r\n", CsvField);
+}
+
+std::string ReportTabSeparated(const std::vector<TBatchRow>& rows, const TReportWords& words)
+{
+    return ReportText(rows, words, '\t', "\n", TabField);
 }
 
 std::string ReportSummary(const std::vector<TBatchRow>& rows)

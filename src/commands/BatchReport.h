@@ -3,6 +3,8 @@
 // the console show them.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,10 +43,8 @@ struct TBatchRow {
     std::string FilmNote;  // FilmLine of the film looked for; empty when none was
     TImportResult Import;  // what the file's import gave, where it ran
     // The subtitles held against the film's length, after the re-time the
-    // run's policy asked for; Film, its words ("fits", "re-timed from
-    // 23.976 to 25"...).
+    // run's policy asked for; the Film column's words are made from it.
     TFilmFitting Fitting;
-    std::string Film;
     std::vector<THeldMessage> Messages;  // every message of the file, in order
 };
 
@@ -61,12 +61,24 @@ std::string RateText(const TImportResult& import);
 // "Failed: <message>", "Not written: same name as <file>"...
 std::string ResultText(const TBatchRow& row);
 
+// The words of a report: its header's and its Result and Film columns'. The
+// converter's are English (EnglishReportWords: the header's names,
+// ResultText and FilmFittingColumn), for scripts; the window gives those of
+// its language. Film is last, so that a script reading the columns before it
+// by place reads what it read before there was a Film column.
+struct TReportWords {
+    std::array<std::string, 7> Header;
+    std::function<std::string(const TBatchRow&)> Result;
+    std::function<std::string(const TBatchRow&)> Film;
+};
+const TReportWords& EnglishReportWords();
+
 // The report's header and rows as CSV (RFC 4180: fields with a comma, a
 // quote or a line break quoted, quotes doubled; CR LF after each record),
 // and as tab-separated text (tabs and line breaks in a field become blanks)
 // with LF after each line. Texts are the file's bytes as they are.
-std::string ReportCsv(const std::vector<TBatchRow>& rows);
-std::string ReportTabSeparated(const std::vector<TBatchRow>& rows);
+std::string ReportCsv(const std::vector<TBatchRow>& rows, const TReportWords& words = EnglishReportWords());
+std::string ReportTabSeparated(const std::vector<TBatchRow>& rows, const TReportWords& words = EnglishReportWords());
 
 // "57 saved, 2 not recognized, 1 failed": a count for each result met, in
 // the order of TBatchResult; "nothing converted" for no rows.

@@ -13,6 +13,7 @@
 #include "model/FormatFixed.h"
 #include "model/Paths.h"
 #include "model/SubTable.h"
+#include "model/TextLines.h"
 #include "recognize/Recognizer.h"
 
 namespace subtrak {
@@ -39,6 +40,20 @@ std::string ReadFailure(const std::string& fileName)
         return {};
     return readError != 0 ? std::strerror(readError) : "cannot be read";
 }
+
+namespace {
+
+// The rate a MicroDVD file read in is taken at: the one its first line
+// names, without asking; else none, and the rate is asked for.
+std::optional<double> OwnRate(const std::string& fileName)
+{
+    TTextReader reader;
+    if (!reader.Open(fileName))
+        return std::nullopt;
+    return MicroDvdFileRate(reader);
+}
+
+}  // namespace
 
 namespace {
 
@@ -78,21 +93,35 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
     ui.EnableSave(false, false);
 
     std::string message = std::string("Recognized file format of subtitles: ") + format->Name;
-    if (!format->Import) {
+    TImporter importer = format->Import;
+    bool asksFrameRate = format->AsksFrameRate;
+    std::optional<double> own;
+    if (!importer) {
         ui.ShowBox(message, "Recognition", TBoxKind::Information);
-        ui.SetStatusText("Import for this format is not necessary.");
-        result.Outcome = TImportOutcome::NotNecessary;
-        return result;
-    }
-    message += ". Start import?";
-    if (!ui.ShowBox(message, "Confirmation", TBoxKind::Question)) {
-        ui.SetStatusText("Conversion unconfirmed.");
-        result.Outcome = TImportOutcome::Declined;
-        return result;
+        if (context.MicroDvd == TMicroDvdRead::LeaveAlone) {
+            ui.SetStatusText("Import for this format is not necessary.");
+            result.Outcome = TImportOutcome::NotNecessary;
+            return result;
+        }
+        importer = ImportMicroDvd;
+        own = OwnRate(fileName);
+        asksFrameRate = !own;
+    } else {
+        message += ". Start import?";
+        if (!ui.ShowBox(message, "Confirmation", TBoxKind::Question)) {
+            ui.SetStatusText("Conversion unconfirmed.");
+            result.Outcome = TImportOutcome::Declined;
+            return result;
+        }
     }
 
     std::string note = ".";
-    if (format->AsksFrameRate) {
+    if (own) {
+        fps = *own;
+        result.Rate = fps;
+        note = " (" + FormatFixed(fps, 3) + " fps).";
+    }
+    if (asksFrameRate) {
         // The film is read before the dialog shows, once per import.
         if (ui.WantsFilmRate()) {
             result.FilmLookedFor = true;
@@ -117,7 +146,7 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
     }
 
     TImportTarget target(table, fps, ui);
-    const bool imported = ImportFile(format->Import, fileName, target);
+    const bool imported = ImportFile(importer, fileName, target);
     result.Cut = table.Cut;
     if (!imported) {
         result.Outcome = TImportOutcome::Failed;
@@ -150,7 +179,7 @@ TImportResult RunImportCommandOn(const std::string& fileName, const TImportConte
 }
 
 bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
-                 std::string* reason)
+                 std::string* reason, const TSaveChoice& choice)
 {
     if (!table.FileName.empty() && SameFile(fileName, table.FileName)) {
         const std::string refusal = "Not saved: " + fileName +
@@ -160,8 +189,14 @@ bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageSe
             *reason = refusal;
         return false;
     }
-    if (SaveMicroDvd(table, fileName, messages))
+    TWriteReport report;
+    if (WriteSubtitles(fileName, TableSource(table, choice.Fps, choice.Encoding), choice.Options, report)) {
+        const std::string notes = WriteNotes(report, choice.Encoding);
+        messages.ShowBox("Saved as: " + fileName + (notes.empty() ? "" : "\r" + notes), "Successful",
+                         TBoxKind::Information);
         return true;
+    }
+    ReportIoError(messages);
     if (reason)
         *reason = IoErrorText;
     return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/Film.h"
+#include "export/SubtitleWriter.h"
 #include "importers/Formats.h"
 #include "model/FilmRate.h"
 #include "model/MessageServices.h"
@@ -41,10 +42,26 @@ enum class TFailure {
 // What the import and save commands are handed besides the table: the
 // window system, the film reader, and where a run over many files keeps its
 // folder listings (nullptr: each folder is listed when it is looked at).
+// A MicroDVD file needs no import and is left alone, unless it is to be
+// written in another format: then it is read into the table
+// (ImportMicroDvd) after the same box, at the rate its first line
+// "{1}{1}23.976" names, or else at the rate asked for as for every format.
+enum class TMicroDvdRead { LeaveAlone, ReadIn };
+
 struct TImportContext {
     TCommandServices& Ui;
     TFilmReader& Films;
     TFolderListings* Listings = nullptr;
+    TMicroDvdRead MicroDvd = TMicroDvdRead::LeaveAlone;
+};
+
+// What a save writes: the type with its choices, the table's rate (for
+// times from frames) and the encoding the texts are decoded from where
+// they are written as UTF-8 (the one the grid shows them in).
+struct TSaveChoice {
+    TWriteOptions Options;
+    double Fps = 0;
+    TEncoding Encoding = TEncoding::Windows1250;
 };
 
 // Why the file `fileName` cannot be read, in the system's words ("No such
@@ -111,7 +128,7 @@ bool RunSaveCommand(TCommandServices& ui, const TSubTable& table);
 // nothing is written. Save, Save as and subtrak-convert's -o all write so.
 // `reason`, where given, receives the first line of what went wrong.
 bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
-                 std::string* reason = nullptr);
+                 std::string* reason = nullptr, const TSaveChoice& choice = {});
 
 // "Save as": the save-file dialog, proposing the name Save would write, and
 // the same bytes written, atomically as Save writes them, to the name

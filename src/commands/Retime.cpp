@@ -133,9 +133,14 @@ std::optional<TRetime> TRetime::Then(TRetime next) const
     return TRetime{*numerator, *denominator};
 }
 
-double RetimeFrame(double frame, TRetime change)
+namespace {
+
+// A frame or a time in milliseconds re-timed: value * change, rounded to the
+// nearest whole one, an exact half to the even one; exact for whole values
+// whose product fits.
+double RetimeValue(double frame, TRetime change)
 {
-    if (frame == -1 || change.Identity())
+    if (change.Identity())
         return frame;
     if (frame == std::trunc(frame) && std::fabs(frame) < MaxExactFrame) {
         const auto whole = static_cast<std::int64_t>(frame);
@@ -150,10 +155,24 @@ double RetimeFrame(double frame, TRetime change)
     return std::nearbyint(frame * static_cast<double>(change.Numerator) / static_cast<double>(change.Denominator));
 }
 
+std::optional<double> RetimeMs(std::optional<double> ms, TRetime change)
+{
+    return ms ? std::optional<double>(RetimeValue(*ms, change)) : std::nullopt;
+}
+
+}  // namespace
+
+double RetimeFrame(double frame, TRetime change)
+{
+    return frame == -1 ? frame : RetimeValue(frame, change);
+}
+
 void RetimeLine(TSubLine& line, const TSubLine& imported, TRetime change)
 {
     line.FromFrame = RetimeFrame(imported.FromFrame, change);
     line.ToFrame = RetimeFrame(imported.ToFrame, change);
+    line.FromMs = RetimeMs(imported.FromMs, change);
+    line.ToMs = RetimeMs(imported.ToMs, change);
     line.Text = imported.Text;
 }
 

@@ -109,7 +109,10 @@ std::optional<TRetimeRequest> ParseRetimeRequest(std::string_view text);
 double RetimeFrame(double frame, TRetime change);
 
 // One entry of a re-timed table, made from the entry as imported: its
-// frames through RetimeFrame, its text as it was. Every value an entry
+// frames through RetimeFrame, the times the source gave (FromMs, ToMs) by
+// the same rule to whole milliseconds (by 960/1001, 1001 ms -> 960 ms;
+// by 25/24, 12 ms -> 12 ms, 13 ms -> 14 ms; none stays none), its text as
+// it was. Every value an entry
 // carries that is a time re-times here, so that a table re-timed and back
 // is its import to the byte.
 void RetimeLine(TSubLine& line, const TSubLine& imported, TRetime change);

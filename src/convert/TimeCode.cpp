@@ -266,6 +266,39 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
 
 bool TimeToFrame(std::string_view text, double& frame, double rate, TMessageServices* shown)
 {
+    TClockTime time;
+    if (!ReadClockTime(text, time, rate, shown))
+        return false;
+    frame = time.Frame;
+    return true;
+}
+
+double FrameToMs(double frame, const TFilmRate& rate)
+{
+    if (rate.Numerator <= 0 || rate.Denominator <= 0 || !std::isfinite(frame))
+        return std::nan("");
+    const std::int64_t num = rate.Numerator;
+    const std::int64_t perFrame = 1000 * static_cast<std::int64_t>(rate.Denominator);
+    // |frame * perFrame * 2 + num| stays below 2^62.
+    constexpr double Safe = 4.0e18;
+    if (frame == std::floor(frame) && std::fabs(frame) * static_cast<double>(perFrame) * 2 < Safe) {
+        const std::int64_t twice = 2 * static_cast<std::int64_t>(frame) * perFrame + num;
+        const std::int64_t divisor = 2 * num;
+        std::int64_t quotient = twice / divisor;
+        if (twice % divisor != 0 && twice < 0)
+            --quotient;  // the floor, also below 0
+        return static_cast<double>(quotient);
+    }
+    return std::floor(frame * static_cast<double>(perFrame) / static_cast<double>(num) + 0.5);
+}
+
+double SecondsToMs(double seconds)
+{
+    return std::round(seconds * 1000);
+}
+
+bool ReadClockTime(std::string_view text, TClockTime& time, double rate, TMessageServices* shown)
+{
     double hours = 0;
     double minutes = 0;
     double seconds = 0;
@@ -282,11 +315,21 @@ bool TimeToFrame(std::string_view text, double& frame, double rate, TMessageServ
     // nearbyint in the default rounding mode takes halves to the even
     // neighbour and keeps an infinity; nothing is converted to an integer
     // type, so no value is out of range.
-    frame = std::nearbyint(product);
+    time.Frame = std::nearbyint(product);
+    time.Ms = SecondsToMs(totalSeconds);
     return true;
 }
 
 bool MsToFrame(std::string_view text, double& frame, double rate, TMessageServices* shown)
+{
+    TClockTime time;
+    if (!MsToFrame(text, time, rate, shown))
+        return false;
+    frame = time.Frame;
+    return true;
+}
+
+bool MsToFrame(std::string_view text, TClockTime& time, double rate, TMessageServices* shown)
 {
     const std::string t = TrimSpaces(text);
     const TParsedReal parsed = ParseReal(t);
@@ -296,7 +339,8 @@ bool MsToFrame(std::string_view text, double& frame, double rate, TMessageServic
         return false;
     }
     const double product = parsed.Value / 1000 * rate;
-    frame = std::nearbyint(product);
+    time.Frame = std::nearbyint(product);
+    time.Ms = std::round(parsed.Value);
     return true;
 }
 

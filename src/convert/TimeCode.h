@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/FilmRate.h"
 #include "model/MessageServices.h"
 
 namespace subtrak {
@@ -52,10 +53,33 @@ bool SplitTime(std::string_view text, double& hours, double& minutes, double& se
 // An empty or all-blank text is 0 seconds. On failure `frame` is untouched.
 bool TimeToFrame(std::string_view text, double& frame, double rate, TMessageServices* shown = nullptr);
 
+// A clock time read as TimeToFrame reads it: its frame at the rate, and the
+// time itself in whole milliseconds, rounded to the nearest (a half away
+// from 0): '00:00:01,2345' -> 1235 ms, '-0:00:00,0005' -> -1 ms.
+struct TClockTime {
+    double Frame = 0;
+    double Ms = 0;
+};
+bool ReadClockTime(std::string_view text, TClockTime& time, double rate, TMessageServices* shown = nullptr);
+
+// Seconds as whole milliseconds, rounded as ReadClockTime rounds them.
+double SecondsToMs(double seconds);
+
+// A frame's time in whole milliseconds at an exact rate: frame * 1000 *
+// Denominator / Numerator, rounded to the nearest, a half up (towards +inf):
+//   at 24000/1001 frame 1 -> 42 (41.708), frame 12 -> 501 (500.5), frame
+//   86,313 -> 3,599,971 (00:59:59,971), frame 86,314 -> 3,600,013;
+//   at 25/1 frame 1 -> 40, frame -1 -> -40; at 30000/1001 frame 15 -> 501.
+// Whole frames are computed in integers while the product fits, so nothing
+// drifts over a long film; a NaN for a rate of 0/1 or a frame that is none.
+double FrameToMs(double frame, const TFilmRate& rate);
+
 // Milliseconds to frame: value / 1000 * rate, rounded like TimeToFrame.
 // On failure shows the status (where `shown` is given)
 //   Invalid time format (milliseconds): "<trimmed text>"
 // and returns false; `frame` is untouched.
 bool MsToFrame(std::string_view text, double& frame, double rate, TMessageServices* shown = nullptr);
+// The same with the milliseconds kept, rounded as ReadClockTime rounds them.
+bool MsToFrame(std::string_view text, TClockTime& time, double rate, TMessageServices* shown = nullptr);
 
 }  // namespace subtrak

@@ -13,6 +13,7 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dirdlg.h>
+#include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
@@ -23,11 +24,14 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include "charset/EncodingGuess.h"
 #include "commands/Film.h"
 #include "commands/FolderWalk.h"
 #include "convert/TimeCode.h"
+#include "gui/CoreTexts.h"
+#include "gui/Language.h"
 #include "gui/TextDecoding.h"
 #include "gui/WindowFont.h"
 #include "model/Paths.h"
@@ -39,7 +43,7 @@ namespace subtrak {
 
 namespace {
 
-constexpr const char* Caption = "Convert many files";
+constexpr const char* Caption = wxTRANSLATE("Convert many files");
 // The report and the progress are brought up to date this often while a
 // run goes on: well within the tenth of a second a redraw may take.
 constexpr int TickMs = 40;
@@ -90,6 +94,111 @@ wxString Whole(const std::string& bytes)
     return DisplayText(bytes, std::string::npos);
 }
 
+// The Rate column's text in the window's language: "23.976", "23.976 film"
+// (the film's rate), "23.976 film (variable)".
+wxString RateShown(const std::string& rate)
+{
+    static const std::pair<std::string_view, const char*> Kinds[] = {
+        {" film (variable)", wxTRANSLATE("%s film (variable)")},
+        {" film", wxTRANSLATE("%s film")},
+    };
+    if (LanguageChosen())
+        for (const auto& [ending, text] : Kinds)
+            if (rate.ends_with(ending))
+                return wxString::Format(wxGetTranslation(text), rate.substr(0, rate.size() - ending.size()));
+    return wxString::FromUTF8(rate);
+}
+
+// The Result column's words in the window's language: the core's results
+// with their values (a failure's first line, the other file's name) kept.
+wxString WindowResultText(const TBatchRow& row)
+{
+    if (!LanguageChosen())
+        return DisplayText(ResultText(row));
+    switch (row.Result) {
+    case TBatchResult::Saved:
+        return _("Saved");
+    case TBatchResult::SkippedExists:
+        return _("Skipped: exists");
+    case TBatchResult::NotRecognized:
+        return _("Not recognized");
+    case TBatchResult::MicroDvdAlready:
+        return _("MicroDVD already");
+    case TBatchResult::Failed:
+        return wxString::Format(_("Failed: %s"), CoreText(row.Message));
+    case TBatchResult::SavedCut:
+        return _("Saved, cut at 2500");
+    case TBatchResult::SameName:
+        return wxString::Format(_("Not written: same name as %s"), DisplayText(row.Message));
+    case TBatchResult::Cancelled:
+        return _("Cancelled");
+    }
+    return {};
+}
+
+// The Film column's words in the window's language, the times and rates
+// kept.
+wxString WindowFilmText(const TBatchRow& row)
+{
+    return CoreText(FilmFittingColumn(row.Fitting));
+}
+
+// "57 saved, 2 not recognized" in the window's language: each count in a
+// text of its own, so that a language puts it where its grammar wants.
+wxString WindowReportSummary(const std::vector<TBatchRow>& rows)
+{
+    if (!LanguageChosen())
+        return ReportSummary(rows);
+    static const std::pair<TBatchResult, const char*> Counts[] = {
+        {TBatchResult::Saved, wxTRANSLATE("%zu saved")},
+        {TBatchResult::SavedCut, wxTRANSLATE("%zu saved cut at 2500")},
+        {TBatchResult::SkippedExists, wxTRANSLATE("%zu skipped")},
+        {TBatchResult::NotRecognized, wxTRANSLATE("%zu not recognized")},
+        {TBatchResult::MicroDvdAlready, wxTRANSLATE("%zu MicroDVD already")},
+        {TBatchResult::Failed, wxTRANSLATE("%zu failed")},
+        {TBatchResult::SameName, wxTRANSLATE("%zu not written")},
+        {TBatchResult::Cancelled, wxTRANSLATE("%zu cancelled")},
+    };
+    wxString summary;
+    for (const auto& [result, text] : Counts) {
+        const TBatchResult wanted = result;  // clang 14 cannot capture a structured binding
+        const auto count = static_cast<std::size_t>(
+            std::count_if(rows.begin(), rows.end(), [wanted](const TBatchRow& row) { return row.Result == wanted; }));
+        if (count == 0)
+            continue;
+        if (!summary.empty())
+            summary += ", ";
+        summary += wxString::Format(wxGetTranslation(text), count);
+    }
+    return summary.empty() ? _("nothing converted") : summary;
+}
+
+// The report as the window shows it: every text of the rows decoded (file
+// names and quotes of the files in their encodings) and kept as UTF-8, so
+// that the language's words and the files' texts make one UTF-8 report.
+std::vector<TBatchRow> ShownRows(const std::vector<TBatchRow>& rows)
+{
+    std::vector<TBatchRow> shown = rows;
+    const auto utf8 = [](std::string& text) { text = Whole(text).utf8_string(); };
+    for (TBatchRow& row : shown) {
+        utf8(row.Shown);
+        utf8(row.Format);
+        row.Rate = RateShown(row.Rate).utf8_string();
+        utf8(row.Encoding);
+    }
+    return shown;
+}
+
+// The report's header and Result column in the window's language.
+TReportWords WindowReportWords()
+{
+    return TReportWords{{_("File").utf8_string(), _("Format").utf8_string(), _("Rate").utf8_string(),
+                                     _("Subtitles").utf8_string(), _("Encoding").utf8_string(),
+                                     _("Result").utf8_string(), _("Film").utf8_string()},
+                        [](const TBatchRow& row) { return WindowResultText(row).utf8_string(); },
+                        [](const TBatchRow& row) { return WindowFilmText(row).utf8_string(); }};
+}
+
 // Hands files and folders dropped on the list to the window.
 class TBatchDrop final : public wxFileDropTarget {
 public:
@@ -138,7 +247,7 @@ private:
 };
 
 TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
-    : wxDialog(parent, wxID_ANY, Caption, wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, wxGetTranslation(Caption), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       Timer(this),
       Films(films)
@@ -147,15 +256,15 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     // Files.
-    auto* filesBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Files");
+    auto* filesBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Files"));
     wxWindow* files = filesBox->GetStaticBox();
     ListFiles = new wxListBox(files, wxID_ANY, wxDefaultPosition, wxSize(-1, 90), 0, nullptr,
                               wxLB_EXTENDED | wxLB_HSCROLL);
-    ButtonAddFiles = new wxButton(files, wxID_ANY, "Add &files...");
-    ButtonAddFolder = new wxButton(files, wxID_ANY, "Add fol&der...");
-    CheckBoxSubfolders = new wxCheckBox(files, wxID_ANY, "with s&ubfolders");
-    ButtonRemove = new wxButton(files, wxID_ANY, "&Remove");
-    ButtonClear = new wxButton(files, wxID_ANY, "Cle&ar");
+    ButtonAddFiles = new wxButton(files, wxID_ANY, _("Add &files..."));
+    ButtonAddFolder = new wxButton(files, wxID_ANY, _("Add fol&der..."));
+    CheckBoxSubfolders = new wxCheckBox(files, wxID_ANY, _("with s&ubfolders"));
+    ButtonRemove = new wxButton(files, wxID_ANY, _("&Remove"));
+    ButtonClear = new wxButton(files, wxID_ANY, _("Cle&ar"));
     auto* fileButtons = new wxBoxSizer(wxVERTICAL);
     fileButtons->Add(ButtonAddFiles, 0, wxEXPAND | wxBOTTOM, 4);
     fileButtons->Add(ButtonAddFolder, 0, wxEXPAND);
@@ -167,12 +276,12 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     top->Add(filesBox, 1, wxEXPAND | wxALL, 6);
 
     // Frame rate and output, side by side.
-    auto* rateBox = new wxStaticBoxSizer(wxVERTICAL, this, "Frame rate");
+    auto* rateBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Frame rate"));
     wxWindow* rate = rateBox->GetStaticBox();
-    RadioFilmRate = new wxRadioButton(rate, wxID_ANY, "The film beside each file; where there is none:",
+    RadioFilmRate = new wxRadioButton(rate, wxID_ANY, _("The film beside each file; where there is none:"),
                                       wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     ComboBoxFallbackRate = MakeRateBox(rate);
-    RadioFixedRate = new wxRadioButton(rate, wxID_ANY, "This rate for every file:");
+    RadioFixedRate = new wxRadioButton(rate, wxID_ANY, _("This rate for every file:"));
     ComboBoxFixedRate = MakeRateBox(rate);
     RadioFilmRate->SetValue(true);
     auto* rateGrid = new wxFlexGridSizer(2, 4, 6);
@@ -183,19 +292,19 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     rateBox->Add(rateGrid, 0, wxALL, 4);
     // Off at first: a re-time changes every time of a file, and the check's
     // change is a likely one, not a sure one.
-    CheckBoxRetime = new wxCheckBox(rate, wxID_ANY, "Re-&time where the check suggests it");
+    CheckBoxRetime = new wxCheckBox(rate, wxID_ANY, _("Re-&time where the check suggests it"));
     rateBox->Add(CheckBoxRetime, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
 
-    auto* outputBox = new wxStaticBoxSizer(wxVERTICAL, this, "Output");
+    auto* outputBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Output"));
     wxWindow* output = outputBox->GetStaticBox();
-    RadioBeside = new wxRadioButton(output, wxID_ANY, "Next to each file", wxDefaultPosition, wxDefaultSize,
+    RadioBeside = new wxRadioButton(output, wxID_ANY, _("Next to each file"), wxDefaultPosition, wxDefaultSize,
                                     wxRB_GROUP);
-    RadioFolder = new wxRadioButton(output, wxID_ANY, "Into this folder:");
+    RadioFolder = new wxRadioButton(output, wxID_ANY, _("Into this folder:"));
     EditFolder = new wxTextCtrl(output, wxID_ANY, "", wxDefaultPosition, wxSize(160, -1));
     ButtonFolder = new wxButton(output, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    auto* existsLabel = new wxStaticText(output, wxID_ANY, "When the .mDVD file exists:");
-    RadioReplace = new wxRadioButton(output, wxID_ANY, "Replace", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    RadioSkip = new wxRadioButton(output, wxID_ANY, "Skip");
+    auto* existsLabel = new wxStaticText(output, wxID_ANY, _("When the .mDVD file exists:"));
+    RadioReplace = new wxRadioButton(output, wxID_ANY, _("Replace"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    RadioSkip = new wxRadioButton(output, wxID_ANY, _("Skip"));
     RadioBeside->SetValue(true);
     RadioSkip->SetValue(true);
     auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
@@ -216,8 +325,8 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     top->Add(policies, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
     // The run.
-    ButtonStart = new wxButton(this, wxID_ANY, "&Start");
-    ButtonCancel = new wxButton(this, wxID_ANY, "&Cancel");
+    ButtonStart = new wxButton(this, wxID_ANY, _("&Start"));
+    ButtonCancel = new wxButton(this, wxID_ANY, _("&Cancel"));
     GaugeProgress = new wxGauge(this, wxID_ANY, 1, wxDefaultPosition, wxSize(160, -1));
     LabelProgress = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                                      wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
@@ -231,10 +340,12 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     // The report.
     ListReport = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 150),
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
-    const std::pair<const char*, int> columns[] = {{"File", 200}, {"Format", 80},   {"Rate", 90},
-                                                   {"Subtitles", 60}, {"Encoding", 90}, {"Result", 200}, {"Film", 160}};
+    const std::pair<const char*, int> columns[] = {{wxTRANSLATE("File"), 200},     {wxTRANSLATE("Format"), 80},
+                                                   {wxTRANSLATE("Rate"), 90},      {wxTRANSLATE("Subtitles"), 60},
+                                                   {wxTRANSLATE("Encoding"), 90}, {wxTRANSLATE("Result"), 200},
+                                                   {wxTRANSLATE("Film"), 160}};
     for (const auto& [title, width] : columns)
-        ListReport->AppendColumn(title, wxLIST_FORMAT_LEFT, width);
+        ListReport->AppendColumn(wxGetTranslation(title), wxLIST_FORMAT_LEFT, width);
     LabelSummary = new wxStaticText(this, wxID_ANY, "");
     EditMessages = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 70),
                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
@@ -242,9 +353,9 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     top->Add(LabelSummary, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
     top->Add(EditMessages, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
 
-    ButtonCopy = new wxButton(this, wxID_ANY, "Cop&y report");
-    ButtonSaveReport = new wxButton(this, wxID_ANY, "Save re&port...");
-    ButtonClose = new wxButton(this, wxID_CLOSE, "Cl&ose");
+    ButtonCopy = new wxButton(this, wxID_ANY, _("Cop&y report"));
+    ButtonSaveReport = new wxButton(this, wxID_ANY, _("Save re&port..."));
+    ButtonClose = new wxButton(this, wxID_CLOSE, _("Cl&ose"));
     auto* reportRow = new wxBoxSizer(wxHORIZONTAL);
     reportRow->Add(ButtonCopy, 0, wxRIGHT, 6);
     reportRow->Add(ButtonSaveReport, 0);
@@ -257,6 +368,7 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     SetSizerAndFit(top);
     SetSize(wxSize(std::max(GetSize().GetWidth(), 760), GetSize().GetHeight()));
     SetMinSize(GetSize());
+    FitScreen();
     CentreOnParent();
 
     ButtonStart->SetDefault();
@@ -281,6 +393,24 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     ListReport->Bind(wxEVT_LIST_ITEM_ACTIVATED, &TBatchForm::ReportActivated, this);
     Bind(wxEVT_CLOSE_WINDOW, &TBatchForm::WindowClose, this);
     Bind(wxEVT_TIMER, &TBatchForm::TimerTick, this);
+}
+
+// On a screen too small for the window as laid out (800x600, or the longer
+// texts of another language), the three lists give up height, down to a
+// few lines each, and the window is made as large as the screen's work
+// area allows.
+void TBatchForm::FitScreen()
+{
+    const wxRect area = wxDisplay(this).GetClientArea();
+    if (GetSize().GetHeight() <= area.GetHeight() && GetSize().GetWidth() <= area.GetWidth())
+        return;
+    ListFiles->SetMinSize(wxSize(-1, 4 * ListFiles->GetCharHeight()));
+    ListReport->SetMinSize(wxSize(-1, 5 * ListReport->GetCharHeight()));
+    EditMessages->SetMinSize(wxSize(-1, 3 * EditMessages->GetCharHeight()));
+    const wxSize least = GetSizer()->ComputeFittingWindowSize(this);
+    SetMinSize(least);
+    SetSize(std::min(GetSize().GetWidth(), std::max(area.GetWidth(), least.GetWidth())),
+            std::min(GetSize().GetHeight(), std::max(area.GetHeight(), least.GetHeight())));
 }
 
 TBatchForm::~TBatchForm()
@@ -317,14 +447,14 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
         ListFiles->Append(shown);
 }
 
-std::optional<double> TBatchForm::ReadRate(const wxComboBox& box, const char* what)
+std::optional<double> TBatchForm::ReadRate(const wxComboBox& box, const char* problem)
 {
     const std::string text = box.GetValue().ToStdString();
     const TParsedReal parsed = ParseFrameRate(text);
     if (parsed.ErrorPosition == 0 && parsed.Value > 0 && std::isfinite(parsed.Value))
         return parsed.Value;
-    ShowMessageBox(this, std::string(what) + " \"" + text + "\" is not a number greater than 0.", Caption,
-                   TBoxKind::Error);
+    ShowWindowBox(this, wxString::Format(wxGetTranslation(problem), box.GetValue()), wxGetTranslation(Caption),
+                  TBoxKind::Error);
     return std::nullopt;
 }
 
@@ -333,12 +463,13 @@ bool TBatchForm::StartRun()
     if (Running())
         return false;
     if (FileList.empty()) {
-        ShowMessageBox(this, "The list holds no file to convert.", Caption, TBoxKind::Error);
+        ShowWindowBox(this, _("The list holds no file to convert."), wxGetTranslation(Caption), TBoxKind::Error);
         return false;
     }
     TRatePolicy rate;
     rate.FromFilm = RadioFilmRate->GetValue();
-    rate.Rate = ReadRate(rate.FromFilm ? *ComboBoxFallbackRate : *ComboBoxFixedRate, "The frame rate");
+    rate.Rate = ReadRate(rate.FromFilm ? *ComboBoxFallbackRate : *ComboBoxFixedRate,
+                         wxTRANSLATE("The frame rate \"%s\" is not a number greater than 0."));
     if (!rate.Rate)
         return false;
     TOutputPolicy output;
@@ -346,7 +477,8 @@ bool TBatchForm::StartRun()
     if (RadioFolder->GetValue()) {
         output.Folder = FileNameBytes(EditFolder->GetValue());
         if (KindOfFile(output.Folder) != TFileKind::Folder) {
-            ShowMessageBox(this, "Choose the folder the files are to go into.", Caption, TBoxKind::Error);
+            ShowWindowBox(this, _("Choose the folder the files are to go into."), wxGetTranslation(Caption),
+                          TBoxKind::Error);
             return false;
         }
     }
@@ -393,7 +525,7 @@ void TBatchForm::CancelRun()
         return;
     CancelAsked = true;
     ButtonCancel->Disable();
-    LabelProgress->SetLabel("Cancelling after the file at hand...");
+    LabelProgress->SetLabel(_("Cancelling after the file at hand..."));
 }
 
 void TBatchForm::TimerTick(wxTimerEvent&)
@@ -422,8 +554,8 @@ void TBatchForm::TimerTick(wxTimerEvent&)
     GaugeProgress->SetValue(GaugeProgress->GetRange());
     const bool cancelled = std::any_of(ReportRows.begin(), ReportRows.end(),
                                        [](const TBatchRow& row) { return row.Result == TBatchResult::Cancelled; });
-    LabelProgress->SetLabel(cancelled ? "Cancelled" : "Done");
-    LabelSummary->SetLabel(ReportSummary(ReportRows));
+    LabelProgress->SetLabel(cancelled ? _("Cancelled") : _("Done"));
+    LabelSummary->SetLabel(WindowReportSummary(ReportRows));
     if (CloseAfterRun && IsModal())
         EndModal(wxID_CLOSE);
 }
@@ -442,7 +574,7 @@ void TBatchForm::ShowProgress()
     GaugeProgress->SetValue(static_cast<int>(std::min(ReportRows.size(), count)));
     if (CancelAsked)
         return;
-    wxString text = wxString::Format("%zu of %zu", std::min(index + 1, count), count);
+    wxString text = wxString::Format(_("%zu of %zu"), std::min(index + 1, count), count);
     if (!current.empty())
         text += ": " + FileNameText(std::string(NamePart(current)));
     if (LabelProgress->GetLabel() != text)
@@ -453,11 +585,11 @@ void TBatchForm::AppendRow(const TBatchRow& row)
 {
     const long item = ListReport->InsertItem(ListReport->GetItemCount(), FileNameText(row.Shown));
     ListReport->SetItem(item, ColFormat, row.Format);
-    ListReport->SetItem(item, ColRate, row.Rate);
+    ListReport->SetItem(item, ColRate, RateShown(row.Rate));
     ListReport->SetItem(item, ColSubtitles, row.Subtitles ? wxString::Format("%d", *row.Subtitles) : wxString());
     ListReport->SetItem(item, ColEncoding, row.Encoding);
-    ListReport->SetItem(item, ColResult, DisplayText(ResultText(row)));
-    ListReport->SetItem(item, ColFilm, row.Film);
+    ListReport->SetItem(item, ColResult, WindowResultText(row));
+    ListReport->SetItem(item, ColFilm, WindowFilmText(row));
     ReportRows.push_back(row);
 }
 
@@ -489,18 +621,22 @@ void TBatchForm::ImportRow(long row)
 
 wxString TBatchForm::ReportText() const
 {
-    return Whole(ReportTabSeparated(ReportRows));
+    if (!LanguageChosen())
+        return Whole(ReportTabSeparated(ReportRows));
+    return wxString::FromUTF8(ReportTabSeparated(ShownRows(ReportRows), WindowReportWords()));
 }
 
 std::string TBatchForm::ReportCsvUtf8() const
 {
+    if (LanguageChosen())
+        return ReportCsv(ShownRows(ReportRows), WindowReportWords());
     const wxScopedCharBuffer utf8 = Whole(ReportCsv(ReportRows)).utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
 
 void TBatchForm::AddFilesClick(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, "Add files", "", "", DialogPatterns(DisplayText(SubtitleFilter())),
+    wxFileDialog dialog(this, _("Add files"), "", "", DialogPatterns(DisplayText(SubtitleFilter())),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -514,7 +650,7 @@ void TBatchForm::AddFilesClick(wxCommandEvent&)
 
 void TBatchForm::AddFolderClick(wxCommandEvent&)
 {
-    wxDirDialog dialog(this, "Add folder", "", wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxDirDialog dialog(this, _("Add folder"), "", wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         AddPaths({FileNameBytes(dialog.GetPath())});
 }
@@ -538,7 +674,7 @@ void TBatchForm::ClearClick(wxCommandEvent&)
 
 void TBatchForm::FolderClick(wxCommandEvent&)
 {
-    wxDirDialog dialog(this, "Into this folder", EditFolder->GetValue(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxDirDialog dialog(this, _("Into this folder"), EditFolder->GetValue(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
     EditFolder->SetValue(dialog.GetPath());
@@ -571,7 +707,7 @@ void TBatchForm::SaveReportClick(wxCommandEvent&)
     const std::string csv = ReportCsvUtf8();
     TReplacingFile file;
     if (!file.Open(name) || !file.Write(csv) || !file.Commit())
-        ShowMessageBox(this, "Something has gone wrong!", "I/O Error", TBoxKind::Error);
+        ShowWindowBox(this, _("Something has gone wrong!"), _("I/O Error"), TBoxKind::Error);
 }
 
 // Close and Esc during a run cancel it, and the window closes when the file
@@ -606,13 +742,13 @@ void TBatchForm::ReportSelected(wxListEvent& event)
     const TBatchRow& row = ReportRows[static_cast<std::size_t>(item)];
     wxString text = FileNameText(row.File) + "\n";
     if (!row.FilmNote.empty())
-        text += DisplayText(row.FilmNote) + "\n";
+        text += CoreText(row.FilmNote) + "\n";
     // A status text counts as it would have been seen: the one standing when
     // a box came up, or at the end; one replaced at once never showed.
     std::string status;
     const auto showStatus = [&] {
         if (!status.empty())
-            text += "Status: " + DisplayText(status) + "\n";
+            text += wxString::Format(_("Status: %s"), CoreText(status)) + "\n";
         status.clear();
     };
     for (const THeldMessage& held : row.Messages) {
@@ -622,7 +758,7 @@ void TBatchForm::ReportSelected(wxListEvent& event)
         }
         showStatus();
         if (held.Kind != TBoxKind::Question)  // the confirmation, answered Yes for every file
-            text += DisplayText(held.Caption) + ": " + BoxText(held.Text) + "\n";
+            text += CoreText(held.Caption) + ": " + CoreBoxText(held.Text) + "\n";
     }
     showStatus();
     EditMessages->ChangeValue(text);

@@ -131,10 +131,13 @@ private:
     void WindowClose(wxCloseEvent& event);
     void TimerTick(wxTimerEvent& event);
 
+    void FitScreen();
     void ShowProgress();
     void AppendRow(const TBatchRow& row);
     void EnableInputs(bool enabled);
-    std::optional<double> ReadRate(const wxComboBox& box, const char* what);
+    // The rate in `box`, or a box saying so (`problem`: its text, "%s" for
+    // the text given) and none.
+    std::optional<double> ReadRate(const wxComboBox& box, const char* problem);
 
     std::vector<std::string> FileList;
     std::vector<TBatchRow> ReportRows;

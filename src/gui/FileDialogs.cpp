@@ -3,6 +3,7 @@
 #include <wx/arrstr.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/translation.h>
 
 #include "gui/TextDecoding.h"
 #include "model/Paths.h"
@@ -76,7 +77,7 @@ wxString DialogPatterns(const wxString& filter)
 
 bool TImportDialog::Execute(wxWindow* parent)
 {
-    wxFileDialog dialog(parent, "Open", FileNameText(std::string(FolderName(FileName))),
+    wxFileDialog dialog(parent, _("Open"), FileNameText(std::string(FolderName(FileName))),
                         FileNameText(std::string(NamePart(FileName))), DialogPatterns(Filter), wxFD_OPEN);
     dialog.SetFilterIndex(FilterIndex);
     if (dialog.ShowModal() != wxID_OK)
@@ -88,7 +89,7 @@ bool TImportDialog::Execute(wxWindow* parent)
 
 std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed)
 {
-    wxFileDialog dialog(parent, "Save as", FileNameText(std::string(FolderName(proposed))),
+    wxFileDialog dialog(parent, _("Save as"), FileNameText(std::string(FolderName(proposed))),
                         FileNameText(std::string(NamePart(proposed))), DialogPatterns(filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include "gui/TextDecoding.h"
 #include "gui/WindowFont.h"
@@ -31,7 +32,7 @@ wxString FilmFilter()
             patterns += ';';
         patterns += "*." + wxString::FromUTF8(extension.data(), extension.size());
     }
-    const wxString filter = "Films (" + patterns + ")|" + patterns + "|All files (*.*)|*.*";
+    const wxString filter = wxString::Format(_("Films (%s)"), patterns) + "|" + patterns + "|" + _("All files (*.*)") + "|*.*";
 #ifdef __WXMSW__
     // Windows' dialog matches without regard to case.
     return filter;
@@ -40,25 +41,40 @@ wxString FilmFilter()
 #endif
 }
 
+// The line naming the film beside the subtitles and its rate, in the
+// window's language; the reason a film gave no rate is the reader's own.
+wxString FilmLineText(const TFilmReading& film)
+{
+    if (film.FilmName.empty())
+        return _("No film found beside the subtitles");
+    const wxString name = DisplayText(film.FilmName);
+    if (!film.Rate)
+        return wxString::Format(_("Film: %s: %s"), name, DisplayText(film.Reason));
+    const wxString rate = wxString::FromAscii(OfferedRate(*film.Rate).Text().c_str());
+    return wxString::Format(film.Rate->Variable ? _("Film: %s, %s frames per second (variable)")
+                                                : _("Film: %s, %s frames per second"),
+                            name, rate);
+}
+
 }  // namespace
 
 TForm2::TForm2(wxWindow* parent, TFilmReader& films)
     // A caption and nothing else: no close box, no system menu, no border
     // to resize by.
-    : wxDialog(parent, wxID_ANY, "Enter correct FPS", wxDefaultPosition, wxDefaultSize, wxCAPTION), Films(films)
+    : wxDialog(parent, wxID_ANY, _("Enter correct FPS"), wxDefaultPosition, wxDefaultSize, wxCAPTION), Films(films)
 {
     SetFont(WindowFont());
 
     // Created in the tab order: OK first, then the check box, the list and
     // the free entry; "Film..." last.
-    Button1 = new wxButton(this, wxID_OK, "OK", wxPoint(97, 65), wxSize(75, 25));
-    CheckBox1 = new wxCheckBox(this, wxID_ANY, "&Use only standard rates", wxPoint(5, 10), wxSize(253, -1));
+    Button1 = new wxButton(this, wxID_OK, _("OK"), wxPoint(97, 65), wxSize(75, 25));
+    CheckBox1 = new wxCheckBox(this, wxID_ANY, _("&Use only standard rates"), wxPoint(5, 10), wxSize(253, -1));
     const wxString rates[] = {"23.976", "24.000", "25.000", "29.970", "30.000"};
     ComboBox1 = new wxComboBox(this, wxID_ANY, "25.000", wxPoint(5, 35), wxSize(57, 21), 5, rates, wxCB_DROPDOWN);
     Edit1 = new wxTextCtrl(this, wxID_ANY, "", wxPoint(5, 35), wxSize(57, 21));
-    Label1 = new wxStaticText(this, wxID_ANY, "number of frames per second of moviefile", wxPoint(67, 38),
+    Label1 = new wxStaticText(this, wxID_ANY, _("number of frames per second of moviefile"), wxPoint(67, 38),
                               wxSize(193, 13));
-    ButtonFilm = new wxButton(this, wxID_ANY, "&Film...");
+    ButtonFilm = new wxButton(this, wxID_ANY, _("&Film..."));
     // A long film name is shortened in its middle, keeping the rate in sight;
     // the whole line is in its tooltip.
     LabelFilm = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
@@ -121,7 +137,7 @@ void TForm2::ComboBox1Change(wxCommandEvent&)
 
 void TForm2::ButtonFilmClick(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, "Film", FilmFolder, "", FilmFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, _("Film"), FilmFolder, "", FilmFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
     // The directory and the name, not GetPath(): those two are what every
@@ -140,7 +156,7 @@ void TForm2::OfferFilm(const std::string& subtitleFile, const TFilmReading& film
 void TForm2::ShowFilm(const TFilmReading& film)
 {
     FilmShown = film;
-    const wxString line = DisplayText(FilmLine(film));
+    const wxString line = FilmLineText(film);
     LabelFilm->SetLabel(line);
     LabelFilm->SetToolTip(line);
     FilmRate = film.Rate ? OfferedRate(*film.Rate).Text() : std::string();
@@ -205,6 +221,7 @@ void TForm2::MakeRoomForTexts()
     constexpr int Gap = 8;
     // A longer film line is shortened rather than widening the dialog more.
     constexpr int MaxFilmLineWidth = 520;
+    constexpr int TitleButtons = 90;
 
     // GTK may answer a control's best size for its former font until it has
     // drawn it again: the font's own height is a floor besides.
@@ -234,14 +251,17 @@ void TForm2::MakeRoomForTexts()
 
     const int buttonTop = filmTop + filmHeight + Gap;
     const int buttonHeight = std::max(25, Button1->GetCharHeight() + 10);
-    const int okWidth = std::max(75, Button1->GetTextExtent("OK").GetWidth() + 24);
-    const int filmButtonWidth = std::max(75, ButtonFilm->GetTextExtent("Film...").GetWidth() + 24);
+    const int okWidth = std::max(75, Button1->GetTextExtent(Button1->GetLabelText()).GetWidth() + 24);
+    const int filmButtonWidth = std::max(75, ButtonFilm->GetTextExtent(ButtonFilm->GetLabelText()).GetWidth() + 24);
 
     int width = std::max(DesignWidth, Margin + CheckBox1->GetSize().GetWidth() + Margin);
     width = std::max(width, labelLeft + labelWidth + Margin);
     width = std::max(width, Margin + filmWidth + Margin);
     // OK in the middle, clear of "Film..." on its left.
     width = std::max(width, 2 * (Margin + filmButtonWidth + Gap) + okWidth);
+    // The caption whole in the title bar beside a window manager's three
+    // buttons, drawn in a bold font a fifth wider than the window's.
+    width = std::max(width, GetTextExtent(GetTitle()).GetWidth() * 6 / 5 + TitleButtons);
 
     LabelFilm->SetSize(Margin, filmTop, width - 2 * Margin, filmHeight);
     ButtonFilm->SetSize(Margin, buttonTop, filmButtonWidth, buttonHeight);

@@ -17,8 +17,11 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/translation.h>
 
 #include "gui/BatchForm.h"
+#include "gui/CoreTexts.h"
+#include "gui/Language.h"
 #include "gui/RetimeForm.h"
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
@@ -39,6 +42,10 @@ namespace {
 
 constexpr int ClientWidth = 632;  // at least; wider where the row of buttons needs it
 constexpr int GridTop = 39;
+constexpr int RowHeight = 31;  // a button's 23 pixels and 8 below it
+// The widest the window opens at: an 800-pixel screen's width, less a
+// window manager's frame.
+constexpr int MaxClientWidth = 784;
 constexpr int StatusTop = 434;  // where the status bar starts: the panel's height
 constexpr int StatusPanelMargins = 12;  // a status panel's border and text margins
 constexpr int SaveAsLeft = 207;  // right of Exit (141 + 60), as far from it as Import is from Save
@@ -47,40 +54,71 @@ constexpr int EncodingWidth = 150;  // at least; wider where the font needs it
 
 wxString AutomaticItem(TEncoding detected)
 {
-    return wxString::Format("Automatic (%s)", EncodingName(detected));
+    return wxString::Format(_("Automatic (%s)"), EncodingName(detected));
 }
 
-std::string AboutText()
+// The About lines of the formats: names, kept as they are, but for the words
+// of a description that a language gives otherwise (a slip mended in every
+// catalog).
+const char* const AboutDescriptions[] = {wxTRANSLATE("RealPalyer G2 Real Text")};
+
+wxString AboutFormatText()
 {
-    return std::string("Tarn's Subtitles Importer and Converter\r"
-                       "\r") +
-           MakerCredit + "\r" +
-           "E-mail:\t" + MakerEmail + "\r" +
-           "WWW:\t" + MakerWeb + "\r" +
-           "\r"
-           "Output format:\r"
-           "\tMicro DVD Player\r"
-           "Input Formats:\r" +
-           AboutFormatLines();
+    wxString lines = wxString::FromUTF8(AboutFormatLines());
+    for (const char* description : AboutDescriptions)
+        lines.Replace(wxString::FromUTF8(description), wxGetTranslation(description));
+    return lines;
 }
 
-std::string NoticeText()
+wxString AboutText()
 {
-    return std::string("This is testing program only. Program is desinged for testing recognition and import "
-                       "variety of subtitle file formats. More at ") +
-           MakerWeb + "\r" +
-           "Tento program slouží výhradně testování správnosti importu titulků v různých formátech, více na " +
-           MakerWeb;
+    return _("Tarn's Subtitles Importer and Converter") + "\r\r" + wxGetTranslation(MakerCredit) + "\r" +
+           "E-mail:\t" + MakerEmail + "\r" + "WWW:\t" + MakerWeb + "\r\r" + _("Output format:") +
+           "\r\tMicro DVD Player\r" + _("Input Formats:") + "\r" + AboutFormatText();
 }
 
-const char* const InvocationText =
-    "If import of supported format failed, inform me about it!\r"
-    "Pokud se import podporovaného formátu nezdařil, dejte mi o tom vědět!";
-
-wxButton* MakeButton(wxWindow* parent, const char* caption, int left)
+// With no language chosen the notice and the request at the end speak
+// English and Czech, line by line; in a catalog's language, that one alone.
+wxString NoticeText()
 {
+    const wxString notice = wxString::Format(
+        _("This is testing program only. Program is desinged for testing recognition and import variety of "
+          "subtitle file formats. More at %s"),
+        MakerWeb);
+    if (LanguageChosen())
+        return notice;
+    return notice + "\r" +
+           wxString::Format(wxString::FromUTF8("Tento program slouží výhradně testování správnosti importu titulků v "
+                                               "různých formátech, více na %s"),
+                            MakerWeb);
+}
+
+wxString InvocationText()
+{
+    const wxString request = _("If import of supported format failed, inform me about it!");
+    if (LanguageChosen())
+        return request;
+    return request + "\r" + wxString::FromUTF8("Pokud se import podporovaného formátu nezdařil, dejte mi o tom vědět!");
+}
+
+enum class TButtonWidth { Design, Best };
+
+// Each button at its place in the row, or right of the one before it where
+// a longer caption (another language's) needs more than the place leaves.
+// A button of the design is 60 pixels wide, or as wide as its caption and
+// the margins those 60 pixels leave around "Import" where that is more;
+// the others as wide as GTK asks for their captions.
+wxButton* MakeButton(wxWindow* parent, const wxString& caption, int left, const wxButton* before = nullptr,
+                     TButtonWidth widthRule = TButtonWidth::Design)
+{
+    if (before)
+        left = std::max(left, before->GetRect().GetRight() + 1 + 6);
     auto* button = new wxButton(parent, wxID_ANY, caption, wxPoint(left, 8), wxSize(60, 23));
     button->SetFont(WindowFont());
+    const int width = widthRule == TButtonWidth::Best
+                          ? button->GetBestSize().GetWidth()
+                          : button->GetTextExtent(wxStripMenuCodes(caption)).GetWidth() + 20;
+    button->SetSize(std::max(60, width), 23);
     return button;
 }
 
@@ -131,7 +169,7 @@ void AcceptDrops(wxWindow& window, TForm1& form)
 }  // namespace
 
 TForm1::TForm1()
-    : wxFrame(nullptr, wxID_ANY, "Subtitle importer and converter", wxDefaultPosition, wxDefaultSize,
+    : wxFrame(nullptr, wxID_ANY, _("Subtitle importer and converter"), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE)
 {
     SetFont(WindowFont());
@@ -147,28 +185,27 @@ TForm1::TForm1()
     Panel->SetFont(WindowFont());
 
     // Created in the tab order: Import, the grid, Save, Exit, Save as, About.
-    ButtonImport = MakeButton(Panel, "&Import", 8);
+    ButtonImport = MakeButton(Panel, _("&Import"), 8);
     StringGridTable = new wxGrid(Panel, wxID_ANY, wxPoint(0, GridTop), wxSize(ClientWidth, StatusTop - GridTop));
     StringGridTable->SetFont(WindowFont());
     // The grid is one stop of the tab order: Tab and Shift+Tab leave it for
     // the next control rather than moving between its cells (see CharHook).
     StringGridTable->SetTabBehaviour(wxGrid::Tab_Leave);
-    ButtonSave = MakeButton(Panel, "&Save", 74);
-    ButtonExit = MakeButton(Panel, "&Exit", 141);
+    // Save is placed after the grid, for the tab order, and Import's width
+    // known: its caption may be longer in another language.
+    ButtonSave = MakeButton(Panel, _("&Save"), 74, ButtonImport);
+    ButtonExit = MakeButton(Panel, _("&Exit"), 141, ButtonSave);
     // Save as stands right of Exit, which keeps its place, as wide as its
     // caption needs in the system's font.
     // Alt+V: A is About's.
-    ButtonSaveAs = MakeButton(Panel, "Sa&ve as...", SaveAsLeft);
-    ButtonSaveAs->SetSize(std::max(60, ButtonSaveAs->GetBestSize().GetWidth()), 23);
-    ButtonBatch = MakeButton(Panel, "Convert &many...", ButtonSaveAs->GetRect().GetRight() + 1 + 6);
-    ButtonBatch->SetSize(std::max(60, ButtonBatch->GetBestSize().GetWidth()), 23);
-    ButtonRetime = MakeButton(Panel, "Change &rate...", ButtonBatch->GetRect().GetRight() + 1 + 6);
-    ButtonRetime->SetSize(std::max(60, ButtonRetime->GetBestSize().GetWidth()), 23);
+    ButtonSaveAs = MakeButton(Panel, _("Sa&ve as..."), SaveAsLeft, ButtonExit, TButtonWidth::Best);
+    ButtonBatch = MakeButton(Panel, _("Convert &many..."), 0, ButtonSaveAs, TButtonWidth::Best);
+    ButtonRetime = MakeButton(Panel, _("Change &rate..."), 0, ButtonBatch, TButtonWidth::Best);
     ButtonRetime->Disable();
     // The encoding's label and drop-down stand in the row of the buttons,
     // right before About.
     SetDetectedEncoding(TEncoding::Windows1250);  // no table yet: as for an empty one
-    LabelEncoding = new wxStaticText(Panel, wxID_ANY, "Encoding");
+    LabelEncoding = new wxStaticText(Panel, wxID_ANY, _("Encoding"));
     LabelEncoding->SetFont(WindowFont());
     ComboBoxEncoding = new wxChoice(Panel, wxID_ANY);
     ComboBoxEncoding->SetFont(WindowFont());
@@ -185,33 +222,45 @@ TForm1::TForm1()
     const int longest = ComboBoxEncoding->GetTextExtent(AutomaticItem(TEncoding::EucKr)).GetWidth();
     const wxSize labelSize = LabelEncoding->GetBestSize();
     const int encodingWidth = std::max({EncodingWidth, ComboBoxEncoding->GetBestSize().GetWidth(), longest + 60});
-    const int labelLeft = ButtonRetime->GetRect().GetRight() + 1 + 8;
-    const int clientWidth = std::max(ClientWidth, labelLeft + labelSize.GetWidth() + 6 + encodingWidth + 8 + AboutMargin);
-    const int aboutLeft = clientWidth - AboutMargin;
-    const int encodingLeft = aboutLeft - 8 - encodingWidth;
-    ComboBoxEncoding->SetSize(encodingLeft, 8, encodingWidth, 23);
-    LabelEncoding->SetSize(encodingLeft - 6 - labelSize.GetWidth(), 8 + (23 - labelSize.GetHeight()) / 2,
+    // About, last in the tab order, keeps 10 pixels from the right edge
+    // where its caption is longer than 60 pixels.
+    ButtonAbout = MakeButton(Panel, _("&About"), 0);
+    const int aboutMargin = std::max(AboutMargin, ButtonAbout->GetSize().GetWidth() + 10);
+    // Where the captions are so long (another language's) that the row would
+    // not fit an 800-pixel screen, the encoding's label and drop-down stand
+    // in a second row at the left, and the grid below it.
+    const int buttonsRight = ButtonRetime->GetRect().GetRight() + 1;
+    const int oneRow = buttonsRight + 8 + labelSize.GetWidth() + 6 + encodingWidth + 8 + aboutMargin;
+    const bool twoRows = oneRow > MaxClientWidth;
+    const int clientWidth = std::max(ClientWidth, twoRows ? buttonsRight + 8 + aboutMargin : oneRow);
+    const int aboutLeft = clientWidth - aboutMargin;
+    const int encodingLeft = twoRows ? 8 + labelSize.GetWidth() + 6 : aboutLeft - 8 - encodingWidth;
+    const int encodingTop = twoRows ? 8 + RowHeight : 8;
+    GridTopShown = twoRows ? GridTop + RowHeight : GridTop;
+    ComboBoxEncoding->SetSize(encodingLeft, encodingTop, encodingWidth, 23);
+    LabelEncoding->SetSize(encodingLeft - 6 - labelSize.GetWidth(), encodingTop + (23 - labelSize.GetHeight()) / 2,
                            labelSize.GetWidth(), labelSize.GetHeight());
-    ButtonAbout = MakeButton(Panel, "&About", aboutLeft);
+    ButtonAbout->Move(aboutLeft, 8);
     ButtonImport->SetDefault();
     ButtonImport->SetFocus();
 
     StatusBar1 = CreateStatusBar(2);
     StatusBar1->SetFont(WindowFont());
-    StatusBar1->SetStatusText("Message:", 0);
+    const wxString message = _("Message:");
+    StatusBar1->SetStatusText(message, 0);
     // 55 pixels hold "Message:" in the narrow fonts of other systems; where
     // the sans font is wider the panel grows to keep the word whole.
-    const int labelWidth = StatusBar1->GetTextExtent("Message:").GetWidth() + StatusPanelMargins;
+    const int labelWidth = StatusBar1->GetTextExtent(message).GetWidth() + StatusPanelMargins;
     const int widths[] = {std::max(55, labelWidth), -1};
     StatusBar1->SetStatusWidths(2, widths);
 
     Panel->SetSize(clientWidth, StatusTop);
-    StringGridTable->SetSize(clientWidth, StatusTop - GridTop);
+    StringGridTable->SetSize(0, GridTopShown, clientWidth, StatusTop - GridTopShown);
     SetClientSize(clientWidth, StatusTop);
     // However small the user makes the window, the row of Import, Save,
     // Exit and Save as and, below the client area, the whole status bar
     // stay on it.
-    SetMinClientSize(wxSize(ButtonRetime->GetRect().GetRight() + 1 + 8, GridTop));
+    SetMinClientSize(wxSize(ButtonRetime->GetRect().GetRight() + 1 + 8, GridTopShown));
     CentreOnScreen();
 
     ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);
@@ -332,7 +381,7 @@ void TForm1::AfterImport(const TImportResult& result)
     const TFilmCheck check = CheckTable(SubLines, result.Rate, result.Film);
     if (check.Fit != TFilmFit::After)
         return;
-    ShowStatusText(StatusText + " " + FilmCheckText(check));
+    ShowStatusText(StatusText + "\r" + FilmCheckText(check));
     if (ShowFilmCheckBox(this, check))
         Retime(*check.Change);
 }
@@ -341,16 +390,16 @@ void TForm1::Retime(const TRateChange& change)
 {
     const std::optional<TRetime> total = Change.Then(change.Retime());
     if (!total) {
-        wxMessageBox("The rate cannot be changed further: the changes made so far are too many. Import the file "
-                     "again to start from its own times.",
-                     "Change rate", wxOK | wxICON_ERROR, this);
+        wxMessageBox(_("The rate cannot be changed further: the changes made so far are too many. Import the file "
+                       "again to start from its own times."),
+                     _("Change rate"), wxOK | wxICON_ERROR, this);
         return;
     }
     Change = *total;
     RetimeTable(SubLines, Imported, Change);
     ShowSubLines(*Services, SubLines);
     Services->EnableSave(true, true);
-    ShowStatusText("Re-timed " + change.Text() + " fps.");
+    ShowStatusText("Re-timed " + change.Text() + " fps.");  // a core line: CoreText translates it
 }
 
 void TForm1::ButtonRetimeClick(wxCommandEvent&)
@@ -428,10 +477,21 @@ void TForm1::TableShown()
     ComboBoxEncoding->SetSelection(0);
 }
 
+// `text` is one of the core's lines, or several that CR parts (the
+// import's and the film check's), each translated on its own.
 void TForm1::ShowStatusText(const std::string& text)
 {
     StatusText = text;
-    StatusBar1->SetStatusText(DisplayText(text), 1);
+    wxString shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t cr = text.find('\r', start);
+        shown += CoreText(std::string_view(text).substr(start, cr == std::string::npos ? cr : cr - start));
+        if (cr == std::string::npos)
+            break;
+        shown += ' ';
+        start = cr + 1;
+    }
+    StatusBar1->SetStatusText(shown, 1);
 }
 
 // Esc presses Exit anywhere in the window; Enter presses Import unless a
@@ -525,23 +585,23 @@ void TForm1::GridFocus(wxFocusEvent& event)
 void TForm1::PanelSize(wxSizeEvent& event)
 {
     const wxSize size = Panel->GetClientSize();
-    StringGridTable->SetSize(0, GridTop, size.GetWidth(), std::max(size.GetHeight() - GridTop, 0));
+    StringGridTable->SetSize(0, GridTopShown, size.GetWidth(), std::max(size.GetHeight() - GridTopShown, 0));
     event.Skip();
 }
 
 void ShowNotice(wxWindow* owner)
 {
-    ShowMessageBox(owner, NoticeText(), "Notice", TBoxKind::Information);
+    ShowWindowBox(owner, NoticeText(), _("Notice"), TBoxKind::Information);
 }
 
 void ShowInvocation(wxWindow* owner)
 {
-    ShowMessageBox(owner, InvocationText, "Invocation", TBoxKind::Information);
+    ShowWindowBox(owner, InvocationText(), _("Invocation"), TBoxKind::Information);
 }
 
 void ShowAbout(wxWindow* owner)
 {
-    ShowMessageBox(owner, AboutText(), "About", TBoxKind::Information);
+    ShowWindowBox(owner, AboutText(), _("About"), TBoxKind::Information);
 }
 
 }  // namespace subtrak

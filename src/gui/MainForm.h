@@ -134,6 +134,7 @@ private:
     wxPanel* Panel = nullptr;
     std::string StatusText;
     bool Closing = false;
+    int GridTopShown = 39;  // below the row of buttons, or below two rows
     bool Busy = false;  // a command, and with it its modal boxes, is running
     bool DropPending = false;  // a drop was taken and its import is yet to run
 };

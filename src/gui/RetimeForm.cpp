@@ -5,7 +5,9 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
+#include "gui/CoreTexts.h"
 #include "gui/WindowFont.h"
 
 namespace subtrak {
@@ -33,22 +35,22 @@ wxStaticText* Label(wxWindow* parent, const wxString& text)
 }  // namespace
 
 TRetimeForm::TRetimeForm(wxWindow* parent, const TRateChange& proposed)
-    : wxDialog(parent, wxID_ANY, "Change rate")
+    : wxDialog(parent, wxID_ANY, _("Change rate"))
 {
     SetFont(WindowFont());
     ComboFrom = RateList(this, proposed.From);
     ComboTo = RateList(this, proposed.To);
-    ButtonOk = new wxButton(this, wxID_OK, "OK");
-    ButtonCancel = new wxButton(this, wxID_CANCEL, "Cancel");
+    ButtonOk = new wxButton(this, wxID_OK, _("OK"));
+    ButtonCancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
     ButtonOk->SetFont(WindowFont());
     ButtonCancel->SetFont(WindowFont());
 
     auto* rates = new wxBoxSizer(wxHORIZONTAL);
-    rates->Add(Label(this, "&From"), wxSizerFlags().CentreVertical().Border(wxRIGHT));
+    rates->Add(Label(this, _("&From")), wxSizerFlags().CentreVertical().Border(wxRIGHT));
     rates->Add(ComboFrom, wxSizerFlags().CentreVertical());
-    rates->Add(Label(this, "&to"), wxSizerFlags().CentreVertical().Border(wxLEFT | wxRIGHT));
+    rates->Add(Label(this, _("&to")), wxSizerFlags().CentreVertical().Border(wxLEFT | wxRIGHT));
     rates->Add(ComboTo, wxSizerFlags().CentreVertical());
-    rates->Add(Label(this, "fps"), wxSizerFlags().CentreVertical().Border(wxLEFT));
+    rates->Add(Label(this, _("fps")), wxSizerFlags().CentreVertical().Border(wxLEFT));
 
     auto* buttons = new wxStdDialogButtonSizer();
     buttons->AddButton(ButtonOk);
@@ -56,7 +58,7 @@ TRetimeForm::TRetimeForm(wxWindow* parent, const TRateChange& proposed)
     buttons->Realize();
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(Label(this, "Every time is multiplied by the first rate and divided by the second."),
+    column->Add(Label(this, _("Every time is multiplied by the first rate and divided by the second.")),
                 wxSizerFlags().Border());
     column->Add(rates, wxSizerFlags().Border());
     column->Add(buttons, wxSizerFlags().Expand().Border());
@@ -80,8 +82,8 @@ std::optional<TRateChange> TRetimeForm::Change() const
 void TRetimeForm::ButtonOkClick(wxCommandEvent&)
 {
     if (!Change()) {
-        wxMessageBox("Each rate must be a number greater than 0 and at most 1000 (23.976 or 23,976).",
-                     "Change rate", wxOK | wxICON_ERROR, this);
+        wxMessageBox(_("Each rate must be a number greater than 0 and at most 1000 (23.976 or 23,976)."),
+                     _("Change rate"), wxOK | wxICON_ERROR, this);
         return;
     }
     EndModal(wxID_OK);
@@ -97,14 +99,14 @@ std::optional<TRateChange> AskRateChange(wxWindow* parent, const TRateChange& pr
 
 bool ShowFilmCheckBox(wxWindow* parent, const TFilmCheck& check)
 {
-    const wxString text = wxString::FromUTF8(FilmCheckText(check));
+    const wxString text = CoreText(FilmCheckText(check));
     if (!check.Change) {
-        wxMessageDialog box(parent, text, "Film", wxOK | wxICON_WARNING);
+        wxMessageDialog box(parent, text, _("Film"), wxOK | wxICON_WARNING);
         box.ShowModal();
         return false;
     }
-    wxMessageDialog box(parent, text, "Film", wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
-    box.SetYesNoLabels("Change rate", "Keep");
+    wxMessageDialog box(parent, text, _("Film"), wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
+    box.SetYesNoLabels(_("Change rate"), _("Keep"));
     return box.ShowModal() == wxID_YES;
 }
 

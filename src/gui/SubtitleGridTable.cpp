@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <wx/grid.h>
+#include <wx/translation.h>
 
 #include "commands/SubtitleGrid.h"
 #include "gui/TextDecoding.h"
@@ -187,10 +188,11 @@ void SetUpGrid(wxGrid& grid)
     grid.SetRowLabelSize(30);
     grid.SetColSize(ColText - 1, 484);
     grid.SetRowLabelValue(0, "");
-    SetGridCell(grid, 0, 0, "#");
-    SetGridCell(grid, ColFrom, 0, "From");
-    SetGridCell(grid, ColTo, 0, "To");
-    SetGridCell(grid, ColText, 0, "Subtitle text");
+    // The headers in the window's language.
+    grid.SetCornerLabelValue("#");
+    grid.SetColLabelValue(ColFrom - 1, _("From"));
+    grid.SetColLabelValue(ColTo - 1, _("To"));
+    grid.SetColLabelValue(ColText - 1, _("Subtitle text"));
 
     // Texts start at the left as in every other cell; a long text is cut at
     // its column's edge rather than drawn over the next one.

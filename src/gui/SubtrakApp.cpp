@@ -17,6 +17,7 @@
 #include "commands/Film.h"
 #include "film/FilmReader.h"
 #include "gui/FpsForm.h"
+#include "gui/Language.h"
 #include "gui/MainForm.h"
 #include "gui/WxServices.h"
 #include "model/FileAccess.h"
@@ -126,6 +127,9 @@ public:
     {
         SetAppName("SUBTRAK");
         SetAppDisplayName("SUBTRAK");
+        // The catalog of the user's language (or SUBTRAK_LANG's), before
+        // the first window; none under C or for a language without one.
+        UseLanguage(RunLanguage());
 
         // The main window's creation shows the start-up notice; only then
         // is the window itself shown, and then the file given imported.

@@ -6,22 +6,40 @@
 
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
+#include "gui/CoreTexts.h"
 #include "gui/FpsForm.h"
 #include "gui/FileDialogs.h"
+#include "gui/Language.h"
 #include "gui/MainForm.h"
 
 namespace subtrak {
 
-bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind)
+namespace {
+
+bool ShowShownBox(wxWindow* owner, const wxString& text, const wxString& caption, TBoxKind kind)
 {
     long style = wxOK | wxICON_INFORMATION;
     if (kind == TBoxKind::Error)
         style = wxOK | wxICON_ERROR;
     else if (kind == TBoxKind::Question)
         style = wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION;
-    wxMessageDialog box(owner, BoxText(text), DisplayText(caption), style);
+    wxMessageDialog box(owner, text, caption, style);
     const int answer = box.ShowModal();
     return kind != TBoxKind::Question || answer == wxID_YES;
+}
+
+}  // namespace
+
+bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind)
+{
+    return ShowShownBox(owner, CoreBoxText(text), CoreText(caption), kind);
+}
+
+bool ShowWindowBox(wxWindow* owner, const wxString& text, const wxString& caption, TBoxKind kind)
+{
+    wxString lines = text;
+    lines.Replace("\r", "\n");
+    return ShowShownBox(owner, lines, caption, kind);
 }
 
 TWxServices::TWxServices(TForm1& form1, TForm2& form2) : Form1(&form1), Form2(&form2) {}
@@ -41,7 +59,7 @@ bool TWxServices::RunOpenDialog(const std::string& filter)
 {
     if (!Form1)
         return false;
-    Form1->DialogImport.Filter = DisplayText(filter);
+    Form1->DialogImport.Filter = WindowFilter(filter);
     return Form1->DialogImport.Execute(Form1.get());
 }
 
@@ -58,7 +76,7 @@ void TWxServices::SetFileName(const std::string& fileName)
 
 std::string TWxServices::RunSaveDialog(const std::string& filter, const std::string& proposed)
 {
-    return Form1 ? RunSaveFileDialog(Form1.get(), DisplayText(filter), proposed) : std::string();
+    return Form1 ? RunSaveFileDialog(Form1.get(), WindowFilter(filter), proposed) : std::string();
 }
 
 bool TWxServices::ShowFpsDialog(double& fps)

@@ -8,6 +8,7 @@
 
 #include "commands/CommandServices.h"
 
+class wxString;
 class wxWindow;
 
 namespace subtrak {
@@ -15,10 +16,15 @@ namespace subtrak {
 class TForm1;
 class TForm2;
 
-// A modal message box owned by `owner`: information and error boxes have
-// OK, a question has Yes (the default) and No. Returns true for Yes and for
-// the boxes that only have OK.
+// A modal message box owned by `owner` with a text and caption of the
+// core's (src/gui/CoreTexts.h): information and error boxes have OK, a
+// question has Yes (the default) and No. Returns true for Yes and for the
+// boxes that only have OK.
 bool ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption, TBoxKind kind);
+
+// The same for a box of the window's own, its text in the window's language
+// (lines separated by CR, as the core's).
+bool ShowWindowBox(wxWindow* owner, const wxString& text, const wxString& caption, TBoxKind kind);
 
 class TWxServices final : public TCommandServices {
 public:

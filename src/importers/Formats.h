@@ -8,6 +8,7 @@
 // order is part of its result.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +61,13 @@ bool ImportWebVtt(TTextReader& reader, TImportTarget& target);
 bool ImportMpl2(TTextReader& reader, TImportTarget& target);
 bool ImportTtml(TTextReader& reader, TImportTarget& target);
 bool ImportLrc(TTextReader& reader, TImportTarget& target);
+
+// MicroDVD is converted without an import. Read into the table, for an
+// output in another format, its frames are kept as they stand; the rate
+// the file was made for comes from its first line "{1}{1}23.976", which
+// MicroDvdFileRate reads (nothing when the first subtitle line is another).
+bool ImportMicroDvd(TTextReader& reader, TImportTarget& target);
+std::optional<double> MicroDvdFileRate(TTextReader& reader);
 
 // A Sub Station Alpha dialogue line: "Dialogue:" and, after it, "Marked=".
 bool IsSsaDialogueLine(std::string_view line);

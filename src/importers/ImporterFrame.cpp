@@ -56,15 +56,17 @@ void TImportRun::AddText(std::string&& cleaned)
 
 bool TImportRun::StoreTimes(std::string_view start, std::string_view end)
 {
-    double from = 0;
-    double to = 0;
+    TClockTime from;
+    TClockTime to;
     if (!TimeToFrame(start, from) || !TimeToFrame(end, to)) {
         FailFormat();
         return false;
     }
     TSubLine& entry = Entry();
-    entry.FromFrame = from;
-    entry.ToFrame = to;
+    entry.FromFrame = from.Frame;
+    entry.ToFrame = to.Frame;
+    entry.FromMs = from.Ms;
+    entry.ToMs = to.Ms;
     return true;
 }
 
@@ -78,13 +80,37 @@ bool TImportRun::MsToFrame(std::string_view text, double& frame)
     return subtrak::MsToFrame(text, frame, Fps(), &Messages());
 }
 
+bool TImportRun::TimeToFrame(std::string_view text, TClockTime& time)
+{
+    return ReadClockTime(text, time, Fps(), &Messages());
+}
+
+bool TImportRun::MsToFrame(std::string_view text, TClockTime& time)
+{
+    return subtrak::MsToFrame(text, time, Fps(), &Messages());
+}
+
 void TImportRun::StoreStart(double from)
+{
+    StoreStart(from, std::nullopt);
+}
+
+void TImportRun::StoreStart(const TClockTime& from)
+{
+    StoreStart(from.Frame, from.Ms);
+}
+
+void TImportRun::StoreStart(double from, std::optional<double> fromMs)
 {
     TSubLine& entry = Entry();
     entry.FromFrame = from;
     entry.ToFrame = -1;
-    if (Entries > 1)
+    entry.FromMs = fromMs;
+    entry.ToMs.reset();
+    if (Entries > 1) {
         PreviousEntry().ToFrame = from;
+        PreviousEntry().ToMs = fromMs;
+    }
 }
 
 void TImportFormat::ReportFormatError(const TImportRun& run)

@@ -28,9 +28,11 @@
 //      target keeps how the run ended, and the error report's text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "convert/TimeCode.h"
 #include "importers/Formats.h"
 #include "model/MessageServices.h"
 #include "model/SubTable.h"
@@ -146,6 +148,14 @@ private:
     int Position = 0;  // qualifying lines since the last empty line
 };
 
+// An end at frame 0 is taken for no end (SubRip, SubViewer): the entry is
+// left open, its end time dropped with the frame.
+inline void LeaveOpen(TSubLine& entry)
+{
+    entry.ToFrame = -1;
+    entry.ToMs.reset();
+}
+
 // `text` without the characters of `blanks` at either end.
 std::string_view TrimView(std::string_view text, std::string_view blanks = " ");
 
@@ -206,10 +216,15 @@ public:
     // text that is none puts its status text up and gives false.
     bool TimeToFrame(std::string_view text, double& frame);
     bool MsToFrame(std::string_view text, double& frame);
+    // The same with the time in milliseconds kept beside its frame.
+    bool TimeToFrame(std::string_view text, TClockTime& time);
+    bool MsToFrame(std::string_view text, TClockTime& time);
 
     // For formats that give start times only: the current entry starts at
-    // `from` and stays open, and the entry before it ends there.
+    // `from` and stays open, and the entry before it ends there. A frame
+    // alone for a format of frames, a clock time with its milliseconds else.
     void StoreStart(double from);
+    void StoreStart(const TClockTime& from);
 
     // The line cannot be taken: the run stops with the format's report.
     void FailFormat() { FormatFailed = true; }
@@ -228,6 +243,8 @@ private:
     bool ReadFailed = false;
     bool Capped = false;
     std::string CurrentLine;
+
+    void StoreStart(double from, std::optional<double> fromMs);
 };
 
 // Runs `format` over what an open reader holds into `target`, closing the

@@ -138,6 +138,7 @@ public:
             if (!entry)
                 return;  // the cap, within the line too
             entry->FromFrame = std::nearbyint((seconds - OffsetSeconds) * run.Fps());
+            entry->FromMs = SecondsToMs(seconds - OffsetSeconds);
             entry->Text = text;
         }
     }
@@ -158,6 +159,7 @@ public:
         });
         for (std::size_t i = 0; i < entries.size(); ++i) {
             entries[i].ToFrame = i + 1 < entries.size() ? entries[i + 1].FromFrame : -1;
+            entries[i].ToMs = i + 1 < entries.size() ? entries[i + 1].FromMs : std::nullopt;
             run.Table()[static_cast<int>(i) + 1] = std::move(entries[i]);
         }
     }

@@ -32,13 +32,7 @@ struct TMpl2Line {
 bool ReadMpl2Line(std::string_view line, TMpl2Line& read)
 {
     std::string_view rest = line;
-    const auto number = [&rest](std::string_view& value, std::size_t least) {
-        const std::string_view from = rest;
-        const bool found = SkipOptional(rest, "-") && Skip(rest, least, AnyCount, IsDigitChar);
-        value = from.substr(0, from.size() - rest.size());
-        return found && (least > 0 || value != "-");
-    };
-    if (!(Skip(rest, "[") && number(read.Start, 1) && Skip(rest, "][") && number(read.End, 0) && Skip(rest, "]")))
+    if (!(Skip(rest, "[") && SkipSignedDigits(rest, read.Start, 1) && Skip(rest, "][") && SkipSignedDigits(rest, read.End, 0) && Skip(rest, "]")))
         return false;
     read.Text = rest;
     return true;
@@ -50,6 +44,11 @@ bool ReadMpl2Line(std::string_view line, TMpl2Line& read)
 double TenthsToFrame(std::string_view tenths, double fps)
 {
     return std::nearbyint(ParseReal(tenths).Value / 10 * fps);
+}
+
+double TenthsToMs(std::string_view tenths)
+{
+    return SecondsToMs(ParseReal(tenths).Value / 10);
 }
 
 class TMpl2Format final : public TImportFormat {
@@ -64,7 +63,10 @@ public:
         ReadMpl2Line(line, read);
         TSubLine& entry = run.OpenEntry();
         entry.FromFrame = TenthsToFrame(read.Start, run.Fps());
+        entry.FromMs = TenthsToMs(read.Start);
         entry.ToFrame = read.End.empty() ? -1 : TenthsToFrame(read.End, run.Fps());
+        if (!read.End.empty())
+            entry.ToMs = TenthsToMs(read.End);
         entry.Text = TrimSpaces(read.Text);
     }
 };

@@ -71,7 +71,7 @@ private:
         // between them; text after the "]" is dropped.
         const std::string_view time = std::string_view(line).substr(1, Pos("]", line) - 2);
 
-        double from = 0;
+        TClockTime from;
         if (!run.TimeToFrame(time, from)) {
             run.FailFormat();
             return;

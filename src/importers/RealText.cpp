@@ -50,7 +50,7 @@ private:
         const TTagValue tag = CutTagValue(line, "/>");
         const std::string_view ownText = tag.TagClosed ? tag.AfterTag : tag.Rest;
 
-        double from = 0;
+        TClockTime from;
         if (!run.TimeToFrame(tag.Value, from)) {
             run.FailFormat();
             return;

@@ -65,7 +65,7 @@ private:
         // is the common layout and gives 'Hello'; a tag never closed, nothing.
         const TTagValue tag = CutSyncValue(line);
 
-        double from = 0;
+        TClockTime from;
         if (!run.MsToFrame(tag.Value, from)) {
             run.FailFormat();
             return;

@@ -71,7 +71,7 @@ private:
             end = end.substr(0, blank - 1);
 
         if (run.StoreTimes(start, end) && run.Entry().ToFrame == 0)
-            run.Entry().ToFrame = -1;  // an end at frame 0 is taken for no end
+            LeaveOpen(run.Entry());
     }
 
     TBlockCounter Block;
@@ -82,7 +82,7 @@ private:
 // or tab (display coordinates may come after), each without blanks and tabs
 // around. Both must be there and read as times; a line that merely holds an
 // arrow says nothing of its times, so no status text is put up for it.
-bool ReadTimeLine(std::string_view line, std::size_t arrow, double fps, double& from, double& to)
+bool ReadTimeLine(std::string_view line, std::size_t arrow, double fps, TClockTime& from, TClockTime& to)
 {
     const std::string_view start = TrimView(line.substr(0, arrow), " \t");
     std::size_t at = arrow + 3;
@@ -92,8 +92,7 @@ bool ReadTimeLine(std::string_view line, std::size_t arrow, double fps, double& 
     while (stop < line.size() && !IsBlankOrTab(line[stop]))
         ++stop;
     const std::string_view end = line.substr(at, stop - at);
-    return !start.empty() && !end.empty() && TimeToFrame(start, from, fps) &&
-           TimeToFrame(end, to, fps);
+    return !start.empty() && !end.empty() && ReadClockTime(start, from, fps) && ReadClockTime(end, to, fps);
 }
 
 // A cue number: digits, with blanks and tabs around. Asked of every text
@@ -140,8 +139,8 @@ public:
     bool OpensEntry(const std::string& line) const override
     {
         const std::size_t arrow = line.find("-->");
-        double from = 0;
-        double to = 0;
+        TClockTime from;
+        TClockTime to;
         return arrow != std::string::npos && ReadTimeLine(line, arrow, Fps, from, to);
     }
 
@@ -149,12 +148,15 @@ public:
     {
         if (const std::size_t arrow = line.find("-->"); arrow != std::string::npos) {
             HeldNumber.clear();  // it was this line's number
-            double from = 0;
-            double to = 0;
+            TClockTime from;
+            TClockTime to;
             if (ReadTimeLine(line, arrow, Fps, from, to)) {
                 // Written whole: the entry may still hold what the reading
                 // by blocks put there. An end at frame 0 is taken for no end.
-                run.OpenEntry() = TSubLine{from, to == 0 ? -1 : to, {}};
+                TSubLine& entry = run.OpenEntry();
+                entry = TSubLine{from.Frame, to.Frame, {}, from.Ms, to.Ms};
+                if (to.Frame == 0)
+                    LeaveOpen(entry);
                 ++TimeLines;
                 Part = TTimeLinePart::Text;
             } else {

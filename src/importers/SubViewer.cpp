@@ -48,7 +48,7 @@ private:
         }
 
         if (run.StoreTimes(start, end) && entry.ToFrame == 0)
-            entry.ToFrame = -1;  // an end at frame 0 is taken for no end
+            LeaveOpen(entry);
     }
 
     TBlockCounter Block;

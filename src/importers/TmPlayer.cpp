@@ -57,14 +57,15 @@ public:
             text = text.substr(colon);
         }
 
-        double from = 0;
+        TClockTime from;
         if (!run.TimeToFrame(time, from)) {
             run.FailFormat();
             return;
         }
         TSubLine& entry = run.Entry();
-        entry.FromFrame = from;
+        entry.FromFrame = from.Frame;
         entry.ToFrame = -1;
+        entry.FromMs = from.Ms;
         entry.Text = TrimSpaces(MarkLineBreaks(text));
     }
 };

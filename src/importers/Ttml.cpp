@@ -384,6 +384,9 @@ private:
         }
         entry->FromFrame = std::nearbyint(interval.Begin * Run->Fps());
         entry->ToFrame = interval.End ? std::nearbyint(*interval.End * Run->Fps()) : -1;
+        entry->FromMs = SecondsToMs(interval.Begin);
+        if (interval.End)
+            entry->ToMs = SecondsToMs(*interval.End);
         Lines.assign(1, std::string());
     }
 

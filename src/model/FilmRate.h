@@ -26,6 +26,20 @@ struct TFilmRate {
     double Value() const { return Numerator / static_cast<double>(Denominator); }
 };
 
+// The exact fraction of a rate the table holds as a number (typed, offered
+// or read from a film), for turning frames into times without drift:
+// - within 0.0005 of an NTSC rate (24000/1001, 30000/1001, 48000/1001,
+//   60000/1001, 120000/1001), that fraction: the offered "23.976" and a
+//   typed "23.976" or "23,976" give 24000/1001, whose frame lasts exactly
+//   1001/24 ms, so that frame 258,941, three hours in, is 02:59:59,998
+//   and not 03:00:00,008 as 23.976 itself would give; "29.97" gives
+//   30000/1001;
+// - any other rate to the millionth, reduced: 25 -> 25/1, 23.98 ->
+//   1199/50, 12.5005 -> 25001/2000;
+// - a rate that is no positive number (0, a NaN) gives 0/1, for which
+//   frames have no time.
+TFilmRate RateFraction(double fps);
+
 // What looking for a film gave.
 struct TFilmReading {
     std::string FilmName;  // the film's file name, folder left out; empty: no film

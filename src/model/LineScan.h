@@ -15,6 +15,11 @@ inline bool IsDigitChar(char c)
     return c >= '0' && c <= '9';
 }
 
+inline bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // Passes over what `take` accepts at the front of `rest`, at most `most`
 // characters; false when fewer than `least` stood there.
 template <class TTake>
@@ -41,6 +46,16 @@ inline bool SkipOptional(std::string_view& rest, std::string_view piece)
 {
     Skip(rest, piece);
     return true;
+}
+
+// Passes over an optional "-" and at least `least` digits, which `value`
+// then holds, sign included. With `least` 0 a lone "-" is no number.
+inline bool SkipSignedDigits(std::string_view& rest, std::string_view& value, std::size_t least)
+{
+    const std::string_view from = rest;
+    const bool found = SkipOptional(rest, "-") && Skip(rest, least, AnyCount, IsDigitChar);
+    value = from.substr(0, from.size() - rest.size());
+    return found && (least > 0 || value != "-");
 }
 
 inline bool SkipBlanksAndTabs(std::string_view& rest)

@@ -29,12 +29,23 @@ TSubLine& TSubTable::FirstOrWrongEntry(int index) const
     return (*Entries)[static_cast<std::size_t>(index - 1)];
 }
 
+std::span<const TSubLine> TSubTable::First(int count) const
+{
+    if (count <= 0)
+        return {};
+    const TSubLine& first = Entry(1);
+    Entry(count);  // a count beyond the table throws
+    return {&first, static_cast<std::size_t>(count)};
+}
+
 void TSubTable::Reset()
 {
     for (int i = 1; i <= MaxSubLines; ++i) {
         TSubLine& entry = (*this)[i];
         entry.FromFrame = -1;
         entry.ToFrame = -1;
+        entry.FromMs.reset();
+        entry.ToMs.reset();
         entry.Text.clear();
         entry.Text.shrink_to_fit();
     }

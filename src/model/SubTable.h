@@ -6,16 +6,34 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace subtrak {
 
 // One subtitle. A frame number of exactly -1 means "not set"; texts are the
 // file's own bytes, the lines of a subtitle joined by "|".
 struct TSubLine {
+    TSubLine() = default;
+    // '{63, 125, "Hello"}': an entry of frames; the times follow where the
+    // source gave them.
+    TSubLine(double fromFrame, double toFrame, std::string text, std::optional<double> fromMs = {},
+             std::optional<double> toMs = {})
+        : FromFrame(fromFrame), ToFrame(toFrame), Text(std::move(text)), FromMs(fromMs), ToMs(toMs)
+    {
+    }
+
     double FromFrame = 0;
     double ToFrame = 0;
     std::string Text;
+    // The times the source gave, in whole milliseconds, beside the frames
+    // they became: the writers of time-based formats write these, so that a
+    // time is written as it was read. Empty where the source gave frames
+    // (MicroDVD, AQTitle) or no time at all (an end left open).
+    std::optional<double> FromMs;
+    std::optional<double> ToMs;
 };
 
 inline constexpr int MaxSubLines = 2500;
@@ -33,6 +51,8 @@ public:
 
     TSubLine& operator[](int index) { return Entry(index); }
     const TSubLine& operator[](int index) const { return Entry(index); }
+    // Entries 1..count (0..MaxSubLines) in one span, for the writers.
+    std::span<const TSubLine> First(int count) const;
 
     // Entries 1..Count are in use (0..2500).
     int Count = 0;

@@ -31,7 +31,9 @@ expected=(
   share/doc/subtrak/changelog
   share/doc/subtrak/copyright
   share/doc/subtrak/docs/film.md
+  share/doc/subtrak/docs/fps-dialog-pl.png
   share/doc/subtrak/docs/main-window.png
+  share/doc/subtrak/docs/main-window-cs.png
   share/doc/subtrak/docs/encodings.md
   share/doc/subtrak/docs/performance.md
   share/doc/subtrak/docs/robustness.md
@@ -44,6 +46,9 @@ expected=(
   share/icons/hicolor/48x48/apps/$app_id.png
   share/icons/hicolor/64x64/apps/$app_id.png
   share/icons/hicolor/scalable/apps/$app_id.svg
+  share/locale/cs/LC_MESSAGES/subtrak.mo
+  share/locale/en/LC_MESSAGES/subtrak.mo
+  share/locale/pl/LC_MESSAGES/subtrak.mo
   share/man/man1/subtrak-convert.1
   share/man/man1/subtrak.1
   share/metainfo/$app_id.metainfo.xml

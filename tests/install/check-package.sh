@@ -53,6 +53,10 @@ trap 'rm -rf "$control" "$out"' EXIT
 dpkg-deb -e "$package" "$control"
 (cd "$root" && md5sum --quiet -c "$control/md5sums") || fail "files differ from the package's md5sums"
 [[ -f $root/usr/share/doc/subtrak/copyright ]] || fail "no usr/share/doc/subtrak/copyright"
+for lang in cs pl en; do
+  msgunfmt "$root/usr/share/locale/$lang/LC_MESSAGES/subtrak.mo" >/dev/null 2>&1 ||
+    fail "no catalog usr/share/locale/$lang/LC_MESSAGES/subtrak.mo"
+done
 
 cp "$here/film.srt" "$out/"
 if "$root/usr/bin/subtrak-convert" --fps 25 "$out/film.srt" 2>"$out/messages"; then
@@ -64,6 +68,10 @@ fi
 cp "$here/../fixtures/films/r25.mkv" "$out/film.mkv"
 printed=$("$root/usr/bin/subtrak-convert" --film-rate "$out/film.srt" 2>&1) || true
 [[ $printed == "$out/film.srt: film.mkv 25.000" ]] || fail "the packaged converter read no film: $printed"
+# The converter speaks English for scripts whatever the user's language, and
+# writes numbers the C way.
+printed=$(LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 SUBTRAK_LANG=cs "$root/usr/bin/subtrak-convert" --film-rate "$out/film.srt" 2>&1) || true
+[[ $printed == "$out/film.srt: film.mkv 25.000" ]] || fail "the packaged converter in Czech printed: $printed"
 for program in subtrak-convert subtrak; do
   printed=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$root/usr/bin/$program" --version 2>&1) || true
   [[ $printed == "$program $version" ]] || fail "$program --version printed '$printed'"

@@ -598,6 +598,13 @@ TEST_F(ConvertCliFilms, SubtitlesAreHeldAgainstTheFilmsLengthAndReTimed)
     EXPECT_EQ(done.Out, "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
                         "Film.en.srt,SubRip,25.000 film,2,Windows-1250,Saved,re-timed from 23.976 to 25\r\n");
     EXPECT_EQ(ReadFile(PathOf("Film.en.mDVD")), "{24}{96}First\r\n{360}{400}Last\r\n");
+    // Written as SubRip, the times read are re-timed too, to the millisecond
+    // (15000 * 960 / 1001 = 14385.6).
+    const TRun srt = Run({"--fps", "film", "--retime", "23.976:film", "--to", "srt", "--stdout", PathOf("Film.en.srt")});
+    EXPECT_EQ(srt.Status, 0);
+    EXPECT_NE(srt.Out.find("00:00:00,959 --> 00:00:03,836\r\nFirst\r\n\r\n2\r\n00:00:14,386 --> 00:00:15,997\r\nLast"),
+              std::string::npos)
+        << srt.Out;
 
     // --film gives its film to every file, the check included.
     const TRun given = Run({"--film", PathOf("Film.mkv"), "--stdout", PathOf("Film.en.srt")});
@@ -656,6 +663,44 @@ TEST_F(ConvertCli, HelpAndVersion)
         EXPECT_EQ(version.Err, "");
     }
     EXPECT_TRUE(std::regex_match(Version, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+"))) << Version;
+}
+
+// The most asked conversion: an old MicroDVD file to SubRip at the rate its
+// "{1}{1}" line names, its style codes left out; and the same without that
+// line at the rate given, into another folder.
+TEST_F(ConvertCli, MicroDvdBecomesSubRipAtItsOwnRate)
+{
+    const std::string sub = Write("film.sub", "{1}{1}23.976\r\n{1}{24}{y:i}Hello|world\r\n{86314}{}Bye\r\n");
+    TRun run = Run({"--to", "srt", "--no-bom", sub});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(PathOf("film.srt")), "1\r\n00:00:00,042 --> 00:00:01,001\r\nHello\r\nworld\r\n\r\n"
+                                            "2\r\n01:00:00,013 --> 01:00:05,013\r\nBye\r\n\r\n");
+
+    const std::string bare = Write("bare.sub", "{25}{50}a\r\n{75}{100}b\r\n");
+    std::filesystem::create_directory(PathOf("out"));
+    run = Run({"--to", "vtt", "--fps", "25", "--out-dir", PathOf("out"), bare});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(PathOf("out/bare.vtt")),
+              "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\na\n\n00:00:03.000 --> 00:00:04.000\nb\n\n");
+    // Without --to a MicroDVD file is left alone, as it always was.
+    run = Run({"--fps", "25", "--stdout", bare});
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "status: Import for this format is not necessary.\n");
+}
+
+TEST_F(ConvertCli, TextsAreWrittenInUtf8FromTheEncodingNamed)
+{
+    const std::string cz = Write("cz.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nP\xF8\xEDli\x9A \x81\r\n\r\n");
+    TRun run = Run({"--fps", "25", "--to", "vtt", "--encoding", "windows-1250", "--stdout", cz});
+    EXPECT_EQ(run.Out, "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nPříliš \xEF\xBF\xBD\n\n");
+    EXPECT_EQ(run.Err, Success25 + "Successful: 1 byte could not be read as Windows-1250.\n");
+    run = Run({"--fps", "25", "--fill-ends", "--utf8", "--encoding", "windows-1250", "--stdout", cz});
+    EXPECT_EQ(run.Out, "{25}{50}Příliš \xEF\xBF\xBD\r\n");
+
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--to", "ass", cz},
+                                                  std::vector<std::string>{"--encoding", "latin2", cz},
+                                                  std::vector<std::string>{"--out-dir", "x", "--stdout", cz}})
+        EXPECT_EQ(Run(wrong).Status, 2) << wrong[0];
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "commands/FilmCheck.h"
 #include "commands/Retime.h"
+#include "export/SubtitleWriter.h"
 #include "model/SubTable.h"
 
 namespace subtrak {
@@ -153,16 +154,18 @@ TEST(Retime, FramesRoundToTheNearestAnExactHalfToEven)
 }
 
 // A table re-timed again and again is always made from its import: the
-// change back to the start gives the import's frames to the bit.
+// change back to the start gives the import's frames and times to the bit.
 TEST(Retime, ReTimingBackGivesTheImportItself)
 {
     TSubTable imported;
-    const double frames[][2] = {{1, 25}, {26, -1}, {-1, 40}, {149999, 150023}, {7, 7}};
-    for (const auto& pair : frames) {
+    const struct {
+        double From, To;
+        std::optional<double> FromMs, ToMs;
+    } entries[] = {{1, 25, 42, 1001},    {26, -1, 1085, std::nullopt},     {-1, 40, std::nullopt, 1668},
+                   {149999, 150023, 6256200, 6257201}, {7, 7, std::nullopt, std::nullopt}};
+    for (const auto& entry : entries) {
         const int i = ++imported.Count;
-        imported[i].FromFrame = pair[0];
-        imported[i].ToFrame = pair[1];
-        imported[i].Text = "line " + std::to_string(i);
+        imported[i] = TSubLine(entry.From, entry.To, "line " + std::to_string(i), entry.FromMs, entry.ToMs);
     }
     imported.FileName = "film.srt";
     TRetime change;
@@ -178,12 +181,34 @@ TEST(Retime, ReTimingBackGivesTheImportItself)
     for (int i = 1; i <= imported.Count; ++i) {
         EXPECT_EQ(shown[i].FromFrame, imported[i].FromFrame) << i;
         EXPECT_EQ(shown[i].ToFrame, imported[i].ToFrame) << i;
+        EXPECT_EQ(shown[i].FromMs, imported[i].FromMs) << i;
+        EXPECT_EQ(shown[i].ToMs, imported[i].ToMs) << i;
         EXPECT_EQ(shown[i].Text, imported[i].Text) << i;
     }
-    // Half-way the frames did change, and each set frame by the factor.
+    // Half-way the frames and times did change, each set one by the factor
+    // to the nearest whole, a half to the even one; none stays none.
     RetimeLine(shown[4], imported[4], TRetime::Between(R23976, R25));
     EXPECT_EQ(shown[4].FromFrame, 143855);  // 149999 * 960 / 1001 = 143855.18
     EXPECT_EQ(shown[4].ToFrame, 143878);    // 150023 * 960 / 1001 = 143878.20
+    EXPECT_EQ(shown[4].FromMs, 5999952);    // 6256200 * 960 / 1001 = 5999952.05
+    EXPECT_EQ(shown[4].ToMs, 6000912);      // 6257201 * 960 / 1001 = 6000912.05
+    RetimeLine(shown[1], imported[1], TRetime::Between(R25, R24));
+    EXPECT_EQ(shown[1].FromMs, 44);    // 42 * 25 / 24 = 43.75
+    EXPECT_EQ(shown[1].ToMs, 1043);    // 1001 * 25 / 24 = 1042.71
+    RetimeLine(shown[2], imported[2], TRetime{3, 2});
+    EXPECT_EQ(shown[2].FromMs, 1628);  // 1085 * 3 / 2 = 1627.5, to even
+    EXPECT_EQ(shown[2].ToMs, std::nullopt);
+
+    // Written as SubRip, a re-timed table gives the new times, not the ones
+    // read.
+    TSubTable one;
+    one.Count = 1;
+    one[1] = TSubLine(25, 50, "Hi", 1000, 2000);
+    RetimeTable(one, one, TRetime::Between(R23976, R25));
+    TWriteReport report;
+    const std::string srt = SubtitleText(TableSource(one, 25, TEncoding::Windows1250),
+                                         {TOutputType::SubRip, false, false, false}, report);
+    EXPECT_NE(srt.find("00:00:00,959 --> 00:00:01,918"), std::string::npos) << srt;  // 959.04, 1918.08
 }
 
 TEST(CheckAgainstFilm, ToleranceOfATenthOfAPercentAtItsEdges)

@@ -258,7 +258,7 @@ wxPoint ScreenCentre(const wxWindow* window)
 
 void TWindowsTest::SetUp()
 {
-    wxTEST_DIALOG(Form1 = new TForm1(), TExpectBox("Notice", wxID_OK, &Notice));
+    wxTEST_DIALOG(Form1 = new TForm1(), TExpectBox(wxGetTranslation("Notice").utf8_string(), wxID_OK, &Notice));
     Form1Alive = Form1;
     Form2 = new TForm2(Form1, Films);
     Services = std::make_unique<TWxServices>(*Form1, *Form2);

@@ -10,7 +10,8 @@ binary=${1:?usage: under-openbox.sh BINARY [GTEST ARGUMENTS...]}
 shift
 source "$(dirname "$0")/../../scripts/desktop-session.sh"
 trap stop_desktop EXIT
-start_desktop 1280x1024x24
+# SUBTRAK_TEST_SCREEN: another screen's size (800x600x24) for the run.
+start_desktop "${SUBTRAK_TEST_SCREEN:-1280x1024x24}"
 status=0
 "$binary" "$@" || status=$?
 exit "$status"
