@@ -12,6 +12,13 @@
 //   NoFilm      the folder listed, no film in it
 //   FilmBeside  the 4 GB mkv beside the subtitles, read
 // The goal: FilmBeside within 1.2 times NoFilm.
+//
+// CheckAgainstFilm is what an import with a film beside it does after the
+// import: the last time of 2500 subtitles held against the film's length
+// (read with its rate, from the header already read), the change that fits
+// found among the common rates and put in words. The subtitles end after
+// the film, so every step runs; checked before it is timed. The goal: under
+// 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +28,7 @@
 
 #include "Inputs.h"
 #include "commands/CommandServices.h"
+#include "commands/FilmCheck.h"
 #include "commands/Film.h"
 #include "commands/ImportCommand.h"
 #include "film/FilmReader.h"
@@ -143,5 +151,29 @@ void ImportSubRip(benchmark::State& state, TImportCase which)
 BENCHMARK_CAPTURE(ImportSubRip, NoLookup, TImportCase::NoLookup)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ImportSubRip, NoFilm, TImportCase::NoFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ImportSubRip, FilmBeside, TImportCase::FilmBeside)->Unit(benchmark::kMillisecond);
+
+void CheckAgainstFilm(benchmark::State& state)
+{
+    // 2500 subtitles of 4 s, one every 6 s, at 25 fps: the last ends at
+    // 4:09:58; the film is 23.976 / 25 of that, as a 25 fps release of a
+    // film the subtitles were made for at 23.976.
+    TSubTable table;
+    table.Count = InputSubtitles;
+    for (int i = 1; i <= InputSubtitles; ++i) {
+        table[i].FromFrame = (i - 1) * 150 + 25;
+        table[i].ToFrame = table[i].FromFrame + 100;
+        table[i].Text = "Line " + std::to_string(i);
+    }
+    const std::int64_t film = (InputSubtitles - 1) * 6000000LL * 24000 / 25025 + 4000000;
+    const TFilmCheck first = subtrak::CheckAgainstFilm(LastTime(table, InputFps), film);
+    if (first.Fit != TFilmFit::After || !first.Change || FilmCheckText(first).empty())
+        Fail("the check did not find the subtitles after the film with a change that fits");
+    for (auto _ : state) {
+        const TFilmCheck check = subtrak::CheckAgainstFilm(LastTime(table, InputFps), film);
+        std::string text = FilmCheckText(check);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(CheckAgainstFilm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

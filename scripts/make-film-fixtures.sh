@@ -5,6 +5,10 @@
 # black picture in MPEG-4 part 2, a few kB:
 #   r23976, r25, r29970, r50    .mkv .mp4 .avi   at 24000/1001, 25, 30000/1001, 50
 #   r25.ts                                       MPEG transport stream, 25
+#   r23976-16s.mkv, r25-16s.mkv   16 seconds at 24000/1001 and at 25 (6 kB): a
+#                             film's length, held against subtitles made for
+#                             the other rate
+#   nolength.mkv              r25.mkv written through a pipe: no length in its header
 #   r25.vob                                      MPEG program stream (DVD), MPEG-2 video, 25
 #   variable .mkv .mp4 .avi   frames 40 ms apart for half a second, then 20 ms:
 #                             what each container keeps of a variable rate
@@ -32,8 +36,8 @@ quiet=(-v error -y)
 same=(-map_metadata -1 -bitexact -fflags +bitexact)
 video=("${same[@]}" -c:v mpeg4 -q:v 31 -g 1000)
 
-picture() {  # picture RATE: a second of black at RATE
-  echo "color=black:s=16x16:r=$1:d=1"
+picture() {  # picture RATE [SECONDS]: a second (or SECONDS) of black at RATE
+  echo "color=black:s=16x16:r=$1:d=${2:-1}"
 }
 
 for rate in 24000/1001 25 30000/1001 50; do
@@ -47,6 +51,9 @@ for rate in 24000/1001 25 30000/1001 50; do
   done
 done
 ffmpeg "${quiet[@]}" -f lavfi -i "$(picture 25)" "${video[@]}" -f mpegts "$out/r25.ts"
+ffmpeg "${quiet[@]}" -f lavfi -i "$(picture 24000/1001 16)" "${video[@]}" "$out/r23976-16s.mkv"
+ffmpeg "${quiet[@]}" -f lavfi -i "$(picture 25 16)" "${video[@]}" "$out/r25-16s.mkv"
+ffmpeg "${quiet[@]}" -f lavfi -i "$(picture 25)" "${video[@]}" -f matroska - >"$out/nolength.mkv"
 ffmpeg "${quiet[@]}" -f lavfi -i "$(picture 25)" "${same[@]}" -c:v mpeg2video -q:v 31 -f vob "$out/r25.vob"
 
 # Frames picked from a faster source keep their irregular times. Matroska

@@ -84,6 +84,7 @@ int Run(int argc, char** argv)
         // The rate the window program's dialog would offer and then read.
         const TOfferedRate offered = OfferedRate(*film.Rate);
         options.Rate = offered.Value();
+        options.FilmRead = film;
         if (film.Rate->Variable)
             TConsoleServices::PrintError(VariableRateWarning("--film " + *options.Film, offered.Text()));
     }

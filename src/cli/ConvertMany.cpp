@@ -23,6 +23,7 @@ public:
         PrintRateWarning(row.File, row.Import);
         ShowHeldMessages(row.Messages, Console);
         Console.FlushStatus();
+        PrintFilmWarning(row.File, row.Fitting);
         PrintOutcome(row);
         Status = WorseStatus(Status, ExitStatusOf(row));
         std::fflush(stderr);
@@ -69,7 +70,8 @@ int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader
     output.Temporaries = &temporaries;
     TConsoleReport report(console);
     const std::vector<TBatchRow> rows =
-        RunBatchCommand(options.Files, rate, output, report, films, options.Report ? GuessedEncodingName : nullptr);
+        RunBatchCommand(options.Files, rate, output, report, films, options.Report ? GuessedEncodingName : nullptr,
+                        RetimePolicyOf(options));
     if (!options.Report)
         return report.Status;
     const std::string csv = ReportCsv(rows);

@@ -5,6 +5,7 @@
 #include "charset/EncodingGuess.h"
 #include "cli/ConvertOutcome.h"
 #include "commands/Film.h"
+#include "commands/FilmCheck.h"
 #include "commands/ImportCommand.h"
 #include "commands/WindowlessServices.h"
 #include "export/MicroDvdWriter.h"
@@ -127,7 +128,8 @@ int PrintFilmRate(const std::string& fileName, TFilmReader& films)
     if (film.FilmName.empty())
         line += "no film";
     else if (film.Rate)
-        line += film.FilmName + " " + OfferedRate(*film.Rate).Text();
+        line += film.FilmName + " " + OfferedRate(*film.Rate).Text() +
+                (film.Duration ? " " + FilmLengthText(*film.Duration) : std::string());
     else
         line += film.FilmName + ": " + film.Reason;
     line += '\n';
@@ -157,6 +159,18 @@ int ConvertOne(const TOptions& options, const std::string& fileName, TConsoleSer
         // A guess reads the texts it was given: a table cut at its capacity
         // still gives one.
         return result.Outcome == TImportOutcome::Imported ? ExitSuccess : ExitStatusOf(result);
+    }
+    // The table is fitted to its film before it goes anywhere: what is
+    // printed or written is what the run asked for.
+    if (result.Outcome == TImportOutcome::Imported) {
+        const TRetimePolicy policy = RetimePolicyOf(options);
+        const TFilmReading* film = policy.FilmOf(result);
+        const TFilmFitting fitting = FitToFilm(table, result.Rate, film ? *film : TFilmReading{}, policy);
+        PrintFilmWarning(fileName, fitting);
+        if (fitting.NoFilmRate) {
+            TConsoleServices::PrintError(fileName + ": no film rate to re-time to; nothing written");
+            return ExitFailed;
+        }
     }
     PrintOutcome(fileName, result);
     const TFormatInfo* format = FindFormat(result.Format);

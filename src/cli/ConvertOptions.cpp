@@ -10,7 +10,7 @@
 namespace subtrak {
 
 const char* const UsageText =
-    "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO]\n"
+    "Usage: subtrak-convert [--fps RATE | --fps film | --film VIDEO] [--retime FROM:TO]\n"
     "         [--detect | --encoding-guess | --film-rate | --table | --stdout | -o OUT]\n"
     "         [--to mdvd|srt|vtt] [--utf8] [--fill-ends] [--no-bom] [--encoding NAME]\n"
     "         [--out-dir DIR] [--report REPORT.csv|-] [--skip-existing] [-r] FILE...\n"
@@ -39,6 +39,11 @@ const char* const UsageText =
     "  --fps film    for each FILE the rate of its film: the video file beside it\n"
     "                named like it (\"a.mkv\" for \"a.srt\" and for \"a.en.srt\")\n"
     "  --film VIDEO  the rate of the video file VIDEO, for every FILE\n"
+    "  --retime FROM:TO\n"
+    "                re-time every FILE: each time multiplied by FROM / TO, rates\n"
+    "                as --fps takes them or \"film\" for the film's own rate (with\n"
+    "                --fps film or --film): 23.976:film for subtitles made for a\n"
+    "                23.976 release of a film at 25\n"
     "  --detect      only recognise: print \"FILE: FORMAT\" or \"FILE: not recognized\"\n"
     "  --encoding-guess\n"
     "                import (at 25 fps unless a rate is given) and write nothing:\n"
@@ -47,7 +52,8 @@ const char* const UsageText =
     "                windows-1258, windows-874, iso-8859-2, iso-8859-5,\n"
     "                iso-8859-7, koi8-r, shift_jis, gb18030, big5, euc-kr); in place of these, \"not recognized\"\n"
     "                or \"FORMAT, import failed\" (only errors go to standard error)\n"
-    "  --film-rate   only find each FILE's film: print \"FILE: FILM RATE\",\n"
+    "  --film-rate   only find each FILE's film: print \"FILE: FILM RATE LENGTH\"\n"
+    "                (LENGTH h:mm:ss.t, left out where the film tells none),\n"
     "                \"FILE: no film\" or \"FILE: FILM: REASON\"\n"
     "  --table       print the imported table instead of writing a file\n"
     "  --stdout      write the text to standard output instead of a file\n"
@@ -55,7 +61,8 @@ const char* const UsageText =
     "                OUT ending in .srt or .vtt says the type\n"
     "  --report REPORT.csv\n"
     "                write a report of the files converted next to them, one line\n"
-    "                per file (File, Format, Rate, Subtitles, Encoding, Result) as\n"
+    "                per file (File, Format, Rate, Subtitles, Encoding, Result,\n"
+    "                Film) as\n"
     "                CSV; \"-\" writes it to standard output\n"
     "  --skip-existing\n"
     "                leave a FILE alone whose \".mDVD\" file exists already\n"
@@ -71,14 +78,27 @@ const char* const UsageText =
     "as FILE stands for its subtitle files (those the window's Open dialog shows:\n"
     "*.srt, *.sub, *.txt ...). Two FILEs that would be written to one name are\n"
     "both left unwritten. Messages go to standard error.\n"
+    "With the film known (--fps film, --film), subtitles that end after the film\n"
+    "(by more than 0.1 % of its length) get a warning on standard error,\n"
+    "\"warning: FILE: The subtitles end 0:04:18 after the film (1:46:28 against\n"
+    "1:42:10).\", with \"Changed from 23.976 to 25 fps they would end at 1:42:06.\"\n"
+    "where a change between the common rates fits; it changes no exit status.\n"
     "Exit status, the worst met among the FILEs, in this order: 0 when every FILE\n"
     "was converted (or was MicroDVD, or skipped); 3 when a FILE held more than\n"
     "2500 subtitles and was converted cut at 2500; 1 when a FILE could not be\n"
     "read (its reason is given), an import or a write failed, two FILEs would\n"
     "give one name, the output would replace its FILE, a FILE had\n"
-    "no film under --fps film, or --film-rate found no rate for a FILE; 2 for a\n"
-    "usage error (a VIDEO without a rate included), a FILE not recognised or a\n"
-    "folder without subtitle files.\n";
+    "no film under --fps film, or --film-rate found no rate for a FILE, or the\n"
+    "film of --retime ... film gave none; 2 for a usage error (a VIDEO without a\n"
+    "rate included), a FILE not recognised or a folder without subtitle files.\n";
+
+TRetimePolicy RetimePolicyOf(const TOptions& options)
+{
+    TRetimePolicy policy;
+    policy.Always = options.Retime;
+    policy.Film = options.FilmRead;
+    return policy;
+}
 
 void Write(FILE* stream, std::string_view text)
 {
@@ -157,6 +177,18 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
                     UsageError("invalid frame rate '" + std::string(value) + "': a number greater than 0 is needed");
                     return false;
                 }
+            }
+        } else if (arg == "--retime" || arg.starts_with("--retime=")) {
+            if (arg == "--retime" && i + 1 >= argc) {
+                UsageError("--retime needs FROM:TO");
+                return false;
+            }
+            const std::string_view value = arg == "--retime" ? std::string_view(argv[++i]) : arg.substr(9);
+            options.Retime = ParseRetimeRequest(value);
+            if (!options.Retime) {
+                UsageError("invalid --retime '" + std::string(value) +
+                           "': FROM:TO, each a rate above 0 and at most 1000 or \"film\", is needed");
+                return false;
             }
         } else if (arg == "--report" || arg.starts_with("--report=")) {
             if (arg == "--report" && i + 1 >= argc) {
@@ -238,6 +270,15 @@ bool ParseCommandLine(int argc, char** argv, TOptions& options)
     }
     if (options.Film && options.Mode == TMode::FilmRate) {
         UsageError("--film-rate finds each FILE's own film: --film cannot be combined with it");
+        return false;
+    }
+    if (options.Retime && options.Retime->NamesFilm() && !options.RateFromFilm && !options.Film) {
+        UsageError("--retime with \"film\" needs --fps film or --film VIDEO");
+        return false;
+    }
+    if (options.Retime &&
+        (options.Mode == TMode::Detect || options.Mode == TMode::EncodingGuess || options.Mode == TMode::FilmRate)) {
+        UsageError("--retime goes with converting FILEs (or --table, --stdout, -o)");
         return false;
     }
     if ((options.Report || options.SkipExisting) && options.Mode != TMode::Convert) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/FilmCheck.h"
 #include "export/SubtitleWriter.h"
 
 namespace subtrak {
@@ -30,6 +31,8 @@ struct TOptions {
     std::optional<double> Rate;
     bool RateFromFilm = false;      // --fps film
     std::optional<std::string> Film;  // --film VIDEO
+    std::optional<TFilmReading> FilmRead;  // what --film VIDEO gave, once read
+    std::optional<TRetimeRequest> Retime;  // --retime FROM:TO
     TMode Mode = TMode::Convert;
     std::string Output;
     std::vector<std::string> Files;
@@ -43,6 +46,10 @@ struct TOptions {
     bool Help = false;
     bool Version = false;
 };
+
+// What the options ask of each file's fit to its film: --retime, and the
+// film of --film.
+TRetimePolicy RetimePolicyOf(const TOptions& options);
 
 // Writes `text` to `stream` as it is.
 void Write(FILE* stream, std::string_view text);

@@ -148,4 +148,11 @@ void PrintOutcome(const TBatchRow& row)
     }
 }
 
+void PrintFilmWarning(const std::string& fileName, const TFilmFitting& fitting)
+{
+    const std::string text = FilmCheckText(fitting.Check);
+    if (!text.empty())
+        TConsoleServices::PrintError("warning: " + fileName + ": " + text);
+}
+
 }  // namespace subtrak

@@ -43,5 +43,9 @@ void PrintOutcome(const TBatchRow& row);
 // messages `shown` for the file said the reason already.
 void PrintWriteFailure(const std::string& fileName, const TImportResult& result,
                        const std::vector<THeldMessage>& shown);
+// "warning: FILE: The subtitles end ... after the film (...)." where the
+// fitted table ends after its film; nothing else. A warning only: it counts
+// for no exit status.
+void PrintFilmWarning(const std::string& fileName, const TFilmFitting& fitting);
 
 }  // namespace subtrak

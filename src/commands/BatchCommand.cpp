@@ -71,7 +71,7 @@ private:
 
 // Converts one file as the run's policies say; fills in `row`.
 void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& output, bool clashes,
-                 TFilmReader& films, TFolderListings& listings, TEncodingNamer namer)
+                 TFilmReader& films, TFolderListings& listings, TEncodingNamer namer, const TRetimePolicy& retime)
 {
     if (!output.ReplaceExisting && KindOfFile(row.Output) != TFileKind::Missing) {
         if (const TFormatInfo* format = ImportedFormat(row.File, output)) {
@@ -93,7 +93,14 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
         row.Subtitles = table.Count;
         if (namer)
             row.Encoding = namer(table, table.Count);
-        if (!clashes) {
+        if (const TFilmReading* film = retime.FilmOf(result))
+            row.Fitting = FitToFilm(table, result.Rate, *film, retime);
+        else if (retime.Always)
+            row.Fitting = FitToFilm(table, result.Rate, TFilmReading{}, retime);
+        if (row.Fitting.NoFilmRate) {
+            result.Failure = TFailure::WriteError;
+            result.Reason = "no film rate to re-time to";
+        } else if (!clashes) {
             const TEncoding encoding = output.Encoding ? *output.Encoding
                                        : output.Guess     ? output.Guess(table, table.Count)
                                                           : TEncoding::Windows1250;
@@ -113,7 +120,7 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
 
 std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, const TRatePolicy& rate,
                                        const TOutputPolicy& output, TBatchReport& report, TFilmReader& films,
-                                       TEncodingNamer namer)
+                                       TEncodingNamer namer, const TRetimePolicy& retime)
 {
     // A file given twice, spelled the same or not ("a.srt", "./a.srt", a
     // link), counts once.
@@ -161,7 +168,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
         cancelled = cancelled || report.CancelRequested();
         if (!cancelled) {
             report.FileStarted(i, list.size(), row.File);
-            ConvertFile(row, rate, output, !clashesWith[i].empty(), films, listings, namer);
+            ConvertFile(row, rate, output, !clashesWith[i].empty(), films, listings, namer, retime);
             if (row.Result == TBatchResult::SameName)
                 row.Message = clashesWith[i];
         }

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "commands/BatchReport.h"
+#include "commands/FilmCheck.h"
 #include "commands/WindowlessServices.h"
 #include "export/SubtitleWriter.h"
 #include "model/FilmRate.h"
@@ -82,8 +83,11 @@ using TEncodingNamer = std::string (*)(const TSubTable& table, int count);
 // one name are both left unwritten. A cancelled run reports the files it did
 // not reach as Cancelled. Films are read by `films`. `namer` may be nullptr:
 // no encoding is guessed.
+// Each imported table is held against its film, and re-timed first as
+// `retime` asks (FitToFilm, commands/FilmCheck.h); a file whose re-time
+// names a film's rate that its film has not is not written.
 std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, const TRatePolicy& rate,
                                        const TOutputPolicy& output, TBatchReport& report, TFilmReader& films,
-                                       TEncodingNamer namer = nullptr);
+                                       TEncodingNamer namer = nullptr, const TRetimePolicy& retime = {});
 
 }  // namespace subtrak

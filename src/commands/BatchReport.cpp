@@ -31,7 +31,7 @@ std::vector<std::string> ReportFields(const TBatchRow& row, const TReportWords& 
 {
     std::vector<std::string> fields = {row.Shown,    row.Format,
                                        row.Rate,     row.Subtitles ? std::to_string(*row.Subtitles) : std::string(),
-                                       row.Encoding, words.Result(row)};
+                                       row.Encoding, words.Result(row), words.Film(row)};
     for (std::string& field : fields)
         field = SpreadsheetText(std::move(field));
     return fields;
@@ -184,7 +184,9 @@ std::string ResultText(const TBatchRow& row)
 
 const TReportWords& EnglishReportWords()
 {
-    static const TReportWords words{{"File", "Format", "Rate", "Subtitles", "Encoding", "Result"}, ResultText};
+    static const TReportWords words{{"File", "Format", "Rate", "Subtitles", "Encoding", "Result", "Film"},
+                                    ResultText,
+                                    [](const TBatchRow& row) { return FilmFittingColumn(row.Fitting); }};
     return words;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/FilmCheck.h"
 #include "commands/ImportCommand.h"
 #include "model/MessageServices.h"
 
@@ -41,6 +42,9 @@ struct TBatchRow {
     std::string Output;  // the ".mDVD" name the file gives (written or not)
     std::string FilmNote;  // FilmLine of the film looked for; empty when none was
     TImportResult Import;  // what the file's import gave, where it ran
+    // The subtitles held against the film's length, after the re-time the
+    // run's policy asked for; the Film column's words are made from it.
+    TFilmFitting Fitting;
     std::vector<THeldMessage> Messages;  // every message of the file, in order
 };
 
@@ -62,12 +66,15 @@ bool FilmUnreadable(const TImportResult& import);
 // "Failed: <message>", "Not written: same name as <file>"...
 std::string ResultText(const TBatchRow& row);
 
-// The words of a report: its header's and its Result column's. The
-// converter's are English (EnglishReportWords: the header's names and
-// ResultText), for scripts; the window gives those of its language.
+// The words of a report: its header's and its Result and Film columns'. The
+// converter's are English (EnglishReportWords: the header's names,
+// ResultText and FilmFittingColumn), for scripts; the window gives those of
+// its language. Film is last, so that a script reading the columns before it
+// by place reads what it read before there was a Film column.
 struct TReportWords {
-    std::array<std::string, 6> Header;
+    std::array<std::string, 7> Header;
     std::function<std::string(const TBatchRow&)> Result;
+    std::function<std::string(const TBatchRow&)> Film;
 };
 const TReportWords& EnglishReportWords();
 

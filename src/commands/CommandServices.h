@@ -5,6 +5,7 @@
 // commands see this interface; format code sees model/MessageServices.h.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "commands/Film.h"
@@ -56,6 +57,11 @@ public:
         (void)subtitleFile;
         (void)film;
     }
+
+    // The film the frame-rate dialog showed last, where another than the one
+    // offered could be chosen there ("Film..."): the film an import's table
+    // is then held against. Nothing where no such choice exists.
+    virtual std::optional<TFilmReading> FilmShown() const { return std::nullopt; }
 
     // "&Save", and "Save as", which is enabled whenever the table holds an
     // import (`imported`), also after a save.

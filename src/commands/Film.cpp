@@ -93,12 +93,16 @@ TFilmReading ReadFilmBeside(const std::string& subtitleFile, TFilmReader& reader
 
 TOfferedRate OfferedRate(const TFilmRate& rate)
 {
-    const double value = rate.Value();
+    return OfferedRate(rate.Value());
+}
+
+TOfferedRate OfferedRate(double value)
+{
     for (const std::int64_t standard : {23976, 24000, 25000, 29970, 30000})
         if (std::fabs(value - static_cast<double>(standard) / 1000) <= 0.0005)
             return {standard};
-    // No reader gives a rate that has no three-decimal form (none above
-    // 2^31 frames per second, none infinite).
+    // A rate without a three-decimal form (infinite, or of more than 18
+    // digits) offers 0.000: no reader gives one, and a typed one is refused.
     return {RoundFixed(value, 3).value_or(0)};
 }
 

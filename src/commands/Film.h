@@ -80,6 +80,8 @@ struct TOfferedRate {
     double Value() const;
 };
 TOfferedRate OfferedRate(const TFilmRate& rate);
+// The same offer for a rate as a number (a rate typed, a rate chosen).
+TOfferedRate OfferedRate(double rate);
 
 // The line of the frame-rate dialog that tells where the rate comes from:
 //   "Film: Film.2009.720p.mkv, 23.976 frames per second" (+ " (variable)")

@@ -142,6 +142,10 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
         } while (!(fps > 0));
         result.RateFrom = ui.RateSource();
         result.Rate = fps;
+        if (std::optional<TFilmReading> shown = ui.FilmShown(); shown && !shown->FilmName.empty()) {
+            result.FilmLookedFor = true;
+            result.Film = std::move(*shown);
+        }
         note = " (" + FormatFixed(fps, 3) + " fps).";
     }
 

@@ -44,6 +44,9 @@ constexpr const char* FilmFormats = "matroska,webm,mov,mp4,m4a,3gp,3g2,mj2,avi,a
 
 constexpr double MaxRate = 1000;
 
+// No film runs a thousand hours: a longer duration is a damaged header.
+constexpr std::int64_t MaxDuration = std::int64_t{1000} * 3600 * AV_TIME_BASE;
+
 // A film's bytes, from a file or from memory, and when reading must stop.
 class TInput {
 public:
@@ -240,6 +243,25 @@ std::optional<TFilmRate> RateOf(const AVStream& stream)
     return rate;
 }
 
+// The film's length: the container's, else its video stream's. A length
+// that FFmpeg estimated from the file's size and bit rate (a transport
+// stream read without its time stamps) is no length: a guess would warn
+// about subtitles that fit.
+std::optional<std::int64_t> DurationOf(const AVFormatContext& format, const AVStream& stream)
+{
+    if (format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return std::nullopt;
+    std::int64_t duration = 0;
+    if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+        duration = format.duration;
+    else if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0 && stream.time_base.num > 0 &&
+             stream.time_base.den > 0)
+        duration = av_rescale_q(stream.duration, stream.time_base, AV_TIME_BASE_Q);
+    if (duration <= 0 || duration > MaxDuration)
+        return std::nullopt;
+    return duration;
+}
+
 TFilmReading ReadFrom(TInput& input, const std::string& name)
 {
     SilenceFfmpeg();
@@ -290,6 +312,7 @@ TFilmReading ReadFrom(TInput& input, const std::string& name)
     if (!stream)
         return failed("no video stream");
     reading.Rate = RateOf(*stream);
+    reading.Duration = DurationOf(*format, *stream);
     if (!reading.Rate)
         return failed("no frame rate");
     return reading;

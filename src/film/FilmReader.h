@@ -18,10 +18,10 @@ namespace subtrak {
 
 class TFfmpegFilmReader final : public TFilmReader {
 public:
-    // Reasons: "cannot be opened" (no such file, no permission), "not a
-    // film" (a folder, a FIFO, or a file no demuxer takes), "no video
-    // stream", "no frame rate" (none, zero, negative or above 1000), "took
-    // too long".
+    // The film's rate and length (model/FilmRate.h). Reasons: "cannot be
+    // opened" (no such file, no permission), "not a film" (a folder, a
+    // FIFO, or a file no demuxer takes), "no video stream", "no frame rate"
+    // (none, zero, negative or above 1000), "took too long".
     TFilmReading ReadFilm(const std::string& fileName) override;
 };
 

@@ -48,7 +48,7 @@ constexpr const char* Caption = wxTRANSLATE("Convert many files");
 // run goes on: well within the tenth of a second a redraw may take.
 constexpr int TickMs = 40;
 
-enum TReportColumn { ColFile, ColFormat, ColRate, ColSubtitles, ColEncoding, ColResult };
+enum TReportColumn { ColFile, ColFormat, ColRate, ColSubtitles, ColEncoding, ColResult, ColFilm };
 
 wxComboBox* MakeRateBox(wxWindow* parent)
 {
@@ -137,6 +137,13 @@ wxString WindowResultText(const TBatchRow& row)
     return {};
 }
 
+// The Film column's words in the window's language, the times and rates
+// kept.
+wxString WindowFilmText(const TBatchRow& row)
+{
+    return CoreText(FilmFittingColumn(row.Fitting));
+}
+
 // "57 saved, 2 not recognized" in the window's language: each count in a
 // text of its own, so that a language puts it where its grammar wants.
 wxString WindowReportSummary(const std::vector<TBatchRow>& rows)
@@ -195,8 +202,9 @@ TReportWords WindowReportWords()
 {
     return TReportWords{{_("File").utf8_string(), _("Format").utf8_string(), _("Rate").utf8_string(),
                                      _("Subtitles").utf8_string(), _("Encoding").utf8_string(),
-                                     _("Result").utf8_string()},
-                        [](const TBatchRow& row) { return WindowResultText(row).utf8_string(); }};
+                                     _("Result").utf8_string(), _("Film").utf8_string()},
+                        [](const TBatchRow& row) { return WindowResultText(row).utf8_string(); },
+                        [](const TBatchRow& row) { return WindowFilmText(row).utf8_string(); }};
 }
 
 // Hands files and folders dropped on the list to the window.
@@ -322,6 +330,10 @@ wxSizer* TBatchForm::MakeFrameRateBox()
     rateGrid->Add(RadioFixedRate, 0, wxALIGN_CENTER_VERTICAL);
     rateGrid->Add(ComboBoxFixedRate, 0, wxALIGN_CENTER_VERTICAL);
     rateBox->Add(rateGrid, 0, wxALL, 4);
+    // Off at first: a re-time changes every time of a file, and the check's
+    // change is a likely one, not a sure one.
+    CheckBoxRetime = new wxCheckBox(rate, wxID_ANY, _("Re-&time where the check suggests it"));
+    rateBox->Add(CheckBoxRetime, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
     return rateBox;
 }
 
@@ -378,7 +390,8 @@ void TBatchForm::AddReport(wxSizer& top)
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     const std::pair<const char*, int> columns[] = {{wxTRANSLATE("File"), 200},     {wxTRANSLATE("Format"), 80},
                                                    {wxTRANSLATE("Rate"), 90},      {wxTRANSLATE("Subtitles"), 60},
-                                                   {wxTRANSLATE("Encoding"), 90}, {wxTRANSLATE("Result"), 200}};
+                                                   {wxTRANSLATE("Encoding"), 90}, {wxTRANSLATE("Result"), 200},
+                                                   {wxTRANSLATE("Film"), 160}};
     for (const auto& [title, width] : columns)
         ListReport->AppendColumn(wxGetTranslation(title), wxLIST_FORMAT_LEFT, width);
     LabelSummary = new wxStaticText(this, wxID_ANY, "");
@@ -520,6 +533,8 @@ bool TBatchForm::StartRun()
     }
     RunRate = rate;
     RunOutput = output;
+    RunRetime = {};
+    RunRetime.WhereSuggested = CheckBoxRetime->GetValue();
 
     ReportRows.clear();
     ListReport->DeleteAllItems();
@@ -542,7 +557,7 @@ bool TBatchForm::StartRun()
     Worker = std::thread([this, files = FileList] {
         TThreadReport report(Shared, CancelAsked);
         try {
-            RunBatchCommand(files, RunRate, RunOutput, report, Films, GuessedEncodingName);
+            RunBatchCommand(files, RunRate, RunOutput, report, Films, GuessedEncodingName, RunRetime);
         } catch (const std::exception&) {
             // What was reported stands; the files not reached show no row.
         }
@@ -636,6 +651,7 @@ void TBatchForm::AppendRow(const TBatchRow& row)
     ListReport->SetItem(item, ColSubtitles, row.Subtitles ? wxString::Format("%d", *row.Subtitles) : wxString());
     ListReport->SetItem(item, ColEncoding, row.Encoding);
     ListReport->SetItem(item, ColResult, WindowResultText(row));
+    ListReport->SetItem(item, ColFilm, WindowFilmText(row));
     ReportRows.push_back(row);
 }
 
@@ -647,7 +663,7 @@ void TBatchForm::EnableInputs(bool enabled)
           static_cast<wxWindow*>(ButtonRemove), static_cast<wxWindow*>(ButtonClear),
           static_cast<wxWindow*>(RadioFilmRate), static_cast<wxWindow*>(ComboBoxFallbackRate),
           static_cast<wxWindow*>(RadioFixedRate), static_cast<wxWindow*>(ComboBoxFixedRate),
-          static_cast<wxWindow*>(RadioBeside), static_cast<wxWindow*>(RadioFolder),
+          static_cast<wxWindow*>(CheckBoxRetime), static_cast<wxWindow*>(RadioBeside), static_cast<wxWindow*>(RadioFolder),
           static_cast<wxWindow*>(EditFolder), static_cast<wxWindow*>(ButtonFolder),
           static_cast<wxWindow*>(RadioReplace), static_cast<wxWindow*>(RadioSkip),
           static_cast<wxWindow*>(ButtonStart), static_cast<wxWindow*>(ButtonCopy),

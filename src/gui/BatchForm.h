@@ -51,6 +51,7 @@ public:
     wxButton* ButtonAddFiles = nullptr;
     wxButton* ButtonAddFolder = nullptr;
     wxCheckBox* CheckBoxSubfolders = nullptr;
+    wxCheckBox* CheckBoxRetime = nullptr;  // "Re-time where the check suggests it"
     wxButton* ButtonRemove = nullptr;
     wxButton* ButtonClear = nullptr;
     // Frame rate:
@@ -158,6 +159,7 @@ private:
     bool CloseAfterRun = false;
     TFilmReader& Films;
     TRatePolicy RunRate;
+    TRetimePolicy RunRetime;
     TOutputPolicy RunOutput;
 };
 

@@ -61,6 +61,17 @@ const char* const CoreLines[] = {
     wxTRANSLATE("took too long"),
     wxTRANSLATE("cannot be opened"),
     wxTRANSLATE("films cannot be read here"),
+    // The subtitles held against the film's length, and a change of rate.
+    wxTRANSLATE("The subtitles end %s after the film (%s against %s)."),
+    wxTRANSLATE("The subtitles end %s after the film (%s against %s). Changed from %s to %s fps they would end at %s."),
+    wxTRANSLATE("Re-timed from %s to %s fps."),
+    // The report's Film column.
+    wxTRANSLATE("fits"),
+    wxTRANSLATE("fits from %s to %s"),
+    wxTRANSLATE("ends %s after"),
+    wxTRANSLATE("re-timed from %s to %s"),
+    wxTRANSLATE("re-timed from %s to %s, ends %s after"),
+    wxTRANSLATE("no film rate to re-time to"),
 };
 
 // A value that is itself one of the core's fixed texts (a film's reason)

@@ -155,6 +155,7 @@ void TForm2::OfferFilm(const std::string& subtitleFile, const TFilmReading& film
 
 void TForm2::ShowFilm(const TFilmReading& film)
 {
+    FilmShown = film;
     const wxString line = FilmLineText(film);
     LabelFilm->SetLabel(line);
     LabelFilm->SetToolTip(line);

@@ -32,6 +32,9 @@ public:
     // Whether the rate OK took is the one offered for the film (the film's
     // line names a rate, and the entry holds it).
     bool ChoseFilmRate() const;
+    // The film whose line the dialog shows: the one offered, or the one
+    // read by "Film..." since.
+    TFilmReading FilmShown;
 
     // Runs FormShow, then the dialog. The dialog is only ever shown modally.
     int ShowModal() override;

@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/iconbndl.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -21,11 +22,13 @@
 #include "gui/BatchForm.h"
 #include "gui/CoreTexts.h"
 #include "gui/Language.h"
+#include "gui/RetimeForm.h"
 #include "gui/SubtitleGridTable.h"
 #include "gui/TextDecoding.h"
 #include "gui/WindowFont.h"
 #include "commands/CommandServices.h"
 #include "commands/ImportCommand.h"
+#include "commands/SubtitleGrid.h"
 #include "importers/Formats.h"
 #include "gui/Maker.h"
 #include "gui/WxServices.h"
@@ -197,6 +200,8 @@ TForm1::TForm1()
     // Alt+V: A is About's.
     ButtonSaveAs = MakeButton(Panel, _("Sa&ve as..."), SaveAsLeft, ButtonExit, TButtonWidth::Best);
     ButtonBatch = MakeButton(Panel, _("Convert &many..."), 0, ButtonSaveAs, TButtonWidth::Best);
+    ButtonRetime = MakeButton(Panel, _("Change &rate..."), 0, ButtonBatch, TButtonWidth::Best);
+    ButtonRetime->Disable();
     // The encoding's label and drop-down stand in the row of the buttons,
     // right before About.
     SetDetectedEncoding(TEncoding::Windows1250);  // no table yet: as for an empty one
@@ -224,10 +229,10 @@ TForm1::TForm1()
     // Where the captions are so long (another language's) that the row would
     // not fit an 800-pixel screen, the encoding's label and drop-down stand
     // in a second row at the left, and the grid below it.
-    const int batchRight = ButtonBatch->GetRect().GetRight() + 1;
-    const int oneRow = batchRight + 8 + labelSize.GetWidth() + 6 + encodingWidth + 8 + aboutMargin;
+    const int buttonsRight = ButtonRetime->GetRect().GetRight() + 1;
+    const int oneRow = buttonsRight + 8 + labelSize.GetWidth() + 6 + encodingWidth + 8 + aboutMargin;
     const bool twoRows = oneRow > MaxClientWidth;
-    const int clientWidth = std::max(ClientWidth, twoRows ? batchRight + 8 + aboutMargin : oneRow);
+    const int clientWidth = std::max(ClientWidth, twoRows ? buttonsRight + 8 + aboutMargin : oneRow);
     const int aboutLeft = clientWidth - aboutMargin;
     const int encodingLeft = twoRows ? 8 + labelSize.GetWidth() + 6 : aboutLeft - 8 - encodingWidth;
     const int encodingTop = twoRows ? 8 + RowHeight : 8;
@@ -255,7 +260,7 @@ TForm1::TForm1()
     // However small the user makes the window, the row of Import, Save,
     // Exit and Save as and, below the client area, the whole status bar
     // stay on it.
-    SetMinClientSize(wxSize(ButtonBatch->GetRect().GetRight() + 1 + 8, GridTopShown));
+    SetMinClientSize(wxSize(ButtonRetime->GetRect().GetRight() + 1 + 8, GridTopShown));
     CentreOnScreen();
 
     ButtonImport->Bind(wxEVT_BUTTON, &TForm1::ButtonImportClick, this);
@@ -264,6 +269,7 @@ TForm1::TForm1()
     ButtonAbout->Bind(wxEVT_BUTTON, &TForm1::ButtonAboutClick, this);
     ButtonSaveAs->Bind(wxEVT_BUTTON, &TForm1::ButtonSaveAsClick, this);
     ButtonBatch->Bind(wxEVT_BUTTON, &TForm1::ButtonBatchClick, this);
+    ButtonRetime->Bind(wxEVT_BUTTON, &TForm1::ButtonRetimeClick, this);
     ComboBoxEncoding->Bind(wxEVT_CHOICE, &TForm1::ComboBoxEncodingChange, this);
     Bind(wxEVT_CLOSE_WINDOW, &TForm1::FormClose, this);
     Bind(wxEVT_CHAR_HOOK, &TForm1::CharHook, this);
@@ -309,7 +315,7 @@ bool TForm1::ImportGivenFile(const std::string& fileName)
 {
     if (Busy || Closing || !Services)
         return false;
-    RunCommand([&] { RunImportCommandOn(fileName, {*Services, *Films}, SubLines, Fps); });
+    RunCommand([&] { AfterImport(RunImportCommandOn(fileName, {*Services, *Films}, SubLines, Fps)); });
     return true;
 }
 
@@ -357,7 +363,59 @@ void TForm1::ButtonBatchClick(wxCommandEvent&)
 void TForm1::ButtonImportClick(wxCommandEvent&)
 {
     if (Services)
-        RunCommand([this] { RunImportCommand({*Services, *Films}, SubLines, Fps); });
+        RunCommand([this] { AfterImport(RunImportCommand({*Services, *Films}, SubLines, Fps)); });
+}
+
+void TForm1::AfterImport(const TImportResult& result)
+{
+    // A file chosen and not imported leaves the table as it was; an import
+    // begun and not finished has reset it.
+    ButtonRetime->Enable(!SubLines.FileName.empty());
+    if (result.Outcome != TImportOutcome::Imported)
+        return;
+    Imported = SubLines;
+    Change = {};
+    LastImport = result;
+    if (!result.FilmLookedFor)
+        return;
+    const TFilmCheck check = CheckTable(SubLines, result.Rate, result.Film);
+    if (check.Fit != TFilmFit::After)
+        return;
+    ShowStatusText(StatusText + "\r" + FilmCheckText(check));
+    if (ShowFilmCheckBox(this, check))
+        Retime(*check.Change);
+}
+
+void TForm1::Retime(const TRateChange& change)
+{
+    const std::optional<TRetime> total = Change.Then(change.Retime());
+    if (!total) {
+        wxMessageBox(_("The rate cannot be changed further: the changes made so far are too many. Import the file "
+                       "again to start from its own times."),
+                     _("Change rate"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    Change = *total;
+    RetimeTable(SubLines, Imported, Change);
+    ShowSubLines(*Services, SubLines);
+    Services->EnableSave(true, true);
+    ShowStatusText("Re-timed " + change.Text() + " fps.");  // a core line: CoreText translates it
+}
+
+void TForm1::ButtonRetimeClick(wxCommandEvent&)
+{
+    if (!Services || SubLines.FileName.empty())
+        return;
+    RunCommand([this] {
+        // Proposed: from the import's rate to the film's; without them, 25.
+        const TRateFraction fallback{25, 1};
+        const TRateFraction from = OfferedFraction(OfferedRate(LastImport.Rate)).value_or(fallback);
+        TRateFraction to = from;
+        if (LastImport.FilmLookedFor && LastImport.Film.Rate)
+            to = OfferedFraction(OfferedRate(*LastImport.Film.Rate)).value_or(from);
+        if (const std::optional<TRateChange> change = AskRateChange(this, TRateChange{from, to}))
+            Retime(*change);
+    });
 }
 
 void TForm1::ButtonExitClick(wxCommandEvent&)
@@ -419,10 +477,21 @@ void TForm1::TableShown()
     ComboBoxEncoding->SetSelection(0);
 }
 
+// `text` is one of the core's lines, or several that CR parts (the
+// import's and the film check's), each translated on its own.
 void TForm1::ShowStatusText(const std::string& text)
 {
     StatusText = text;
-    StatusBar1->SetStatusText(CoreText(text), 1);
+    wxString shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t cr = text.find('\r', start);
+        shown += CoreText(std::string_view(text).substr(start, cr == std::string::npos ? cr : cr - start));
+        if (cr == std::string::npos)
+            break;
+        shown += ' ';
+        start = cr + 1;
+    }
+    StatusBar1->SetStatusText(shown, 1);
 }
 
 // Esc presses Exit anywhere in the window; Enter presses Import unless a

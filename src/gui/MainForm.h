@@ -8,6 +8,8 @@
 
 #include <wx/frame.h>
 
+#include "commands/FilmCheck.h"
+#include "commands/ImportCommand.h"
 #include "gui/FileDialogs.h"
 #include "model/SubTable.h"
 
@@ -53,6 +55,7 @@ public:
     wxButton* ButtonAbout = nullptr;
     wxButton* ButtonSaveAs = nullptr;  // enabled while the table holds an import
     wxButton* ButtonBatch = nullptr;   // "Convert &many...": the window of many files
+    wxButton* ButtonRetime = nullptr;  // "Change &rate...", enabled while the table holds an import
     // The encoding the file's texts are shown in: "Automatic (NAME)", NAME
     // being the guess for the table shown, then every encoding offered.
     wxStaticText* LabelEncoding = nullptr;
@@ -66,6 +69,9 @@ public:
     void ButtonAboutClick(wxCommandEvent& event);
     void ButtonSaveAsClick(wxCommandEvent& event);
     void ButtonBatchClick(wxCommandEvent& event);
+    // "Change rate...": asks "From [rate] to [rate]" and re-times the table
+    // shown, always from the table as imported (commands/Retime.h).
+    void ButtonRetimeClick(wxCommandEvent& event);
     // Shows the texts in the encoding chosen, at once: the grid, and the
     // status text, which may quote the file.
     void ComboBoxEncodingChange(wxCommandEvent& event);
@@ -112,6 +118,17 @@ private:
     template <typename TCommand>
     void RunCommand(TCommand command);
 
+    // After an import: the table as imported is kept, and held against its
+    // film; where it ends after the film, the status and a box say so, and
+    // the box offers the change that fits.
+    void AfterImport(const TImportResult& result);
+    // The table shown becomes the import re-timed by the change made so far
+    // and then `change`.
+    void Retime(const TRateChange& change);
+
+    TSubTable Imported;  // the table as the last import gave it
+    TRetime Change;      // the re-time made since, in all
+    TImportResult LastImport;
     TCommandServices* Services = nullptr;
     TFilmReader* Films = nullptr;
     wxPanel* Panel = nullptr;

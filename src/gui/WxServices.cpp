@@ -91,6 +91,13 @@ bool TWxServices::ShowFpsDialog(double& fps)
     return true;
 }
 
+std::optional<TFilmReading> TWxServices::FilmShown() const
+{
+    if (!Form2)
+        return std::nullopt;
+    return Form2->FilmShown;
+}
+
 TRateSource TWxServices::RateSource() const
 {
     return Form2 && Form2->ChoseFilmRate() ? TRateSource::Film : TRateSource::Typed;

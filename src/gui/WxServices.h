@@ -42,6 +42,7 @@ public:
     TRateSource RateSource() const override;
     bool WantsFilmRate() const override { return true; }
     void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
+    std::optional<TFilmReading> FilmShown() const override;
     void EnableSave(bool enabled, bool imported) override;
     void GridNewTable() override;
     void GridSetRowCount(int rows) override;

@@ -5,6 +5,7 @@
 // the model.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,11 @@ TFilmRate RateFraction(double fps);
 struct TFilmReading {
     std::string FilmName;  // the film's file name, folder left out; empty: no film
     std::optional<TFilmRate> Rate;
+    // The film's length in microseconds, as its header tells it (the
+    // container's, else its video stream's); none where it tells none, or
+    // where only the file's size could give a guess. Read with the rate, so
+    // it costs no further reading.
+    std::optional<std::int64_t> Duration;
     std::string Reason;  // why a film gave no rate: "not a film", "took too long"...
 };
 

@@ -355,13 +355,13 @@ TEST(BatchReport, CsvQuotesAndTextSeparatesByTabs)
     awkward.Message = "line\rtwo";
 
     EXPECT_EQ(ReportCsv({plain, awkward}),
-              "File,Format,Rate,Subtitles,Encoding,Result\r\n"
-              "a.srt,SubRip,25.000,2,UTF-8,Saved\r\n"
-              "\"a, \"\"b\"\"\tc.srt\",,,,,\"Failed: line\rtwo\"\r\n");
+              "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+              "a.srt,SubRip,25.000,2,UTF-8,Saved,\r\n"
+              "\"a, \"\"b\"\"\tc.srt\",,,,,\"Failed: line\rtwo\",\r\n");
     EXPECT_EQ(ReportTabSeparated({plain, awkward}),
-              "File\tFormat\tRate\tSubtitles\tEncoding\tResult\n"
-              "a.srt\tSubRip\t25.000\t2\tUTF-8\tSaved\n"
-              "a, \"b\" c.srt\t\t\t\t\tFailed: line two\n");
+              "File\tFormat\tRate\tSubtitles\tEncoding\tResult\tFilm\n"
+              "a.srt\tSubRip\t25.000\t2\tUTF-8\tSaved\t\n"
+              "a, \"b\" c.srt\t\t\t\t\tFailed: line two\t\n");
     EXPECT_EQ(ReportSummary({}), "nothing converted");
 }
 
@@ -374,10 +374,10 @@ TEST(BatchReport, CellsASpreadsheetTakesForFormulasAreText)
         row.Result = TBatchResult::NotRecognized;
         rows.push_back(row);
     }
-    const std::string lines = "'=1+1.srt,,,,,Not recognized\r\n'+a.srt,,,,,Not recognized\r\n"
-                              "'-b.srt,,,,,Not recognized\r\n'@c.srt,,,,,Not recognized\r\n"
-                              "a=1.srt,,,,,Not recognized\r\n";
-    EXPECT_EQ(ReportCsv(rows), "File,Format,Rate,Subtitles,Encoding,Result\r\n" + lines);
+    const std::string lines = "'=1+1.srt,,,,,Not recognized,\r\n'+a.srt,,,,,Not recognized,\r\n"
+                              "'-b.srt,,,,,Not recognized,\r\n'@c.srt,,,,,Not recognized,\r\n"
+                              "a=1.srt,,,,,Not recognized,\r\n";
+    EXPECT_EQ(ReportCsv(rows), "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n" + lines);
     EXPECT_NE(ReportTabSeparated(rows).find("\n'=1+1.srt\t"), std::string::npos);
 }
 

@@ -54,9 +54,9 @@ TEST(ConvertCliReport, FolderIsConvertedAndReportedToStandardOutput)
     const TRun flat = Convert({"--fps", "25", "--report", "-", root});
     EXPECT_EQ(flat.Status, 2);  // notes.txt is not recognised
     EXPECT_EQ(flat.Out,
-              "File,Format,Rate,Subtitles,Encoding,Result\r\n"
-              "a.srt,SubRip,25.000,1,UTF-8,Saved\r\n"
-              "notes.txt,,,,,Not recognized\r\n");
+              "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+              "a.srt,SubRip,25.000,1,UTF-8,Saved,\r\n"
+              "notes.txt,,,,,Not recognized,\r\n");
     EXPECT_EQ(ReadFile(root + "/a.mDVD"), GoodMicroDvd);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "S01" / "e1.mDVD"));
 
@@ -65,9 +65,9 @@ TEST(ConvertCliReport, FolderIsConvertedAndReportedToStandardOutput)
     EXPECT_EQ(deep.Status, 0);
     EXPECT_EQ(deep.Out, "");
     EXPECT_EQ(ReadFile(report),
-              "File,Format,Rate,Subtitles,Encoding,Result\r\n"
-              "a.srt,SubRip,25.000,1,UTF-8,Saved\r\n"
-              "S01" + std::string(1, PathSeparator) + "e1.srt,SubRip,25.000,1,UTF-8,Saved\r\n");
+              "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+              "a.srt,SubRip,25.000,1,UTF-8,Saved,\r\n"
+              "S01" + std::string(1, PathSeparator) + "e1.srt,SubRip,25.000,1,UTF-8,Saved,\r\n");
     EXPECT_EQ(ReadFile(root + "/S01/e1.mDVD"), GoodMicroDvd);
 }
 

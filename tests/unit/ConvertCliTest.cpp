@@ -534,9 +534,13 @@ TEST_F(ConvertCliFilms, FpsFilmTakesEachFilesOwnFilm)
     const TRun run = Run(With({"--fps", "film"}, Inputs()));
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
+    // The films last a second, the subtitles four: each gets the check's
+    // warning, and no change between common rates fits them.
     const auto saved = [&](const char* rate, const char* name) {
+        const std::string subtitles = std::string(name).substr(0, std::string(name).find(".mDVD")) + ".srt";
         return "status: Import confirmed and successfully done (" + std::string(rate) +
-               " fps).\nSuccessful: Saved as: " + PathOf(name) + "\n";
+               " fps).\nSuccessful: Saved as: " + PathOf(name) + "\nwarning: " + PathOf(subtitles) +
+               ": The subtitles end 0:00:03 after the film (0:00:04 against 0:00:01).\n";
     };
     EXPECT_EQ(run.Err, saved("23.976", "a.en.mDVD") + saved("50.000", "b.mDVD") + saved("25.000", "b.en.mDVD") +
                            PathOf("c.srt") + ": no film found beside it; give --fps RATE or --film VIDEO\n" +
@@ -557,20 +561,24 @@ TEST_F(ConvertCliFilms, VariableRateIsUsedWithAWarning)
     Write("v.mp4", ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/variable.mp4"));
     const std::string warning = ": the frame rate varies; converted at 38.736 fps\n";
     const std::string success = "status: Import confirmed and successfully done (38.736 fps).\n";
+    const auto after = [&](const char* name) {
+        return "warning: " + PathOf(name) + ": The subtitles end 0:00:04 after the film (0:00:04 against 0:00:00).\n";
+    };
 
     const TRun own = Run({"--fps", "film", "--stdout", PathOf("v.srt")});
     EXPECT_EQ(own.Status, 0);
-    EXPECT_EQ(own.Err, "warning: " + PathOf("v.srt") + ": v.mp4" + warning + success);
+    EXPECT_EQ(own.Err, "warning: " + PathOf("v.srt") + ": v.mp4" + warning + success + after("v.srt"));
     EXPECT_EQ(own.Out, "{39}{97}Hello|world\r\n{116}{155}Caf\xE9\r\n");
 
     const TRun given = Run({"--film", PathOf("v.mp4"), "--stdout", PathOf("v.srt"), PathOf("c.srt")});
     EXPECT_EQ(given.Status, 0);
-    EXPECT_EQ(given.Err, "warning: --film " + PathOf("v.mp4") + warning + success + success);
+    EXPECT_EQ(given.Err, "warning: --film " + PathOf("v.mp4") + warning + success + after("v.srt") + success +
+                             after("c.srt"));
 
     // Only finding the film flags it in the same words.
     const TRun found = Run({"--film-rate", PathOf("v.srt")});
     EXPECT_EQ(found.Status, 0);
-    EXPECT_EQ(found.Out, PathOf("v.srt") + ": v.mp4 38.736\n");
+    EXPECT_EQ(found.Out, PathOf("v.srt") + ": v.mp4 38.736 0:00:00.9\n");
     EXPECT_EQ(found.Err, "warning: " + PathOf("v.srt") + ": v.mp4" + warning);
 }
 
@@ -578,13 +586,91 @@ TEST_F(ConvertCliFilms, FilmRatePrintsEachFilesFilm)
 {
     const TRun run = Run(With({"--film-rate"}, Inputs()));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out, PathOf("a.en.srt") + ": a.mkv 23.976\n" + PathOf("b.srt") + ": b.avi 50.000\n" +
-                           PathOf("b.en.srt") + ": b.en.mp4 25.000\n" + PathOf("c.srt") + ": no film\n" +
+    EXPECT_EQ(run.Out, PathOf("a.en.srt") + ": a.mkv 23.976 0:00:01.0\n" + PathOf("b.srt") + ": b.avi 50.000 0:00:01.0\n" +
+                           PathOf("b.en.srt") + ": b.en.mp4 25.000 0:00:01.0\n" + PathOf("c.srt") + ": no film\n" +
                            PathOf("d.srt") + ": d.mkv: not a film\n" + PathOf("e.aqt") + ": no film\n");
     EXPECT_EQ(run.Err, "");
 
     const TRun found = Run({"--film-rate", PathOf("a.en.srt")});
     EXPECT_EQ(found.Status, 0);
+}
+
+// Subtitles made for a 23.976 release beside a film of 16 s at 25
+// (r25-16s.mkv): they end 0.68 s after it, and 23.976 to 25 brings them in.
+// The film at 23.976 (r23976-16s.mkv) beside subtitles made for 25 ends
+// after them: nothing is said.
+TEST_F(ConvertCliFilms, SubtitlesAreHeldAgainstTheFilmsLengthAndReTimed)
+{
+    const std::string drift = "1\r\n00:00:01,000 --> 00:00:04,000\r\nFirst\r\n\r\n"
+                              "2\r\n00:00:15,000 --> 00:00:16,680\r\nLast\r\n";
+    Write("Film.en.srt", drift);
+    Write("Film.mkv", ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/r25-16s.mkv"));
+    Write("Other.en.srt", "1\r\n00:00:14,000 --> 00:00:15,300\r\nLast\r\n");
+    Write("Other.mkv", ReadFile(std::string(SUBTRAK_FIXTURES) + "/films/r23976-16s.mkv"));
+    const std::string warning =
+        "warning: " + PathOf("Film.en.srt") +
+        ": The subtitles end 0:00:00.6 after the film (0:00:16.6 against 0:00:16.0). Changed from 23.976 to 25 fps "
+        "they would end at 0:00:15.9.\n";
+
+    const TRun film = Run({"--film-rate", PathOf("Film.en.srt"), PathOf("Other.en.srt")});
+    EXPECT_EQ(film.Out, PathOf("Film.en.srt") + ": Film.mkv 25.000 0:00:16.0\n" + PathOf("Other.en.srt") +
+                            ": Other.mkv 23.976 0:00:16.0\n");
+
+    // A warning, not a failure: the file is written as it is.
+    const TRun checked = Run({"--fps", "film", "--table", PathOf("Film.en.srt"), PathOf("Other.en.srt")});
+    EXPECT_EQ(checked.Status, 0);
+    EXPECT_EQ(checked.Out, "# SubRip ok 2\n1\t25\t100\tFirst\n2\t375\t417\tLast\n"
+                           "# SubRip ok 1\n1\t336\t367\tLast\n");
+    EXPECT_EQ(checked.Err, "status: Import confirmed and successfully done (25.000 fps).\n" + warning +
+                               "status: Import confirmed and successfully done (23.976 fps).\n");
+
+    // Re-timed to the film's own rate: every frame by 960/1001, no warning.
+    const TRun retimed = Run({"--fps", "film", "--retime", "23.976:film", "--table", PathOf("Film.en.srt")});
+    EXPECT_EQ(retimed.Status, 0);
+    EXPECT_EQ(retimed.Out, "# SubRip ok 2\n1\t24\t96\tFirst\n2\t360\t400\tLast\n");
+    EXPECT_EQ(retimed.Err, "status: Import confirmed and successfully done (25.000 fps).\n");
+
+    // The report's Film column, converting next to the files.
+    const TRun report = Run({"--fps", "film", "--report", "-", PathOf("Film.en.srt"), PathOf("Other.en.srt")});
+    EXPECT_EQ(report.Status, 0);
+    EXPECT_EQ(report.Out, "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+                          "Film.en.srt,SubRip,25.000 film,2,Windows-1250,Saved,fits from 23.976 to 25\r\n"
+                          "Other.en.srt,SubRip,23.976 film,1,Windows-1250,Saved,fits\r\n");
+    const TRun done = Run({"--fps", "film", "--retime=23,976:film", "--report", "-", PathOf("Film.en.srt")});
+    EXPECT_EQ(done.Out, "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+                        "Film.en.srt,SubRip,25.000 film,2,Windows-1250,Saved,re-timed from 23.976 to 25\r\n");
+    EXPECT_EQ(ReadFile(PathOf("Film.en.mDVD")), "{24}{96}First\r\n{360}{400}Last\r\n");
+    // Written as SubRip, the times read are re-timed too, to the millisecond
+    // (15000 * 960 / 1001 = 14385.6).
+    const TRun srt = Run({"--fps", "film", "--retime", "23.976:film", "--to", "srt", "--stdout", PathOf("Film.en.srt")});
+    EXPECT_EQ(srt.Status, 0);
+    EXPECT_NE(srt.Out.find("00:00:00,959 --> 00:00:03,836\r\nFirst\r\n\r\n2\r\n00:00:14,386 --> 00:00:15,997\r\nLast"),
+              std::string::npos)
+        << srt.Out;
+
+    // --film gives its film to every file, the check included.
+    const TRun given = Run({"--film", PathOf("Film.mkv"), "--stdout", PathOf("Film.en.srt")});
+    EXPECT_EQ(given.Status, 0);
+    EXPECT_NE(given.Err.find(warning), std::string::npos) << given.Err;
+}
+
+TEST_F(ConvertCliFilms, RetimeNamingTheFilmNeedsOne)
+{
+    // Without a film for "film": a usage error, before any file is read.
+    for (const std::vector<std::string> args : {std::vector<std::string>{"--fps", "25", "--retime", "25:film"},
+                                               {"--fps", "25", "--retime", "25"},
+                                               {"--fps", "25", "--retime", "0:25"},
+                                               {"--detect", "--retime", "25:24"},
+                                               {"--fps", "25", "--retime"}}) {
+        const TRun run = Run(With(args, {PathOf("a.en.srt")}));
+        EXPECT_EQ(run.Status, 2) << args[2];
+        EXPECT_NE(run.Err.find("--retime"), std::string::npos) << run.Err;
+    }
+    // A film without a rate for "film": that file fails, nothing written.
+    const TRun run = Run({"--fps", "film", "--retime", "23.976:film", PathOf("e.aqt"), PathOf("a.en.srt")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(FileNames().count("e.mDVD"), 0u);
+    EXPECT_EQ(FileNames().count("a.en.mDVD"), 1u);
 }
 
 TEST_F(ConvertCliFilms, FilmGivesItsRateToEveryFile)

@@ -156,34 +156,41 @@ struct TFilmCase {
     int Denominator;
     bool Variable;
     const char* Reason;
+    std::int64_t Length = -1;  // the film's length in microseconds; -1: none
 };
 
 const TFilmCase FilmCases[] = {
-    {"r23976.mkv", 24000, 1001, false, ""},
-    {"r23976.mp4", 24000, 1001, false, ""},
-    {"r23976.avi", 24000, 1001, false, ""},
-    {"r25.mkv", 25, 1, false, ""},
-    {"r25.mp4", 25, 1, false, ""},
-    {"r25.avi", 25, 1, false, ""},
-    {"r25.ts", 25, 1, false, ""},  // no rate in the header: read from the packets
+    {"r23976.mkv", 24000, 1001, false, "", 1001000},
+    {"r23976.mp4", 24000, 1001, false, "", 1001000},
+    {"r23976.avi", 24000, 1001, false, "", 1001000},
+    {"r25.mkv", 25, 1, false, "", 1000000},
+    {"r25.mp4", 25, 1, false, "", 1000000},
+    {"r25.avi", 25, 1, false, "", 1000000},
+    {"r25.ts", 25, 1, false, "", 1000000},  // no rate in the header: read from the packets
+    {"r23976-16s.mkv", 24000, 1001, false, "", 16016000},
+    {"r25-16s.mkv", 25, 1, false, "", 16000000},
     // A program stream's packets do not fall on frames: the rate comes from
     // the MPEG-2 video's own sequence header.
-    {"r25.vob", 25, 1, false, ""},
-    {"r29970.mkv", 30000, 1001, false, ""},
-    {"r29970.mp4", 30000, 1001, false, ""},
-    {"r29970.avi", 30000, 1001, false, ""},
-    {"r50.mkv", 50, 1, false, ""},
-    {"r50.mp4", 50, 1, false, ""},
-    {"r50.avi", 50, 1, false, ""},
+    // Its length is what its time stamps span: the one frame of it that
+    // FFmpeg's muxer kept.
+    {"r25.vob", 25, 1, false, "", 40000},
+    {"r29970.mkv", 30000, 1001, false, "", 1001000},
+    {"r29970.mp4", 30000, 1001, false, "", 1001000},
+    {"r29970.avi", 30000, 1001, false, "", 1001000},
+    {"r50.mkv", 50, 1, false, "", 1000000},
+    {"r50.mp4", 50, 1, false, "", 1000000},
+    {"r50.avi", 50, 1, false, "", 1000000},
     // Frames 40 ms apart, then 20 ms: MP4 keeps each frame's duration, so
     // its average (38 frames in 0.981 s) and its base rate (50) differ.
-    {"variable.mp4", 38000, 981, true, ""},
+    {"variable.mp4", 38000, 981, true, "", 981000},
     // Matroska without a default duration gives only the base rate of the
     // time stamps, AVI has a single rate per stream: neither can tell.
-    {"variable.mkv", 50, 1, false, ""},
-    {"variable.avi", 100, 1, false, ""},
-    // Cut among the frames, the header still tells the rate.
-    {"truncated.mkv", 25, 1, false, ""},
+    {"variable.mkv", 50, 1, false, "", 981000},
+    {"variable.avi", 100, 1, false, "", 990000},
+    // Cut among the frames, the header still tells the rate and the length.
+    {"truncated.mkv", 25, 1, false, "", 1000000},
+    // Written through a pipe, a Matroska file has no length in its header.
+    {"nolength.mkv", 25, 1, false, ""},
     // Cut before the index at its end, the file is no film.
     {"truncated.mp4", 0, 0, false, "not a film"},
     {"audio.mkv", 0, 0, false, "no video stream"},
@@ -201,6 +208,7 @@ void ExpectReading(const TFilmReading& film, const TFilmCase& c)
         EXPECT_EQ(film.Reason, c.Reason) << c.Name;
         return;
     }
+    EXPECT_EQ(film.Duration.value_or(-1), c.Length) << c.Name;
     ASSERT_TRUE(film.Rate) << c.Name << ": " << film.Reason;
     EXPECT_EQ(film.Rate->Numerator, c.Numerator) << c.Name;
     EXPECT_EQ(film.Rate->Denominator, c.Denominator) << c.Name;

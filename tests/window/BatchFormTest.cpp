@@ -113,7 +113,7 @@ TEST_F(BatchFormTest, FolderRunFillsTheReportAndWritesTheFiles)
     EXPECT_EQ(Cell(form, 3, 0), "extra/e3.srt");
     EXPECT_EQ(form.LabelSummary->GetLabel(), "3 saved, 1 not recognized");
     EXPECT_EQ(ReadFile(season + "/extra/e3.mDVD"), "{24}{48}three\r\n");
-    EXPECT_TRUE(form.ReportText().StartsWith("File\tFormat\tRate\tSubtitles\tEncoding\tResult\ne1.srt\tSubRip"));
+    EXPECT_TRUE(form.ReportText().StartsWith("File\tFormat\tRate\tSubtitles\tEncoding\tResult\tFilm\ne1.srt\tSubRip"));
 
     // Save report... writes the whole report as CSV where the dialog says.
     const std::string csvName = (Dir.Path() / "report.csv").string();

@@ -139,13 +139,15 @@ TEST_F(EncodingChoiceTest, StatusTextQuotingTheFileFollowsTheChoice)
 }
 
 // The label and the drop-down stand in the row of the buttons, before About,
-// and overlap nothing however wide the window is.
+// where the row holds them within an 800-pixel screen, else in a row of
+// their own below it at the left; they overlap nothing however wide the
+// window is.
 TEST_F(EncodingChoiceTest, StandsInTheButtonRowOverlappingNothingAtAnyWidth)
 {
     Form1->Show();
     wxWindow* panel = Form1->ButtonImport->GetParent();
     const int narrowest = Form1->GetMinClientSize().GetWidth();
-    for (const int width : {632, narrowest, 450, 1000}) {
+    for (const int width : {632, narrowest, std::max(450, narrowest + 11), 1000}) {
         SCOPED_TRACE(width);
         Form1->SetClientSize(width, 434);
         ASSERT_TRUE(WaitUntil([&] { return panel->GetClientSize().GetWidth() == width; }));
@@ -155,17 +157,23 @@ TEST_F(EncodingChoiceTest, StandsInTheButtonRowOverlappingNothingAtAnyWidth)
         // The row's margin: Import's distance from the panel's left edge.
         const int margin = Form1->ButtonImport->GetPosition().x;
         ASSERT_GT(margin, 0);
-        // As high as the buttons and in line with them, the row's margin
-        // before About.
-        EXPECT_EQ(choice.GetTop(), about.GetTop());
         EXPECT_EQ(choice.GetHeight(), about.GetHeight());
-        EXPECT_EQ(about.GetLeft() - (choice.GetRight() + 1), margin);
+        if (choice.GetTop() == about.GetTop()) {
+            // In line with the buttons, the row's margin before About and
+            // at least that after the last button left of it.
+            EXPECT_EQ(about.GetLeft() - (choice.GetRight() + 1), margin);
+            EXPECT_GE(label.GetLeft() - (Form1->ButtonRetime->GetRect().GetRight() + 1), margin);
+        } else {
+            // A row of its own, the row's margin below the buttons and
+            // from the left edge; the grid below it.
+            EXPECT_EQ(choice.GetTop(), about.GetBottom() + 1 + margin);
+            EXPECT_EQ(label.GetLeft(), margin);
+            EXPECT_EQ(Form1->StringGridTable->GetRect().GetTop(), choice.GetBottom() + 1 + margin);
+        }
         // The label left of the drop-down, within its height.
         EXPECT_LT(label.GetRight(), choice.GetLeft());
         EXPECT_GE(label.GetTop(), choice.GetTop());
         EXPECT_LE(label.GetBottom(), choice.GetBottom());
-        // After Save as, with at least the row's margin between.
-        EXPECT_GE(label.GetLeft() - (Form1->ButtonSaveAs->GetRect().GetRight() + 1), margin);
         for (wxWindow* other : panel->GetChildren()) {
             for (wxWindow* mine : {static_cast<wxWindow*>(Form1->LabelEncoding), static_cast<wxWindow*>(&Choice())}) {
                 if (other != mine) {

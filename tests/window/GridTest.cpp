@@ -266,7 +266,7 @@ TEST_F(GridTest, RowsAreAsTallAsTheirTallestTextAsDrawn)
 
 TEST_F(GridTest, ShowsFramesRoundedAndUnsetFramesAsQuestionMarks)
 {
-    Fill({{12.5, 37.49, "first line|second line"}, {-1, 100, "no start"}, {62.5, -1, ""}, {-0.4, -2, "odd"}});
+    Fill({{12.5, 37.49, "first line|second line"}, {-1, 100, "no start"}, {62.5, std::nullopt, ""}, {-0.4, -2, "odd"}});
     ShowImportedTable(*Services, Form1->SubLines, " (25.000 fps).");
     ASSERT_EQ(Grid().GetNumberRows() + 1, 5);
     EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "13", "37", "first line|second line"}));
@@ -295,7 +295,7 @@ TEST_F(GridTest, MovedColumnsKeepTheirValuesUnderTheirHeaders)
     ShowSubLines();
     Grid().SetColPos(ColText - 1, 0);  // the text column dragged to the front
     Grid().SetColPos(ColFrom - 1, 2);
-    Fill({{30, 40, "after the move"}, {50, -1, "second"}});
+    Fill({{30, 40, "after the move"}, {50, std::nullopt, "second"}});
     ShowSubLines();
 
     const std::vector<std::string> expected[] = {

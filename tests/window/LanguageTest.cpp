@@ -24,8 +24,11 @@
 #include <wx/translation.h>
 
 #include "WindowTestSupport.h"
+#include "commands/FilmCheck.h"
 #include "gui/BatchForm.h"
+#include "gui/CoreTexts.h"
 #include "gui/Language.h"
+#include "gui/RetimeForm.h"
 #include "model/SubTable.h"
 
 namespace subtrak::test {
@@ -40,13 +43,15 @@ const std::map<std::string, std::map<std::string, std::string>> Expected = {
       {"&Save", "&Uložit"},
       {"Sa&ve as...", "Uložit &jako..."},
       {"Enter correct FPS", "Zadejte snímkovou frekvenci"},
-      {"&Use only standard rates", "Jen &standardní snímkové frekvence"}}},
+      {"&Use only standard rates", "Jen &standardní snímkové frekvence"},
+      {"Change &rate...", "Změnit &frekvenci..."}}},
     {"pl",
      {{"&Import", "&Importuj"},
       {"&Save", "&Zapisz"},
       {"Sa&ve as...", "Zapisz &jako..."},
       {"Enter correct FPS", "Liczba klatek na sekundę"},
-      {"&Use only standard rates", "Tylko &standardowe liczby klatek"}}},
+      {"&Use only standard rates", "Tylko &standardowe liczby klatek"},
+      {"Change &rate...", "Zmień &liczbę klatek..."}}},
 };
 
 std::string Utf8(const wxString& text)
@@ -143,6 +148,7 @@ TEST_F(LanguageTest, MainWindowShowsTheCatalogsTextsWholeWithUniqueAltLetters)
     EXPECT_EQ(Utf8(Form1->ButtonImport->GetLabel()), Shown("&Import"));
     EXPECT_EQ(Utf8(Form1->ButtonSave->GetLabel()), Shown("&Save"));
     EXPECT_EQ(Utf8(Form1->ButtonSaveAs->GetLabel()), Shown("Sa&ve as..."));
+    EXPECT_EQ(Utf8(Form1->ButtonRetime->GetLabel()), Shown("Change &rate..."));
     EXPECT_EQ(Form1->GetTitle(), _("Subtitle importer and converter"));
     EXPECT_NE(Form1->GetTitle(), "Subtitle importer and converter");
     EXPECT_EQ(Form1->StatusBar1->GetStatusText(0), _("Message:"));
@@ -155,13 +161,45 @@ TEST_F(LanguageTest, MainWindowShowsTheCatalogsTextsWholeWithUniqueAltLetters)
     const std::vector<wxWindow*> controls(children.begin(), children.end());
     ExpectUniqueAltLetters(controls);
     for (wxButton* button : {Form1->ButtonImport, Form1->ButtonSave, Form1->ButtonExit, Form1->ButtonSaveAs,
-                             Form1->ButtonBatch, Form1->ButtonAbout})
+                             Form1->ButtonBatch, Form1->ButtonRetime, Form1->ButtonAbout})
         ExpectWholeText(*button, 12);
     ExpectWholeText(*Form1->LabelEncoding, 0);
     ExpectNoOverlaps(controls);
     ExpectWithinTheScreen(*Form1);
     const int labelWidth = Form1->StatusBar1->GetTextExtent(Form1->StatusBar1->GetStatusText(0)).GetWidth();
     EXPECT_GT(Form1->StatusBar1->GetStatusWidth(0), labelWidth);
+}
+
+// The change-rate dialog and the film check's words in the language, the
+// times and rates in them as the core wrote them.
+TEST_F(LanguageTest, ChangeRateDialogAndFilmCheckInTheLanguage)
+{
+    TRetimeForm form(Form1, TRateChange{{24000, 1001}, {25, 1}});
+    form.Show();
+    ASSERT_TRUE(WaitUntilOnScreen(&form));
+    EXPECT_EQ(form.GetTitle(), _("Change rate"));
+    EXPECT_NE(form.GetTitle(), "Change rate");
+    const wxWindowList& children = form.GetChildren();
+    const std::vector<wxWindow*> controls(children.begin(), children.end());
+    ExpectUniqueAltLetters(controls);
+    ExpectNoOverlaps(controls);
+    for (wxWindow* control : controls)
+        if (dynamic_cast<wxStaticText*>(control))
+            ExpectWholeText(*control, 0);
+    ExpectWithinTheScreen(form);
+    form.Hide();
+
+    const TFilmCheck check = CheckAgainstFilm(6252000000.0, 6130000000);  // 24 to 25: 6001.92 s
+    ASSERT_TRUE(check.Change);
+    EXPECT_EQ(CoreText(FilmCheckText(check)),
+              wxString::Format(_("The subtitles end %s after the film (%s against %s). Changed from %s to %s fps "
+                                 "they would end at %s."),
+                               "0:02:02", "1:44:12", "1:42:10", "24", "25", "1:40:01"))
+        << FilmCheckText(check);
+    EXPECT_EQ(CoreText("re-timed from 23.976 to 25, ends 0:00:03 after"),
+              wxString::Format(_("re-timed from %s to %s, ends %s after"), "23.976", "25", "0:00:03"));
+    EXPECT_EQ(CoreText("no film rate to re-time to"), _("no film rate to re-time to"));
+    EXPECT_NE(_("fits"), "fits");
 }
 
 TEST_F(LanguageTest, FrameRateDialogShowsTheCatalogsTextsWhole)
@@ -259,7 +297,8 @@ TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
         ExpectWholeText(*button, 12);
     for (wxWindow* radio : {static_cast<wxWindow*>(form.RadioFilmRate), static_cast<wxWindow*>(form.RadioFixedRate),
                             static_cast<wxWindow*>(form.RadioBeside), static_cast<wxWindow*>(form.RadioFolder),
-                            static_cast<wxWindow*>(form.CheckBoxSubfolders)})
+                            static_cast<wxWindow*>(form.CheckBoxSubfolders),
+                            static_cast<wxWindow*>(form.CheckBoxRetime)})
         ExpectWholeText(*radio, 20);
     ExpectWithinTheScreen(form);
     ExpectNoOverlaps({form.ButtonStart, form.ButtonCancel, form.GaugeProgress, form.ListReport, form.LabelSummary,
@@ -276,10 +315,10 @@ TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
     EXPECT_EQ(ReadFile(season + "/e1.mDVD"), "{24}{48}one\r\n");
 
     const std::string header = Utf8(_("File") + "," + _("Format") + "," + _("Rate") + "," + _("Subtitles") + "," +
-                                    _("Encoding") + "," + _("Result") + "\r\n");
+                                    _("Encoding") + "," + _("Result") + "," + _("Film") + "\r\n");
     const std::string csv = form.ReportCsvUtf8();
     EXPECT_EQ(csv.substr(0, header.size()), header);
-    EXPECT_NE(header, "File,Format,Rate,Subtitles,Encoding,Result\r\n");
+    EXPECT_NE(header, "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n");
     EXPECT_NE(csv.find("e1.srt,SubRip,23.976,1,"), std::string::npos) << csv;
     EXPECT_NE(csv.find(Utf8(_("Saved"))), std::string::npos) << csv;
     form.Hide();

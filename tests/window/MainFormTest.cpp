@@ -92,11 +92,17 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     // the right edge, 562 of 632.
     const int width = InitialWidth(*Form1);
     EXPECT_GE(width, 632);
+    // The grid 8 pixels below the lowest row: that of the buttons, or the
+    // encoding's own below it where the one row would not fit an 800-pixel
+    // screen (EncodingChoiceTest).
+    const int gridTop = Form1->ComboBoxEncoding->GetRect().GetBottom() + 1 + 8;
     const TPlace places[] = {
-        {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, 39, width, 395)},
+        {Form1->ButtonImport, wxRect(8, 8, 60, 23)},    {Form1->StringGridTable, wxRect(0, gridTop, width, 434 - gridTop)},
         {Form1->ButtonSave, wxRect(74, 8, 60, 23)},     {Form1->ButtonExit, wxRect(141, 8, 60, 23)},
         {Form1->ButtonSaveAs, wxRect(207, 8, saveAsWidth, 23)},
         {Form1->ButtonBatch, wxRect(207 + saveAsWidth + 6, 8, batchWidth, 23)},
+        {Form1->ButtonRetime, wxRect(207 + saveAsWidth + 6 + batchWidth + 6, 8,
+                                     std::max(60, Form1->ButtonRetime->GetBestSize().GetWidth()), 23)},
         // The encoding's label and drop-down: their places are tested with them.
         {Form1->LabelEncoding, wxRect()},               {Form1->ComboBoxEncoding, wxRect()},
         {Form1->ButtonAbout, wxRect(width - 70, 8, 60, 23)},
@@ -123,6 +129,8 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTabOrder)
     EXPECT_EQ(Form1->ButtonAbout->GetLabel(), "&About");
     EXPECT_EQ(Form1->ButtonSaveAs->GetLabel(), "Sa&ve as...");
     EXPECT_EQ(Form1->ButtonBatch->GetLabel(), "Convert &many...");
+    EXPECT_EQ(Form1->ButtonRetime->GetLabel(), "Change &rate...");
+    EXPECT_FALSE(Form1->ButtonRetime->IsEnabled());  // until an import
     EXPECT_EQ(Form1->GetDefaultItem(), Form1->ButtonImport);
 }
 
@@ -133,7 +141,7 @@ TEST_F(MainFormTest, NoControlsOverlapAtAnyWidth)
     Form1->Show();
     wxWindow* panel = Form1->ButtonImport->GetParent();
     const int narrowest = Form1->GetMinClientSize().GetWidth();
-    for (const int width : {narrowest, narrowest + 37, 500, 632, 1100}) {
+    for (const int width : {narrowest, narrowest + 37, std::max(500, narrowest + 11), 632, 1100}) {
         SCOPED_TRACE(width);
         Form1->SetClientSize(width, 434);
         ASSERT_TRUE(WaitUntil([&] { return panel->GetClientSize().GetWidth() == width; }))
@@ -152,6 +160,7 @@ TEST_F(MainFormTest, GridFollowsTheWindowsSizeWhileTheButtonsStay)
 {
     Form1->Show();
     const int width = InitialWidth(*Form1);
+    const int gridTop = Form1->ComboBoxEncoding->GetRect().GetBottom() + 1 + 8;  // below the lowest row
     Form1->SetClientSize(width + 168, 600);
     // GTK lays the window out when its event loop gets to it: the status bar
     // may stand at its old place for a while.
@@ -161,11 +170,11 @@ TEST_F(MainFormTest, GridFollowsTheWindowsSizeWhileTheButtonsStay)
         const wxSize panel = Form1->ButtonImport->GetParent()->GetClientSize();
         return client.GetWidth() > width && client.GetHeight() > 434 && status.GetTop() == client.GetHeight() &&
                status.GetWidth() == client.GetWidth() &&
-               Form1->StringGridTable->GetRect() == wxRect(0, 39, panel.GetWidth(), panel.GetHeight() - 39);
+               Form1->StringGridTable->GetRect() == wxRect(0, gridTop, panel.GetWidth(), panel.GetHeight() - gridTop);
     };
     EXPECT_TRUE(WaitUntil(laidOut)) << "not laid out when made larger in time";
     const wxSize panel = Form1->ButtonImport->GetParent()->GetClientSize();
-    EXPECT_EQ(Form1->StringGridTable->GetRect(), wxRect(0, 39, panel.GetWidth(), panel.GetHeight() - 39));
+    EXPECT_EQ(Form1->StringGridTable->GetRect(), wxRect(0, gridTop, panel.GetWidth(), panel.GetHeight() - gridTop));
     EXPECT_GT(panel.GetWidth(), width);
     EXPECT_GT(panel.GetHeight(), 434);
     EXPECT_EQ(Form1->ButtonAbout->GetPosition(), wxPoint(width - 70, 8));
@@ -311,7 +320,8 @@ TEST_F(MainFormTest, TabAndShiftTabReachEveryControl)
     EXPECT_FALSE(Form1->StringGridTable->GetSelectedRows().empty()) << "the grid's focus shows";
 
     const std::vector<wxWindow*> order = {Form1->ButtonSave,       Form1->ButtonExit,  Form1->ButtonSaveAs,
-                                          Form1->ButtonBatch,      Form1->ComboBoxEncoding, Form1->ButtonAbout,
+                                          Form1->ButtonBatch,      Form1->ButtonRetime, Form1->ComboBoxEncoding,
+                                          Form1->ButtonAbout,
                                           Form1->ButtonImport,     Form1->StringGridTable};
     for (wxWindow* next : order) {
         keys.Char(WXK_TAB);

@@ -19,6 +19,7 @@
 #include "gui/BatchForm.h"
 #include "gui/FpsForm.h"
 #include "gui/MainForm.h"
+#include "gui/RetimeForm.h"
 #include "gui/WxServices.h"
 
 namespace subtrak::test {
@@ -144,39 +145,50 @@ protected:
 using testing::ReadFile;
 using testing::TTempDir;
 
-}  // namespace subtrak::test
-
-// The frame-rate dialog answered in place: `act` sets its controls and
-// clicks, as a person would; the showing then counts as closed with OK.
-template <>
-class wxExpectModal<subtrak::TForm2> : public wxExpectModalBase<subtrak::TForm2> {
+// A dialog of ours answered in place: `act` sets its controls and clicks,
+// as a person would; the showing then ends with `answer`.
+template <typename TDialog>
+class TAnsweredInPlace : public wxExpectModalBase<TDialog> {
 public:
-    explicit wxExpectModal(std::function<void(subtrak::TForm2&)> act) : Act(std::move(act)) {}
+    TAnsweredInPlace(std::function<void(TDialog&)> act, int answer) : Act(std::move(act)), Answer(answer) {}
 
 protected:
-    int OnInvoked(subtrak::TForm2* dialog) const override
+    int OnInvoked(TDialog* dialog) const override
     {
         Act(*dialog);
-        return wxID_OK;
+        return Answer;
     }
 
 private:
-    std::function<void(subtrak::TForm2&)> Act;
+    std::function<void(TDialog&)> Act;
+    int Answer;
 };
 
-// "Convert many files" answered in place: `act` works its controls.
+}  // namespace subtrak::test
+
+// The frame-rate dialog, closed with OK.
 template <>
-class wxExpectModal<subtrak::TBatchForm> : public wxExpectModalBase<subtrak::TBatchForm> {
+class wxExpectModal<subtrak::TForm2> : public subtrak::test::TAnsweredInPlace<subtrak::TForm2> {
 public:
-    explicit wxExpectModal(std::function<void(subtrak::TBatchForm&)> act) : Act(std::move(act)) {}
+    explicit wxExpectModal(std::function<void(subtrak::TForm2&)> act) : TAnsweredInPlace(std::move(act), wxID_OK) {}
+};
 
-protected:
-    int OnInvoked(subtrak::TBatchForm* dialog) const override
+// "Convert many files", closed.
+template <>
+class wxExpectModal<subtrak::TBatchForm> : public subtrak::test::TAnsweredInPlace<subtrak::TBatchForm> {
+public:
+    explicit wxExpectModal(std::function<void(subtrak::TBatchForm&)> act)
+        : TAnsweredInPlace(std::move(act), wxID_CLOSE)
     {
-        Act(*dialog);
-        return wxID_CLOSE;
     }
+};
 
-private:
-    std::function<void(subtrak::TBatchForm&)> Act;
+// "Change rate", ended with `answer` (wxID_OK, wxID_CANCEL).
+template <>
+class wxExpectModal<subtrak::TRetimeForm> : public subtrak::test::TAnsweredInPlace<subtrak::TRetimeForm> {
+public:
+    explicit wxExpectModal(std::function<void(subtrak::TRetimeForm&)> act, int answer = wxID_OK)
+        : TAnsweredInPlace(std::move(act), answer)
+    {
+    }
 };
