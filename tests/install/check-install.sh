@@ -134,7 +134,7 @@ films=$(mktemp -d)
 cp "$source_dir/tests/install/film.srt" "$films/"
 cp "$source_dir/tests/fixtures/films/r25.mkv" "$films/film.mkv"
 printed=$("$prefix/bin/subtrak-convert" --film-rate "$films/film.srt" 2>&1) || true
-[[ $printed == "$films/film.srt: film.mkv 25.000" ]] || fail "the installed converter read no film: $printed"
+[[ $printed == "$films/film.srt: film.mkv 25.000 0:00:01.0" ]] || fail "the installed converter read no film: $printed"
 rm -rf "$films"
 
 if ((failures > 0)); then

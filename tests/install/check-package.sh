@@ -67,11 +67,11 @@ fi
 # FFmpeg is in the converter's film module, which it must find in the package.
 cp "$here/../fixtures/films/r25.mkv" "$out/film.mkv"
 printed=$("$root/usr/bin/subtrak-convert" --film-rate "$out/film.srt" 2>&1) || true
-[[ $printed == "$out/film.srt: film.mkv 25.000" ]] || fail "the packaged converter read no film: $printed"
+[[ $printed == "$out/film.srt: film.mkv 25.000 0:00:01.0" ]] || fail "the packaged converter read no film: $printed"
 # The converter speaks English for scripts whatever the user's language, and
 # writes numbers the C way.
 printed=$(LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 SUBTRAK_LANG=cs "$root/usr/bin/subtrak-convert" --film-rate "$out/film.srt" 2>&1) || true
-[[ $printed == "$out/film.srt: film.mkv 25.000" ]] || fail "the packaged converter in Czech printed: $printed"
+[[ $printed == "$out/film.srt: film.mkv 25.000 0:00:01.0" ]] || fail "the packaged converter in Czech printed: $printed"
 for program in subtrak-convert subtrak; do
   printed=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$root/usr/bin/$program" --version 2>&1) || true
   [[ $printed == "$program $version" ]] || fail "$program --version printed '$printed'"
