@@ -13,6 +13,11 @@
 #   conversion   subtrak-convert --fps 25 -o OUT on the 2500-subtitle SubRip
 #                file (OUT there from the run before, as when a file is
 #                converted again) against cat of the file: within 2x
+#   to SubRip    subtrak-convert --fps 25 --to srt -o OUT on the same file
+#                against cat of the file: within 2x
+#   writers      core_bench's SubRip and WebVTT writers against its MicroDVD
+#                writer on the table of that file (GOAL_REPEATS repetitions of
+#                Google Benchmark's own timing): each within 1.2x
 #   subs         the same conversion against subs (SUBS_RUNS rounds, default
 #                20): subs at least 10x slower
 #   window       when the build has the window program and xvfb-run is
@@ -76,7 +81,7 @@ fi
 if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$BUILD/CMakeCache.txt"; then
     echo "warning: $BUILD is not a Release build; its timings mean little" >&2
 fi
-targets=(subtrak-convert gen_inputs)
+targets=(subtrak-convert gen_inputs core_bench)
 WINDOW_TIMING=
 if ninja -C "$BUILD" -t targets all 2>/dev/null | grep -q '^window_timing:'; then
     targets+=(window_timing)
@@ -107,6 +112,12 @@ interleave --runs "$GOAL_RUNS" --json "$RESULTS/goal-start.json" \
 echo "== goal: conversion of $(basename "$srt") ($(stat -c %s "$srt") bytes)" >&2
 interleave --runs "$GOAL_RUNS" --json "$RESULTS/goal-convert.json" \
     "cat=cat $srt" "subtrak=$convert_srt"
+echo "== goal: conversion to SubRip" >&2
+interleave --runs "$GOAL_RUNS" --json "$RESULTS/goal-convert-srt.json" \
+    "cat=cat $srt" "subtrak=$CONVERT --fps 25 --to srt -o $WORK/out/goal.srt $srt"
+echo "== goal: the writers" >&2
+"$BUILD/core_bench" --benchmark_filter='^BM_WriterText/' --benchmark_repetitions="$GOAL_REPEATS" \
+    --benchmark_format=json >"$RESULTS/goal-writers.json" 2>/dev/null
 echo "== goal: against subs" >&2
 interleave --runs "$SUBS_RUNS" --warmup 2 --json "$RESULTS/goal-subs.json" \
     "subtrak=$convert_srt" "subs=subs -c mdvd -r 25 -o $WORK/out/goal-subs.sub $srt"
@@ -124,7 +135,15 @@ def ratios(name, numerator, denominator):
     return [r[numerator]["wall"] / r[denominator]["wall"] for r in data["repeats"]]
 rows = [("`subtrak-convert --help` / `cat /dev/null`", ratios("goal-start.json", "subtrak", "cat"), "<=", 1.3),
         ("conversion / `cat` of the file", ratios("goal-convert.json", "subtrak", "cat"), "<=", 2.0),
-        ("`subs` / conversion", ratios("goal-subs.json", "subs", "subtrak"), ">=", 10.0)]
+        ("conversion to SubRip / `cat` of the file", ratios("goal-convert-srt.json", "subtrak", "cat"), "<=", 2.0)]
+writers = {}
+for run in json.load(open(os.path.join(results, "goal-writers.json")))["benchmarks"]:
+    if run.get("run_type") == "iteration":
+        writers.setdefault(run["run_name"].split("/")[1], []).append(run["real_time"])
+for name in ("SubRip", "WebVTT"):
+    rows.append(("%s writer / MicroDVD writer" % name,
+                 [a / b for a, b in zip(writers[name], writers["MicroDVD"])], "<=", 1.2))
+rows.append(("`subs` / conversion", ratios("goal-subs.json", "subs", "subtrak"), ">=", 10.0))
 print("| goal | ratio in each repeat | spread | met |")
 print("|---|---|---|---|")
 for what, values, sense, bound in rows:

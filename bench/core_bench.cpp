@@ -20,8 +20,13 @@
 // table, alone and together with the import it follows. Goal: at most 10 %
 // of the import's time.
 //
+// The three writers run on the same table: MicroDVD as saved by default
+// (the texts' bytes kept), SubRip and WebVTT (the texts decoded from
+// Windows-1250 into UTF-8, every end filled). Goal: each within 1.2x of
+// the MicroDVD writer (bench/compare.sh goals prints the ratios).
+//
 // Every benchmark reports bytes per second: of the input file, or of the
-// MicroDVD text for the writer.
+// text written for the writers.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -38,6 +43,7 @@
 #include "importers/Formats.h"
 #include "importers/ImporterFrame.h"
 #include "export/MicroDvdWriter.h"
+#include "export/SubtitleWriter.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
 #include "recognize/Recognizer.h"
@@ -200,6 +206,30 @@ void BM_WriteMicroDvd(benchmark::State& state)
     SetBytes(state, MicroDvdText(SubLines).size());
 }
 
+// Each writer's bytes, then the same written to a file, on the SubRip table.
+void WriteAs(benchmark::State& state, TOutputType type, bool toFile)
+{
+    FillTable();
+    const TWriteSource source = TableSource(SubLines, InputFps, TEncoding::Windows1250);
+    TWriteOptions options;
+    options.Type = type;
+    const std::string output = Inputs().Folder + "/table" + OutputExtension(type);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        TWriteReport report;
+        if (toFile) {
+            if (!WriteSubtitles(output, source, options, report))
+                state.SkipWithError("write failed");
+        } else {
+            const std::string text = SubtitleText(source, options, report);
+            bytes = text.size();
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    TWriteReport report;
+    SetBytes(state, toFile ? SubtitleText(source, options, report).size() : bytes);
+}
+
 // The guess on the table of the SubRip import (Czech in Windows-1250: every
 // text goes to uchardet), and the import followed by it, as the window
 // program runs them.
@@ -307,11 +337,18 @@ const bool Registered = [] {
     }
     benchmark::RegisterBenchmark("BM_MicroDvdText", BM_MicroDvdText)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_WriteMicroDvd", BM_WriteMicroDvd)->Unit(benchmark::kMicrosecond);
+    for (const TOutputType type : {TOutputType::MicroDvd, TOutputType::SubRip, TOutputType::WebVtt}) {
+        const std::string name = OutputTypeName(type);
+        benchmark::RegisterBenchmark(("BM_WriterText/" + name).c_str(), WriteAs, type, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_WriterFile/" + name).c_str(), WriteAs, type, true)
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RegisterBenchmark("BM_GuessEncoding/subrip", BM_GuessEncoding_subrip)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ImportAndGuess/subrip", BM_ImportAndGuess_subrip)
         ->Unit(benchmark::kMicrosecond);
     const std::string large = "large";
-    for (const std::string name : {large, std::string("large-utf16")}) {
+    for (const std::string& name : {large, std::string("large-utf16")}) {
         benchmark::RegisterBenchmark(("BM_ReadFile/" + name).c_str(), ReadFile, name)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_ReadLines/" + name).c_str(), ReadLines, name)
             ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "convert/TimeCode.h"
@@ -95,18 +96,33 @@ void AppendNumber(std::string& out, std::uint64_t value, int width)
     out.append(digits, end);
 }
 
+// Writes `value` (< 10^width) with exactly `width` digits, ending at `end`.
+void PutDigits(char* end, std::uint64_t value, int width)
+{
+    for (int i = 0; i < width; ++i) {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
 // "HH:MM:SS,mmm" (SubRip) or "HH:MM:SS.mmm" (WebVTT) of a time of 0 or more,
 // hours written with two digits or as many as they take.
 void AppendClock(std::string& out, double ms, char decimal)
 {
     const auto total = static_cast<std::uint64_t>(std::min(ms, MaxMs));
-    AppendNumber(out, total / 3600000, 2);
-    out += ':';
-    AppendNumber(out, total / 60000 % 60, 2);
-    out += ':';
-    AppendNumber(out, total / 1000 % 60, 2);
-    out += decimal;
-    AppendNumber(out, total % 1000, 3);
+    const std::uint64_t hours = total / 3600000;
+    if (hours < 100) {
+        char hh[2];
+        PutDigits(hh + 2, hours, 2);
+        out.append(hh, 2);
+    } else {
+        AppendNumber(out, hours, 2);
+    }
+    char rest[10] = {':', 0, 0, ':', 0, 0, decimal, 0, 0, 0};
+    PutDigits(rest + 3, total / 60000 % 60, 2);
+    PutDigits(rest + 6, total / 1000 % 60, 2);
+    PutDigits(rest + 10, total % 1000, 3);
+    out.append(rest, sizeof rest);
 }
 
 // The entries that give a subtitle: those with a text.
@@ -152,17 +168,29 @@ void ForEachLine(std::string_view utf8, TLine line)
 }
 
 // WebVTT's text: "&", "<" and ">" as references, so that a browser shows
-// them and a text never holds "-->".
+// them and a text never holds "-->". The rest is copied a run at a time.
 void AppendVttLine(std::string& out, std::string_view line)
 {
-    for (const char c : line) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c; break;
-        }
+    // Most lines hold none of them: those are copied whole.
+    if (!std::memchr(line.data(), '&', line.size()) && !std::memchr(line.data(), '<', line.size()) &&
+        !std::memchr(line.data(), '>', line.size())) {
+        out += line;
+        return;
     }
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const char* reference = nullptr;
+        switch (line[at]) {
+        case '&': reference = "&amp;"; break;
+        case '<': reference = "&lt;"; break;
+        case '>': reference = "&gt;"; break;
+        default: continue;
+        }
+        out.append(line.data() + start, at - start);
+        out += reference;
+        start = at + 1;
+    }
+    out.append(line.data() + start, line.size() - start);
 }
 
 void WriteTimed(TPieces& out, const TWriteSource& source, const TWriteOptions& options, TWriteReport& report)
@@ -177,6 +205,7 @@ void WriteTimed(TPieces& out, const TWriteSource& source, const TWriteOptions& o
     const TFilmRate rate = RateFraction(source.Fps);
     const std::vector<const TSubLine*> written = Written(source.Entries);
     std::uint64_t number = 0;
+    std::string text;  // each entry's text in UTF-8, the same buffer for all
     double nextStart = written.empty() ? 0 : StartMs(*written[0], rate);
     for (std::size_t i = 0; i < written.size(); ++i) {
         const TSubLine& entry = *written[i];
@@ -197,17 +226,18 @@ void WriteTimed(TPieces& out, const TWriteSource& source, const TWriteOptions& o
             start = 0;
             ++report.MovedToStart;
         }
-        const TDecodedText text = DecodeToUtf8(entry.Text, source.Encoding);
-        report.Unreadable += text.Unreadable;
+        text.clear();
+        report.Unreadable += AppendDecoded(text, entry.Text, source.Encoding);
         if (srt) {
-            AppendNumber(out.Text, ++number, 1);
+            char digits[24];
+            out.Text.append(digits, std::to_chars(digits, digits + sizeof digits, ++number).ptr);
             out.Text += lineEnd;
         }
         AppendClock(out.Text, start, srt ? ',' : '.');
         out.Text += " --> ";
         AppendClock(out.Text, end, srt ? ',' : '.');
         out.Text += lineEnd;
-        ForEachLine(text.Utf8, [&](std::string_view line) {
+        ForEachLine(text, [&](std::string_view line) {
             if (srt)
                 out.Text += line;
             else
@@ -241,9 +271,7 @@ void WriteMicroDvdLines(TPieces& out, const TWriteSource& source, const TWriteOp
         }
         out.Text += '}';
         if (options.Utf8) {
-            const TDecodedText text = DecodeToUtf8(entry.Text, source.Encoding);
-            report.Unreadable += text.Unreadable;
-            out.Text += text.Utf8;
+            report.Unreadable += AppendDecoded(out.Text, entry.Text, source.Encoding);
         } else {
             out.Text += entry.Text;
         }
@@ -291,6 +319,12 @@ std::optional<TOutputType> OutputTypeOfName(std::string_view fileName)
 std::string SubtitleText(const TWriteSource& source, const TWriteOptions& options, TWriteReport& report)
 {
     TPieces out(nullptr);
+    // Room for the usual file at once: the texts and some 60 bytes an entry
+    // (number, times, line ends; UTF-8 may take more, and gets it).
+    std::size_t expected = 64;
+    for (const TSubLine& entry : source.Entries)
+        expected += entry.Text.size() + 60;
+    out.Text.reserve(expected);
     Write(out, source, options, report);
     return std::move(out.Text);
 }

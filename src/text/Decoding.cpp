@@ -1,6 +1,9 @@
 #include "text/Decoding.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 
@@ -157,6 +160,98 @@ TDecodedChar DecodeDoubleByteChar(std::string_view bytes, std::size_t at, const 
     return fourBytes ? DecodeGbFourBytes(bytes, at) : Unreadable;
 }
 
+// A byte above ASCII of a single-byte code page.
+TDecodedChar SingleByteChar(const std::uint16_t* high, unsigned char byte)
+{
+    const std::uint16_t code = high[byte - 0x80];
+    return code == NoChar ? Unreadable : Shown(code, 1);
+}
+
+// Writes the UTF-8 form of a code point (at most U+10FFFF) at `p`; returns
+// where it ends.
+char* PutUtf8(char* p, char32_t code)
+{
+    if (code < 0x80) {
+        *p++ = static_cast<char>(code);
+    } else if (code < 0x800) {
+        *p++ = static_cast<char>(0xC0 | code >> 6);
+        *p++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | code >> 12);
+        *p++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        *p++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | code >> 18);
+        *p++ = static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        *p++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        *p++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return p;
+}
+
+// A single-byte code page as UTF-8, made when compiled: each byte's UTF-8
+// (U+FFFD for a byte that is no character, as SingleByteChar reads it), so
+// that the writers copy it instead of decoding it. A byte's entry packs its
+// one to three bytes of UTF-8 (the first lowest), their number in bits 24-26
+// and whether the byte is no character in bit 31.
+using TUtf8Bytes = std::array<std::uint32_t, 256>;
+constexpr std::uint32_t UnreadableBit = 0x80000000u;
+
+constexpr TUtf8Bytes Utf8BytesOf(const std::uint16_t (&high)[128])
+{
+    TUtf8Bytes table{};
+    for (std::uint32_t i = 0; i < 128; ++i)
+        table[i] = i | 1u << 24;
+    for (std::size_t i = 0; i < 128; ++i) {
+        const std::uint16_t code = high[i];
+        const bool readable = code != NoChar && !(code >= 0x80 && code < 0xA0);
+        const std::uint32_t shown = readable ? code : Replacement;
+        table[128 + i] = shown < 0x800 ? (0xC0 | shown >> 6) | (0x80 | (shown & 0x3F)) << 8 | 2u << 24
+                                       : (0xE0 | shown >> 12) | (0x80 | (shown >> 6 & 0x3F)) << 8 |
+                                             (0x80 | (shown & 0x3F)) << 16 | 3u << 24;
+        if (!readable)
+            table[128 + i] |= UnreadableBit;
+    }
+    return table;
+}
+
+constexpr TUtf8Bytes Cp1250Utf8 = Utf8BytesOf(Cp1250High);
+constexpr TUtf8Bytes Cp1251Utf8 = Utf8BytesOf(Cp1251High);
+constexpr TUtf8Bytes Cp1252Utf8 = Utf8BytesOf(Cp1252High);
+constexpr TUtf8Bytes Cp1253Utf8 = Utf8BytesOf(Cp1253High);
+constexpr TUtf8Bytes Cp1254Utf8 = Utf8BytesOf(Cp1254High);
+constexpr TUtf8Bytes Cp1255Utf8 = Utf8BytesOf(Cp1255High);
+constexpr TUtf8Bytes Cp1256Utf8 = Utf8BytesOf(Cp1256High);
+constexpr TUtf8Bytes Cp1257Utf8 = Utf8BytesOf(Cp1257High);
+constexpr TUtf8Bytes Cp1258Utf8 = Utf8BytesOf(Cp1258High);
+constexpr TUtf8Bytes Cp874Utf8 = Utf8BytesOf(Cp874High);
+constexpr TUtf8Bytes Iso8859_2Utf8 = Utf8BytesOf(Iso8859_2High);
+constexpr TUtf8Bytes Koi8RUtf8 = Utf8BytesOf(Koi8RHigh);
+constexpr TUtf8Bytes Iso8859_5Utf8 = Utf8BytesOf(Iso8859_5High);
+constexpr TUtf8Bytes Iso8859_7Utf8 = Utf8BytesOf(Iso8859_7High);
+
+// The UTF-8 of a single-byte code page's bytes; nullptr for the others.
+const TUtf8Bytes* Utf8Bytes(TEncoding encoding)
+{
+    switch (encoding) {
+    case TEncoding::Windows1250: return &Cp1250Utf8;
+    case TEncoding::Windows1251: return &Cp1251Utf8;
+    case TEncoding::Windows1252: return &Cp1252Utf8;
+    case TEncoding::Windows1253: return &Cp1253Utf8;
+    case TEncoding::Windows1254: return &Cp1254Utf8;
+    case TEncoding::Windows1255: return &Cp1255Utf8;
+    case TEncoding::Windows1256: return &Cp1256Utf8;
+    case TEncoding::Windows1257: return &Cp1257Utf8;
+    case TEncoding::Windows1258: return &Cp1258Utf8;
+    case TEncoding::Windows874: return &Cp874Utf8;
+    case TEncoding::Iso8859_2: return &Iso8859_2Utf8;
+    case TEncoding::Koi8R: return &Koi8RUtf8;
+    case TEncoding::Iso8859_5: return &Iso8859_5Utf8;
+    case TEncoding::Iso8859_7: return &Iso8859_7Utf8;
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 TDecodedChar DecodeChar(std::string_view bytes, std::size_t at, TEncoding encoding)
@@ -166,32 +261,65 @@ TDecodedChar DecodeChar(std::string_view bytes, std::size_t at, TEncoding encodi
         return {byte, 1, true};
     if (encoding == TEncoding::Utf8)
         return DecodeUtf8Char(bytes, at);
-    if (const std::uint16_t* high = SingleByteHigh(encoding)) {
-        const std::uint16_t code = high[byte - 0x80];
-        return code == NoChar ? Unreadable : Shown(code, 1);
-    }
+    if (const std::uint16_t* high = SingleByteHigh(encoding))
+        return SingleByteChar(high, byte);
     if (const TDoubleByteTable* table = DoubleByteTable(encoding))
         return DecodeDoubleByteChar(bytes, at, *table, encoding == TEncoding::Gb18030);
     return Unreadable;
 }
 
+std::size_t AppendDecoded(std::string& out, std::string_view bytes, TEncoding encoding)
+{
+    if (encoding == TEncoding::Utf8 && IsValidUtf8(bytes)) {
+        out += bytes;
+        return 0;
+    }
+    // No byte gives more than three of UTF-8: a U+FFFD takes three for one
+    // byte, and a character of two or more bytes takes at most as many. One
+    // more is room for the four bytes a table entry is stored as.
+    const std::size_t old = out.size();
+    out.resize(old + 3 * bytes.size() + 1);
+    char* const begin = out.data() + old;
+    char* p = begin;
+    std::size_t unreadable = 0;
+    if (const TUtf8Bytes* const table = Utf8Bytes(encoding)) {
+        // A single-byte code page: every byte's UTF-8 copied from its table.
+        // Each entry is stored whole, its lowest byte first, and the output
+        // moves on by its length: what lies beyond is written over or cut.
+        for (const char c : bytes) {
+            const std::uint32_t utf8 = (*table)[static_cast<unsigned char>(c)];
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(p, &utf8, 4);
+            } else {
+                const char stored[4] = {static_cast<char>(utf8), static_cast<char>(utf8 >> 8),
+                                        static_cast<char>(utf8 >> 16), 0};
+                std::memcpy(p, stored, 4);
+            }
+            p += utf8 >> 24 & 7;
+            unreadable += utf8 >> 31;
+        }
+    } else {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            if (byte < 0x80) {
+                *p++ = static_cast<char>(byte);
+                ++at;
+                continue;
+            }
+            const TDecodedChar c = DecodeChar(bytes, at, encoding);
+            p = PutUtf8(p, c.Code);
+            unreadable += c.Readable ? 0 : c.Length;
+            at += c.Length;
+        }
+    }
+    out.resize(old + static_cast<std::size_t>(p - begin));
+    return unreadable;
+}
+
 void AppendUtf8(std::string& out, char32_t code)
 {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code >> 18);
-        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, PutUtf8(bytes, code));
 }
 
 TDecodedText DecodeToUtf8(std::string_view bytes, TEncoding encoding, std::size_t maxChars)

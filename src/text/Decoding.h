@@ -48,6 +48,11 @@ struct TDecodedText {
 TDecodedText DecodeToUtf8(std::string_view bytes, TEncoding encoding,
                           std::size_t maxChars = std::string_view::npos);
 
+// Appends `bytes` in `encoding` as UTF-8 to `out` (the whole text, as
+// DecodeToUtf8 gives it) and returns the bytes written as U+FFFD: the
+// writers' form, which needs no string of its own per text.
+std::size_t AppendDecoded(std::string& out, std::string_view bytes, TEncoding encoding);
+
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t code);
 

@@ -46,6 +46,27 @@ TEST(DecodingTest, DecodesAndCountsWhatDoesNotRead)
         const TDecodedText decoded = DecodeToUtf8(c.Bytes, c.Encoding);
         EXPECT_EQ(decoded.Utf8, c.Utf8);
         EXPECT_EQ(decoded.Unreadable, c.Unreadable);
+        std::string appended = "x";
+        EXPECT_EQ(AppendDecoded(appended, c.Bytes, c.Encoding), c.Unreadable);
+        EXPECT_EQ(appended, "x" + c.Utf8);
+    }
+}
+
+// The writers' form reads every byte, alone and among others, as the
+// window's does, and leaves what was before it alone.
+TEST(DecodingTest, AppendingDecodesAsTheWindowDoes)
+{
+    std::string everyByte;
+    for (int byte = 255; byte >= 0; --byte)
+        everyByte += static_cast<char>(byte);
+    for (const TEncoding encoding : ChoosableEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        for (const std::string& bytes : {everyByte, everyByte.substr(0, 1), std::string("a|\xE8" "b\x81")}) {
+            const TDecodedText decoded = DecodeToUtf8(bytes, encoding);
+            std::string appended = "before ";
+            EXPECT_EQ(AppendDecoded(appended, bytes, encoding), decoded.Unreadable);
+            EXPECT_EQ(appended, "before " + decoded.Utf8);
+        }
     }
 }
 
