@@ -77,22 +77,24 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return !form.Running(); }, 20000));
     }
 
-    // Picks `index` in a choice, or ticks a box, as a click would.
+    // Picks `index` in a choice, or ticks a box, as a click would: the
+    // value, then the event.
+    static void Changed(wxControl* control, wxEventType type, int value)
+    {
+        wxCommandEvent changed(type, control->GetId());
+        changed.SetInt(value);
+        changed.SetEventObject(control);
+        control->HandleWindowEvent(changed);
+    }
     static void Choose(wxChoice* choice, int index)
     {
         choice->SetSelection(index);
-        wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
-        chosen.SetInt(index);
-        chosen.SetEventObject(choice);
-        choice->HandleWindowEvent(chosen);
+        Changed(choice, wxEVT_CHOICE, index);
     }
     static void Tick(wxCheckBox* box, bool ticked)
     {
         box->SetValue(ticked);
-        wxCommandEvent changed(wxEVT_CHECKBOX, box->GetId());
-        changed.SetInt(ticked);
-        changed.SetEventObject(box);
-        box->HandleWindowEvent(changed);
+        Changed(box, wxEVT_CHECKBOX, ticked);
     }
     static void PressEscape(TBatchForm& form)
     {
