@@ -5,7 +5,8 @@
 # already) is named on the command line (as when it is dropped), converted with the window's
 # defaults, and the window is kept with its frame as OUT (default
 # docs/batch-window.png). SHOT_LANG=cs or pl: in that language
-# (scripts/desktop-session.sh).
+# (scripts/desktop-session.sh). SHOT_SCREEN=800x600x24: on a screen of that
+# size (default 1024x768x24), to see the window as a small screen gets it.
 #
 #   bash scripts/screenshot-batch.sh [OUT]
 set -euo pipefail
@@ -27,7 +28,7 @@ cp tests/fixtures/films/text.mkv "$season/Show.S01E04.mkv"
 printf 'Dear diary,\ntoday nothing happened.\n' >"$season/notes.txt"
 printf 'kept\r\n' >"$season/Show.S01E06.en.mDVD"
 
-start_desktop 1024x768x24
+start_desktop "${SHOT_SCREEN:-1024x768x24}"
 ./build/subtrak "$season" >"$work/subtrak.log" 2>&1 &
 app=$!
 window=$(wait_window "$(title_regex Notice)")

@@ -73,7 +73,9 @@ private:
 void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& output, bool clashes,
                  TFilmReader& films, TFolderListings& listings, TEncodingNamer namer, const TRetimePolicy& retime)
 {
-    if (!output.ReplaceExisting && KindOfFile(row.Output) != TFileKind::Missing) {
+    // An output that is the file itself is no file to skip: the save
+    // refuses it below, with its reason, whether Skip or Replace is asked.
+    if (!output.ReplaceExisting && KindOfFile(row.Output) != TFileKind::Missing && !SameFile(row.Output, row.File)) {
         if (const TFormatInfo* format = ImportedFormat(row.File, output)) {
             row.Format = format->Name;
             row.Result = TBatchResult::SkippedExists;
@@ -141,6 +143,7 @@ std::vector<TBatchRow> RunBatchCommand(const std::vector<std::string>& files, co
         row.File = list[i];
         row.Shown = list[i].substr(common);
         row.Output = OutputFor(row.File, output);
+        row.Type = output.Write.Type;
         byOutput[outputs.Add(row.Output, i).first].push_back(i);
     }
 

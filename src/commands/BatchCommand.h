@@ -31,11 +31,11 @@ class TSubTable;
 class TTemporaryFileWatch;
 struct TFormatInfo;
 
-// Where the ".mDVD" files go.
 // The encoding the grid would show a table's texts in; the programs hand in
 // the guess they have (the core has no guesser of its own).
 using TEncodingGuesser = TEncoding (*)(const TSubTable& table, int count);
 
+// Where the files go, and as what.
 struct TOutputPolicy {
     std::string Folder;  // empty: next to each file (Save's name, MicroDvdName)
     bool ReplaceExisting = false;  // false: a file whose output exists is skipped

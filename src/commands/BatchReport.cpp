@@ -163,7 +163,12 @@ std::string ResultText(const TBatchRow& row)
 {
     switch (row.Result) {
     case TBatchResult::Saved:
-        return "Saved";
+    case TBatchResult::SavedCut: {
+        std::string saved = "Saved";
+        if (row.Type != TOutputType::MicroDvd)
+            saved += std::string(" as ") + OutputTypeName(row.Type);
+        return row.Result == TBatchResult::SavedCut ? saved + ", cut at 2500" : saved;
+    }
     case TBatchResult::SkippedExists:
         return "Skipped: exists";
     case TBatchResult::NotRecognized:
@@ -172,8 +177,6 @@ std::string ResultText(const TBatchRow& row)
         return "MicroDVD already";
     case TBatchResult::Failed:
         return "Failed: " + row.Message;
-    case TBatchResult::SavedCut:
-        return "Saved, cut at 2500";
     case TBatchResult::SameName:
         return "Not written: same name as " + row.Message;
     case TBatchResult::Cancelled:

@@ -11,6 +11,7 @@
 
 #include "commands/FilmCheck.h"
 #include "commands/ImportCommand.h"
+#include "export/SubtitleWriter.h"
 #include "model/MessageServices.h"
 
 namespace subtrak {
@@ -39,7 +40,8 @@ struct TBatchRow {
     TBatchResult Result = TBatchResult::Cancelled;
     std::string Message;
     TImportOutcome Outcome = TImportOutcome::Cancelled;  // of the import, where it ran
-    std::string Output;  // the ".mDVD" name the file gives (written or not)
+    std::string Output;  // the name the file gives (written or not)
+    TOutputType Type = TOutputType::MicroDvd;  // what Output is written as
     std::string FilmNote;  // FilmLine of the film looked for; empty when none was
     TImportResult Import;  // what the file's import gave, where it ran
     // The subtitles held against the film's length, after the re-time the
@@ -63,7 +65,10 @@ std::string RateText(const TImportResult& import);
 bool FilmUnreadable(const TImportResult& import);
 
 // The words of the report's Result column: "Saved", "Skipped: exists",
-// "Failed: <message>", "Not written: same name as <file>"...
+// "Failed: <message>", "Not written: same name as <file>"... A file written
+// as another type than MicroDVD says which: "Saved as SubRip", "Saved as
+// WebVTT, cut at 2500"; MicroDVD, what a run writes unless told otherwise,
+// keeps the plain "Saved" that scripts reading the report know.
 std::string ResultText(const TBatchRow& row);
 
 // The words of a report: its header's and its Result and Film columns'. The

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dirdlg.h>
@@ -25,6 +28,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+#include <wx/utils.h>
 
 #include "charset/EncodingGuess.h"
 #include "commands/Film.h"
@@ -38,6 +42,7 @@
 #include "gui/FileDialogs.h"
 #include "gui/WxServices.h"
 #include "model/FileAccess.h"
+#include "model/Strings.h"
 
 namespace subtrak {
 
@@ -116,9 +121,10 @@ wxString WindowResultText(const TBatchRow& row)
 {
     if (!LanguageChosen())
         return DisplayText(ResultText(row));
+    const bool named = row.Type != TOutputType::MicroDvd;
     switch (row.Result) {
     case TBatchResult::Saved:
-        return _("Saved");
+        return named ? wxString::Format(_("Saved as %s"), OutputTypeName(row.Type)) : _("Saved");
     case TBatchResult::SkippedExists:
         return _("Skipped: exists");
     case TBatchResult::NotRecognized:
@@ -128,7 +134,8 @@ wxString WindowResultText(const TBatchRow& row)
     case TBatchResult::Failed:
         return wxString::Format(_("Failed: %s"), CoreText(row.Message));
     case TBatchResult::SavedCut:
-        return _("Saved, cut at 2500");
+        return named ? wxString::Format(_("Saved as %s, cut at 2500"), OutputTypeName(row.Type))
+                     : _("Saved, cut at 2500");
     case TBatchResult::SameName:
         return wxString::Format(_("Not written: same name as %s"), DisplayText(row.Message));
     case TBatchResult::Cancelled:
@@ -254,20 +261,24 @@ private:
     std::atomic<bool>& Cancel;
 };
 
-TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
+TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films, TBatchSession& session)
     : wxDialog(parent, wxID_ANY, wxGetTranslation(Caption), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      Session(session),
       Timer(this),
       Films(films)
 {
     SetFont(WindowFont());
+    // Only the report takes the height the window gains or loses: it is
+    // what a run is looked at for; the list and the messages keep theirs.
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(MakeFilesBox(), 1, wxEXPAND | wxALL, 6);
+    top->Add(MakeFilesBox(), 0, wxEXPAND | wxALL, 6);
     // Frame rate and output, side by side.
     auto* policies = new wxBoxSizer(wxHORIZONTAL);
     policies->Add(MakeFrameRateBox(), 0, wxEXPAND | wxRIGHT, 6);
     policies->Add(MakeOutputBox(), 1, wxEXPAND);
     top->Add(policies, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    top->Add(MakeWriteAsRow(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
     top->Add(MakeRunRow(), 0, wxEXPAND | wxALL, 6);
     AddReport(*top);
 
@@ -276,18 +287,43 @@ TBatchForm::TBatchForm(wxWindow* parent, TFilmReader& films)
     SetSizerAndFit(top);
     SetSize(wxSize(std::max(GetSize().GetWidth(), 760), GetSize().GetHeight()));
     SetMinSize(GetSize());
-    FitScreen();
+    FitInto(wxDisplay(this).GetClientArea());
     CentreOnParent();
 
     ButtonStart->SetDefault();
+    // Esc closes the window, or, during a run, cancels it (CharHook).
     SetEscapeId(wxID_CLOSE);
 #ifdef __WXMSW__
     AnswerAltKeysFromAnywhere(*this, {ButtonStart, ButtonCancel, ButtonCopy, ButtonSaveReport, ButtonClose});
 #endif
     ListFiles->SetDropTarget(new TBatchDrop(*this));
+    ShowSession();
     EnableInputs(true);
 
     BindEvents();
+}
+
+void TBatchForm::ShowSession()
+{
+    wxArrayString files;
+    for (const std::string& file : Session.Files)
+        files.push_back(FileNameText(file));
+    ListFiles->Append(files);
+
+    ChoiceType->SetSelection(static_cast<int>(Session.Write.Type));
+    CheckBoxUtf8->SetValue(Session.Write.Utf8);
+    CheckBoxFillEnds->SetValue(Session.Write.FillEnds);
+    CheckBoxByteOrderMark->SetValue(Session.Write.ByteOrderMark);
+    ShowWriteAs();
+
+    if (Session.Rows.empty())
+        return;
+    ListReport->Freeze();
+    for (const TBatchRow& row : Session.Rows)
+        ShowRow(row);
+    FitReportColumns();
+    ListReport->Thaw();
+    ShowRunEnd();
 }
 
 // The list of files and its buttons.
@@ -295,18 +331,20 @@ wxSizer* TBatchForm::MakeFilesBox()
 {
     auto* filesBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Files"));
     wxWindow* files = filesBox->GetStaticBox();
-    ListFiles = new wxListBox(files, wxID_ANY, wxDefaultPosition, wxSize(-1, 90), 0, nullptr,
+    ListFiles = new wxListBox(files, wxID_ANY, wxDefaultPosition, wxSize(-1, 5 * GetCharHeight()), 0, nullptr,
                               wxLB_EXTENDED | wxLB_HSCROLL);
     ButtonAddFiles = new wxButton(files, wxID_ANY, _("Add &files..."));
     ButtonAddFolder = new wxButton(files, wxID_ANY, _("Add fol&der..."));
     CheckBoxSubfolders = new wxCheckBox(files, wxID_ANY, _("with s&ubfolders"));
     ButtonRemove = new wxButton(files, wxID_ANY, _("&Remove"));
     ButtonClear = new wxButton(files, wxID_ANY, _("Cle&ar"));
-    auto* fileButtons = new wxBoxSizer(wxVERTICAL);
-    fileButtons->Add(ButtonAddFiles, 0, wxEXPAND | wxBOTTOM, 4);
+    // Two rows of buttons beside the list, not a column: the list's height
+    // is the report's on a small screen.
+    auto* fileButtons = new wxFlexGridSizer(3, 4, 4);
+    fileButtons->Add(ButtonAddFiles, 0, wxEXPAND);
     fileButtons->Add(ButtonAddFolder, 0, wxEXPAND);
-    fileButtons->Add(CheckBoxSubfolders, 0, wxLEFT | wxTOP | wxBOTTOM, 4);
-    fileButtons->Add(ButtonRemove, 0, wxEXPAND | wxBOTTOM, 4);
+    fileButtons->Add(CheckBoxSubfolders, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+    fileButtons->Add(ButtonRemove, 0, wxEXPAND);
     fileButtons->Add(ButtonClear, 0, wxEXPAND);
     filesBox->Add(ListFiles, 1, wxEXPAND | wxALL, 4);
     filesBox->Add(fileButtons, 0, wxALL, 4);
@@ -347,7 +385,7 @@ wxSizer* TBatchForm::MakeOutputBox()
     RadioFolder = new wxRadioButton(output, wxID_ANY, _("Into this folder:"));
     EditFolder = new wxTextCtrl(output, wxID_ANY, "", wxDefaultPosition, wxSize(160, -1));
     ButtonFolder = new wxButton(output, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    auto* existsLabel = new wxStaticText(output, wxID_ANY, _("When the .mDVD file exists:"));
+    LabelExists = new wxStaticText(output, wxID_ANY, "");
     RadioReplace = new wxRadioButton(output, wxID_ANY, _("Replace"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     RadioSkip = new wxRadioButton(output, wxID_ANY, _("Skip"));
     RadioBeside->SetValue(true);
@@ -357,13 +395,32 @@ wxSizer* TBatchForm::MakeOutputBox()
     folderRow->Add(EditFolder, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
     folderRow->Add(ButtonFolder, 0, wxALIGN_CENTER_VERTICAL);
     auto* existsRow = new wxBoxSizer(wxHORIZONTAL);
-    existsRow->Add(existsLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    existsRow->Add(LabelExists, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     existsRow->Add(RadioReplace, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     existsRow->Add(RadioSkip, 0, wxALIGN_CENTER_VERTICAL);
     outputBox->Add(RadioBeside, 0, wxALL, 4);
     outputBox->Add(folderRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     outputBox->Add(existsRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
     return outputBox;
+}
+
+// The type written and its choices, in one row under the boxes.
+wxSizer* TBatchForm::MakeWriteAsRow()
+{
+    wxArrayString types;
+    for (const TOutputType type : {TOutputType::MicroDvd, TOutputType::SubRip, TOutputType::WebVtt})
+        types.push_back(wxString::Format("%s (%s)", OutputTypeName(type), OutputExtension(type)));
+    auto* label = new wxStaticText(this, wxID_ANY, _("Write as:"));
+    ChoiceType = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, types);
+    CheckBoxUtf8 = new wxCheckBox(this, wxID_ANY, _("Texts in UTF-8"));
+    CheckBoxFillEnds = new wxCheckBox(this, wxID_ANY, _("An end for every subtitle"));
+    CheckBoxByteOrderMark = new wxCheckBox(this, wxID_ANY, _("Byte-order mark"));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    row->Add(ChoiceType, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    for (wxCheckBox* choice : {CheckBoxUtf8, CheckBoxFillEnds, CheckBoxByteOrderMark})
+        row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    return row;
 }
 
 // Start, Cancel and the progress.
@@ -386,7 +443,7 @@ wxSizer* TBatchForm::MakeRunRow()
 // buttons, under the rest.
 void TBatchForm::AddReport(wxSizer& top)
 {
-    ListReport = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 150),
+    ListReport = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 14 * GetCharHeight()),
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     const std::pair<const char*, int> columns[] = {{wxTRANSLATE("File"), 200},     {wxTRANSLATE("Format"), 80},
                                                    {wxTRANSLATE("Rate"), 90},      {wxTRANSLATE("Subtitles"), 60},
@@ -395,19 +452,21 @@ void TBatchForm::AddReport(wxSizer& top)
     for (const auto& [title, width] : columns)
         ListReport->AppendColumn(wxGetTranslation(title), wxLIST_FORMAT_LEFT, width);
     LabelSummary = new wxStaticText(this, wxID_ANY, "");
-    EditMessages = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 70),
+    EditMessages = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 4 * GetCharHeight()),
                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-    top.Add(ListReport, 2, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    top.Add(ListReport, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
     top.Add(LabelSummary, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
     top.Add(EditMessages, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
 
     ButtonCopy = new wxButton(this, wxID_ANY, _("Cop&y report"));
     ButtonSaveReport = new wxButton(this, wxID_ANY, _("Save re&port..."));
+    LabelStatus = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                   wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
     ButtonClose = new wxButton(this, wxID_CLOSE, _("Cl&ose"));
     auto* reportRow = new wxBoxSizer(wxHORIZONTAL);
     reportRow->Add(ButtonCopy, 0, wxRIGHT, 6);
-    reportRow->Add(ButtonSaveReport, 0);
-    reportRow->AddStretchSpacer();
+    reportRow->Add(ButtonSaveReport, 0, wxRIGHT, 10);
+    reportRow->Add(LabelStatus, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     reportRow->Add(ButtonClose, 0);
     top.Add(reportRow, 0, wxEXPAND | wxALL, 6);
 }
@@ -424,28 +483,42 @@ void TBatchForm::BindEvents()
     ButtonCopy->Bind(wxEVT_BUTTON, &TBatchForm::CopyClick, this);
     ButtonSaveReport->Bind(wxEVT_BUTTON, &TBatchForm::SaveReportClick, this);
     ButtonClose->Bind(wxEVT_BUTTON, &TBatchForm::CloseClick, this);
+    ChoiceType->Bind(wxEVT_CHOICE, &TBatchForm::WriteAsChanged, this);
+    for (wxCheckBox* choice : {CheckBoxUtf8, CheckBoxFillEnds, CheckBoxByteOrderMark})
+        choice->Bind(wxEVT_CHECKBOX, &TBatchForm::WriteAsChanged, this);
+    Bind(wxEVT_CHAR_HOOK, &TBatchForm::CharHook, this);
     ListReport->Bind(wxEVT_LIST_ITEM_SELECTED, &TBatchForm::ReportSelected, this);
     ListReport->Bind(wxEVT_LIST_ITEM_ACTIVATED, &TBatchForm::ReportActivated, this);
     Bind(wxEVT_CLOSE_WINDOW, &TBatchForm::WindowClose, this);
     Bind(wxEVT_TIMER, &TBatchForm::TimerTick, this);
 }
 
-// On a screen too small for the window as laid out (800x600, or the longer
-// texts of another language), the three lists give up height, down to a
-// few lines each, and the window is made as large as the screen's work
-// area allows.
-void TBatchForm::FitScreen()
+void TBatchForm::FitInto(const wxRect& area)
 {
-    const wxRect area = wxDisplay(this).GetClientArea();
-    if (GetSize().GetHeight() <= area.GetHeight() && GetSize().GetWidth() <= area.GetWidth())
+    // What the window would take, whatever size the window system has let
+    // it have on this screen so far.
+    wxSize size = ClientToWindowSize(GetSizer()->CalcMin());
+    size.IncTo(GetSize());
+    if (size.GetHeight() <= area.GetHeight() && size.GetWidth() <= area.GetWidth())
         return;
-    ListFiles->SetMinSize(wxSize(-1, 4 * ListFiles->GetCharHeight()));
-    ListReport->SetMinSize(wxSize(-1, 5 * ListReport->GetCharHeight()));
-    EditMessages->SetMinSize(wxSize(-1, 3 * EditMessages->GetCharHeight()));
+    // The file list stays beside its two rows of buttons whatever it is
+    // given; the report keeps a header and five rows or so, and scrolls to
+    // its last columns rather than widen the window past the screen.
+    ListFiles->SetMinSize(wxSize(-1, 3 * ListFiles->GetCharHeight()));
+    EditMessages->SetMinSize(wxSize(-1, 2 * EditMessages->GetCharHeight()));
+    ListReport->SetMinSize(wxSize(area.GetWidth() / 2, 11 * ListReport->GetCharHeight()));
+    // A GTK box is as wide as its controls were last laid out: laid out
+    // within the area first, the boxes measure what they hold, not the
+    // width the report's columns gave the window at first.
+    SetMinSize(wxDefaultSize);
+    SetSize(std::min(size.GetWidth(), area.GetWidth()), std::min(size.GetHeight(), area.GetHeight()));
+    Layout();
+    for (wxWindow* box : {ListFiles->GetParent(), EditFolder->GetParent(), RadioFilmRate->GetParent()})
+        box->InvalidateBestSize();
     const wxSize least = GetSizer()->ComputeFittingWindowSize(this);
     SetMinSize(least);
-    SetSize(std::min(GetSize().GetWidth(), std::max(area.GetWidth(), least.GetWidth())),
-            std::min(GetSize().GetHeight(), std::max(area.GetHeight(), least.GetHeight())));
+    SetSize(std::min(size.GetWidth(), std::max(area.GetWidth(), least.GetWidth())),
+            std::min(size.GetHeight(), std::max(area.GetHeight(), least.GetHeight())));
 }
 
 TBatchForm::~TBatchForm()
@@ -479,10 +552,10 @@ void TBatchForm::AddPaths(const std::vector<std::string>& paths)
     }
     wxArrayString shown;
     for (std::string& file : found) {
-        if (std::find(FileList.begin(), FileList.end(), file) != FileList.end())
+        if (std::find(Session.Files.begin(), Session.Files.end(), file) != Session.Files.end())
             continue;
         shown.push_back(FileNameText(file));
-        FileList.push_back(std::move(file));
+        Session.Files.push_back(std::move(file));
     }
     if (!shown.empty())
         ListFiles->Append(shown);
@@ -505,7 +578,7 @@ bool TBatchForm::StartRun()
 {
     if (Running())
         return false;
-    if (FileList.empty()) {
+    if (Session.Files.empty()) {
         ShowWindowBox(this, _("The list holds no file to convert."), wxGetTranslation(Caption), TBoxKind::Error);
         return false;
     }
@@ -517,6 +590,7 @@ bool TBatchForm::StartRun()
         return false;
     TOutputPolicy output;
     output.ReplaceExisting = RadioReplace->GetValue();
+    output.Write = Session.Write;
     if (RadioFolder->GetValue()) {
         output.Folder = FileNameBytes(EditFolder->GetValue());
         const TFileKind kind = KindOfFile(output.Folder);
@@ -536,25 +610,26 @@ bool TBatchForm::StartRun()
     RunRetime = {};
     RunRetime.WhereSuggested = CheckBoxRetime->GetValue();
 
-    ReportRows.clear();
+    Session.Rows.clear();
     ListReport->DeleteAllItems();
     EditMessages->Clear();
     LabelSummary->SetLabel("");
+    LabelStatus->SetLabel("");
     {
         const std::lock_guard<std::mutex> lock(Shared.Lock);
         Shared.Index = 0;
-        Shared.Count = FileList.size();
+        Shared.Count = Session.Files.size();
         Shared.Current.clear();
         Shared.Done.clear();
         Shared.Finished = false;
     }
-    GaugeProgress->SetRange(static_cast<int>(FileList.size()));
+    GaugeProgress->SetRange(static_cast<int>(Session.Files.size()));
     GaugeProgress->SetValue(0);
     CancelAsked = false;
     EnableInputs(false);
     ShowProgress();
 
-    Worker = std::thread([this, files = FileList] {
+    Worker = std::thread([this, files = Session.Files] {
         TThreadReport report(Shared, CancelAsked);
         try {
             RunBatchCommand(files, RunRate, RunOutput, report, Films, GuessedEncodingName, RunRetime);
@@ -601,13 +676,22 @@ void TBatchForm::TimerTick(wxTimerEvent&)
     Timer.Stop();
     Worker.join();
     EnableInputs(true);
-    GaugeProgress->SetValue(GaugeProgress->GetRange());
-    const bool cancelled = std::any_of(ReportRows.begin(), ReportRows.end(),
-                                       [](const TBatchRow& row) { return row.Result == TBatchResult::Cancelled; });
-    LabelProgress->SetLabel(cancelled ? _("Cancelled") : _("Done"));
-    LabelSummary->SetLabel(WindowReportSummary(ReportRows));
+    ShowRunEnd();
     if (CloseAfterRun && IsModal())
         EndModal(wxID_CLOSE);
+}
+
+void TBatchForm::ShowRunEnd()
+{
+    // A cancelled run's bar stops where the run stopped, as it stood while
+    // the run went on: the files done, not the files listed.
+    const auto done = std::count_if(Session.Rows.begin(), Session.Rows.end(),
+                                    [](const TBatchRow& row) { return row.Result != TBatchResult::Cancelled; });
+    const bool cancelled = done < static_cast<std::ptrdiff_t>(Session.Rows.size());
+    GaugeProgress->SetRange(std::max(1, static_cast<int>(Session.Rows.size())));
+    GaugeProgress->SetValue(static_cast<int>(done));
+    LabelProgress->SetLabel(cancelled ? _("Cancelled") : _("Done"));
+    LabelSummary->SetLabel(WindowReportSummary(Session.Rows));
 }
 
 void TBatchForm::ShowProgress()
@@ -621,7 +705,9 @@ void TBatchForm::ShowProgress()
         count = Shared.Count;
         current = Shared.Current;
     }
-    GaugeProgress->SetValue(static_cast<int>(std::min(ReportRows.size(), count)));
+    const auto done = std::count_if(Session.Rows.begin(), Session.Rows.end(),
+                                    [](const TBatchRow& row) { return row.Result != TBatchResult::Cancelled; });
+    GaugeProgress->SetValue(static_cast<int>(std::min(static_cast<std::size_t>(done), count)));
     if (CancelAsked)
         return;
     wxString text = wxString::Format(_("%zu of %zu"), std::min(index + 1, count), count);
@@ -645,6 +731,12 @@ void TBatchForm::FitReportColumns()
 
 void TBatchForm::AppendRow(const TBatchRow& row)
 {
+    Session.Rows.push_back(row);
+    ShowRow(row);
+}
+
+void TBatchForm::ShowRow(const TBatchRow& row)
+{
     const long item = ListReport->InsertItem(ListReport->GetItemCount(), FileNameText(row.Shown));
     ListReport->SetItem(item, ColFormat, row.Format);
     ListReport->SetItem(item, ColRate, RateShown(row.Rate));
@@ -652,7 +744,6 @@ void TBatchForm::AppendRow(const TBatchRow& row)
     ListReport->SetItem(item, ColEncoding, row.Encoding);
     ListReport->SetItem(item, ColResult, WindowResultText(row));
     ListReport->SetItem(item, ColFilm, WindowFilmText(row));
-    ReportRows.push_back(row);
 }
 
 void TBatchForm::EnableInputs(bool enabled)
@@ -666,17 +757,43 @@ void TBatchForm::EnableInputs(bool enabled)
           static_cast<wxWindow*>(CheckBoxRetime), static_cast<wxWindow*>(RadioBeside), static_cast<wxWindow*>(RadioFolder),
           static_cast<wxWindow*>(EditFolder), static_cast<wxWindow*>(ButtonFolder),
           static_cast<wxWindow*>(RadioReplace), static_cast<wxWindow*>(RadioSkip),
+          static_cast<wxWindow*>(ChoiceType), static_cast<wxWindow*>(CheckBoxUtf8),
+          static_cast<wxWindow*>(CheckBoxFillEnds), static_cast<wxWindow*>(CheckBoxByteOrderMark),
           static_cast<wxWindow*>(ButtonStart), static_cast<wxWindow*>(ButtonCopy),
           static_cast<wxWindow*>(ButtonSaveReport)})
         input->Enable(enabled);
     ButtonCancel->Enable(!enabled);
+    if (enabled)
+        ShowWriteAs();
+}
+
+void TBatchForm::ShowWriteAs()
+{
+    const TOutputType type = Session.Write.Type;
+    CheckBoxUtf8->Enable(type == TOutputType::MicroDvd);
+    CheckBoxFillEnds->Enable(type == TOutputType::MicroDvd);
+    CheckBoxByteOrderMark->Enable(type == TOutputType::SubRip);
+    LabelExists->SetLabel(wxString::Format(_("When the %s file exists:"), OutputExtension(type)));
+    LabelExists->GetContainingSizer()->Layout();
+}
+
+void TBatchForm::WriteAsChanged(wxCommandEvent&)
+{
+    constexpr TOutputType Types[] = {TOutputType::MicroDvd, TOutputType::SubRip, TOutputType::WebVtt};
+    const int chosen = ChoiceType->GetSelection();
+    if (chosen >= 0 && chosen < static_cast<int>(std::size(Types)))
+        Session.Write.Type = Types[chosen];
+    Session.Write.Utf8 = CheckBoxUtf8->GetValue();
+    Session.Write.FillEnds = CheckBoxFillEnds->GetValue();
+    Session.Write.ByteOrderMark = CheckBoxByteOrderMark->GetValue();
+    ShowWriteAs();
 }
 
 void TBatchForm::ImportRow(long row)
 {
-    if (Running() || row < 0 || static_cast<std::size_t>(row) >= ReportRows.size())
+    if (Running() || row < 0 || static_cast<std::size_t>(row) >= Session.Rows.size())
         return;
-    ChosenFile = ReportRows[static_cast<std::size_t>(row)].File;
+    ChosenFile = Session.Rows[static_cast<std::size_t>(row)].File;
     if (IsModal())
         EndModal(wxID_OK);
 }
@@ -684,24 +801,24 @@ void TBatchForm::ImportRow(long row)
 wxString TBatchForm::ReportText() const
 {
     if (!LanguageChosen())
-        return Whole(ReportTabSeparated(ReportRows));
-    return wxString::FromUTF8(ReportTabSeparated(ShownRows(ReportRows), WindowReportWords()));
+        return Whole(ReportTabSeparated(Session.Rows));
+    return wxString::FromUTF8(ReportTabSeparated(ShownRows(Session.Rows), WindowReportWords()));
 }
 
 std::string TBatchForm::ReportCsvUtf8() const
 {
     if (LanguageChosen())
-        return ReportCsv(ShownRows(ReportRows), WindowReportWords());
+        return ReportCsv(ShownRows(Session.Rows), WindowReportWords());
     // The buffer may point into the string's own storage: the string must
     // outlive it, not end with the statement that made the buffer.
-    const wxString csv = Whole(ReportCsv(ReportRows));
+    const wxString csv = Whole(ReportCsv(Session.Rows));
     const wxScopedCharBuffer utf8 = csv.utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
 
 void TBatchForm::AddFilesClick(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Add files"), "", "", DialogPatterns(DisplayText(SubtitleFilter())),
+    wxFileDialog dialog(this, _("Add files"), StartFolder(), "", DialogPatterns(DisplayText(SubtitleFilter())),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -710,14 +827,31 @@ void TBatchForm::AddFilesClick(wxCommandEvent&)
     std::vector<std::string> paths;
     for (const wxString& path : chosen)
         paths.push_back(FileNameBytes(path));
+    if (!paths.empty())
+        Session.LastFolder = FolderName(paths.front());
     AddPaths(paths);
 }
 
+// Opened where the last folder was chosen: a season's folder is most likely
+// beside the last season's.
 void TBatchForm::AddFolderClick(wxCommandEvent&)
 {
-    wxDirDialog dialog(this, _("Add folder"), "", wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK)
-        AddPaths({FileNameBytes(dialog.GetPath())});
+    wxDirDialog dialog(this, _("Add folder"), StartFolder(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK && !dialog.GetPath().empty())
+        AddChosenFolder(FileNameBytes(dialog.GetPath()));
+}
+
+void TBatchForm::AddChosenFolder(const std::string& folder)
+{
+    Session.LastFolder = FolderName(folder);
+    AddPaths({folder});
+}
+
+wxString TBatchForm::StartFolder() const
+{
+    if (!Session.LastFolder.empty() && KindOfFile(Session.LastFolder) == TFileKind::Folder)
+        return FileNameText(Session.LastFolder);
+    return wxGetHomeDir();
 }
 
 void TBatchForm::RemoveClick(wxCommandEvent&)
@@ -727,14 +861,22 @@ void TBatchForm::RemoveClick(wxCommandEvent&)
     std::sort(selected.begin(), selected.end());
     for (auto item = selected.rbegin(); item != selected.rend(); ++item) {
         ListFiles->Delete(static_cast<unsigned int>(*item));
-        FileList.erase(FileList.begin() + *item);
+        Session.Files.erase(Session.Files.begin() + *item);
     }
 }
 
+// The list and the report of its last run go together.
 void TBatchForm::ClearClick(wxCommandEvent&)
 {
     ListFiles->Clear();
-    FileList.clear();
+    Session.Files.clear();
+    Session.Rows.clear();
+    ListReport->DeleteAllItems();
+    EditMessages->Clear();
+    LabelSummary->SetLabel("");
+    LabelStatus->SetLabel("");
+    LabelProgress->SetLabel("");
+    GaugeProgress->SetValue(0);
 }
 
 void TBatchForm::FolderClick(wxCommandEvent&)
@@ -758,33 +900,73 @@ void TBatchForm::CancelClick(wxCommandEvent&)
 
 void TBatchForm::CopyClick(wxCommandEvent&)
 {
-    if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxTextDataObject(ReportText()));
-        wxTheClipboard->Close();
-    }
+    if (!wxTheClipboard->Open())
+        return;
+    const bool copied = wxTheClipboard->SetData(new wxTextDataObject(ReportText()));
+    wxTheClipboard->Close();
+    if (copied)
+        LabelStatus->SetLabel(_("Report copied"));
 }
 
+// The dialog opens in the folder the files have in common, and the name
+// gets ".csv" unless it ends so: the report is a CSV file whatever name is
+// typed.
 void TBatchForm::SaveReportClick(wxCommandEvent&)
 {
-    const std::string name = RunSaveFileDialog(this, "CSV (*.csv)|*.csv", "report.csv");
-    if (name.empty())
+    const std::size_t common = CommonFolderLength(Session.Files);
+    const wxString folder = common > 0 ? FileNameText(std::string(FolderName(Session.Files.front().substr(0, common))))
+                                       : StartFolder();
+    wxFileDialog dialog(this, _("Save report"), folder, "report.csv", DialogPatterns("CSV (*.csv)|*.csv"),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
         return;
-    const std::string csv = ReportCsvUtf8();
+    std::string name = FileNameBytes(ChosenPath(dialog));
+    if (!LowerCase(name).ends_with(".csv")) {
+        // The dialog asked only about the name as typed.
+        name += ".csv";
+        const std::string question =
+            "A file named \"" + std::string(NamePart(name)) + "\" already exists.\rDo you want to replace it?";
+        if (KindOfFile(name) != TFileKind::Missing &&
+            !ShowWindowBox(this, CoreBoxText(question), _("Save report"), TBoxKind::Question))
+            return;
+    }
     TReplacingFile file;
-    if (!file.Open(name) || !file.Write(csv) || !file.Commit())
+    if (!file.Open(name) || !file.Write(ReportCsvUtf8()) || !file.Commit()) {
         ShowWindowBox(this, _("Something has gone wrong!"), _("I/O Error"), TBoxKind::Error);
+        return;
+    }
+    LabelStatus->SetLabel(wxString::Format(_("Report saved to %s"), FileNameText(name)));
 }
 
-// Close and Esc during a run cancel it, and the window closes when the file
-// at hand is done.
-void TBatchForm::CloseClick(wxCommandEvent&)
+// During a run, Esc cancels it and the window stays; otherwise Esc closes
+// the window as Close does.
+void TBatchForm::CharHook(wxKeyEvent& event)
 {
-    if (Running()) {
-        CloseAfterRun = true;
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && Running()) {
         CancelRun();
         return;
     }
-    EndModal(wxID_CLOSE);
+    event.Skip();
+}
+
+void TBatchForm::CloseAsked()
+{
+    if (!Running()) {
+        EndModal(wxID_CLOSE);
+        return;
+    }
+    if (CloseAfterRun ||
+        !ShowWindowBox(this, _("A run is going on. Stop it after the file at hand and close the window?"),
+                       wxGetTranslation(Caption), TBoxKind::Question))
+        return;
+    // The window closes when the run has ended (TimerTick).
+    CloseAfterRun = true;
+    CancelRun();
+}
+
+void TBatchForm::CloseClick(wxCommandEvent&)
+{
+    CloseAsked();
 }
 
 void TBatchForm::WindowClose(wxCloseEvent& event)
@@ -793,18 +975,22 @@ void TBatchForm::WindowClose(wxCloseEvent& event)
         event.Skip();
         return;
     }
-    CloseAfterRun = true;
-    CancelRun();
-    if (event.CanVeto())
-        event.Veto();
+    if (!event.CanVeto()) {
+        // The program is ending: the destructor waits for the file at hand.
+        CancelAsked = true;
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    CloseAsked();
 }
 
 void TBatchForm::ReportSelected(wxListEvent& event)
 {
     const long item = event.GetIndex();
-    if (item < 0 || static_cast<std::size_t>(item) >= ReportRows.size())
+    if (item < 0 || static_cast<std::size_t>(item) >= Session.Rows.size())
         return;
-    const TBatchRow& row = ReportRows[static_cast<std::size_t>(item)];
+    const TBatchRow& row = Session.Rows[static_cast<std::size_t>(item)];
     wxString text = FileNameText(row.File) + "\n";
     if (!row.FilmNote.empty())
         text += CoreText(row.FilmNote) + "\n";

@@ -10,8 +10,6 @@
 
 namespace subtrak {
 
-namespace {
-
 // The file the user chose. GetPath() is the selection itself, whichever way
 // it was made: a double click, a name typed in the folder shown, a full or
 // relative path typed after Ctrl+L. The folder shown need not be the file's
@@ -26,6 +24,8 @@ wxString ChosenPath(const wxFileDialog& dialog)
         return path;
     return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
 }
+
+namespace {
 
 // "*.srt" for "*.SRT": each ASCII letter becomes a bracket of both cases;
 // "*.*", every file on Windows, becomes "*", as GTK's "*.*" needs a dot.

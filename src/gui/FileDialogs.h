@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+class wxFileDialog;
 class wxWindow;
 
 namespace subtrak {
@@ -30,6 +31,10 @@ public:
 // name filled in, asking before an existing file is replaced. Returns the
 // full name chosen, as the file system spells it, or "" when cancelled.
 std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const std::string& proposed);
+
+// The file chosen in a file dialog that was answered OK, as the system
+// spells it (wxString of wx's file name conversion).
+wxString ChosenPath(const wxFileDialog& dialog);
 
 // The patterns of a "description|patterns|..." filter made to match in the
 // GTK file chooser as they do on the systems the subtitle files come from:

@@ -344,8 +344,12 @@ bool TForm1::ConvertMany(const std::vector<std::string>& paths)
     if (Busy || Closing || !Services)
         return false;
     std::string chosen;
+    // Files named afresh make a list of their own; opened from the button,
+    // the window shows what it held last.
+    if (!paths.empty())
+        BatchSession.Files.clear();
     RunCommand([&] {
-        TBatchForm form(this, *Films);
+        TBatchForm form(this, *Films, BatchSession);
         form.AddPaths(paths);
         form.ShowModal();
         chosen = form.FileToImport();

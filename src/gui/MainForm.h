@@ -10,6 +10,7 @@
 
 #include "commands/FilmCheck.h"
 #include "commands/ImportCommand.h"
+#include "gui/BatchForm.h"
 #include "gui/FileDialogs.h"
 #include "model/SubTable.h"
 
@@ -105,7 +106,9 @@ public:
 
     // Opens "Convert many files" with `paths` in its list, modally; a file
     // whose report row was double-clicked there is then imported here.
-    // Refused (false) while a command or a box is running.
+    // Without paths the window shows the list and the report it held when
+    // it was last closed in this session. Refused (false) while a command
+    // or a box is running.
     bool ConvertMany(const std::vector<std::string>& paths);
 
 private:
@@ -131,6 +134,7 @@ private:
     TImportResult LastImport;
     TCommandServices* Services = nullptr;
     TFilmReader* Films = nullptr;
+    TBatchSession BatchSession;  // what "Convert many files" keeps between its showings
     wxPanel* Panel = nullptr;
     std::string StatusText;
     bool Closing = false;

@@ -200,6 +200,52 @@ TEST_F(BatchCommand, CancelStopsAfterTheFileAtHand)
     EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "b.mDVD"));
 }
 
+// Written as SubRip or WebVTT: the Result names the type, the bytes are
+// those subtrak-convert --to writes for the file; a SubRip file written as
+// SubRip beside itself is refused with the reason, under Skip as under
+// Replace, not taken for an output that exists.
+TEST_F(BatchCommand, OtherTypesAreNamedInTheResultAndNeverReplaceTheirInput)
+{
+    struct TCase {
+        TOutputType Type;
+        const char* Option;
+        bool Replace;
+    };
+    for (const TCase& each : {TCase{TOutputType::SubRip, "srt", false}, TCase{TOutputType::SubRip, "srt", true},
+                              TCase{TOutputType::WebVtt, "vtt", false}}) {
+        SCOPED_TRACE(each.Option + std::string(each.Replace ? " replace" : " skip"));
+        const TTempDir dir;
+        const std::vector<std::string> files = {dir.Write("own.srt", GoodSrt), dir.Write("other.txt", GoodSrt),
+                                                dir.Write("big.txt", ManySubtitles(2501))};
+        TRatePolicy rate;
+        rate.FromFilm = false;
+        rate.Rate = 25;
+        TOutputPolicy output;
+        output.Write.Type = each.Type;
+        output.ReplaceExisting = each.Replace;
+        TRecordedReport report;
+        const std::vector<TBatchRow> rows = RunBatchCommand(files, rate, output, report);
+
+        ASSERT_EQ(rows.size(), 3u);
+        const std::string type = each.Type == TOutputType::SubRip ? "SubRip" : "WebVTT";
+        if (each.Type == TOutputType::SubRip) {
+            EXPECT_EQ(ResultText(rows[0]), "Failed: Not saved: " + files[0] +
+                                               " is the subtitle file itself; it would be replaced by its own "
+                                               "conversion.");
+            EXPECT_EQ(ReadFile(files[0]), GoodSrt);
+        }
+        EXPECT_EQ(ResultText(rows[1]), "Saved as " + type);
+        EXPECT_EQ(ResultText(rows[2]), "Saved as " + type + ", cut at 2500");
+
+        const TTempDir alone;
+        const std::string copy = alone.Write("other.txt", GoodSrt);
+        const auto run = RunProgram(SUBTRAK_CONVERT_EXE, {"--to", each.Option, "--fps", "25", copy});
+        EXPECT_EQ(run.Status, 0);
+        const std::string name = std::string("other.") + each.Option;
+        EXPECT_EQ(ReadFile((dir.Path() / name).string()), ReadFile((alone.Path() / name).string()));
+    }
+}
+
 // Into one folder, same names from two folders clash; the report names files
 // from the folder they have in common; Replace writes over what stands.
 TEST_F(BatchCommand, OutputFolderTakesTheNamesAndReportsClashes)

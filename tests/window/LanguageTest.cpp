@@ -271,7 +271,8 @@ TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
     dir.Write("season/notes.txt", "Dear diary,\ntoday nothing happened.\n");
 
     Form1->Show();
-    TBatchForm form(Form1, Films);
+    TBatchSession session;
+    TBatchForm form(Form1, Films, session);
     form.AddPaths({season});
     form.RadioFixedRate->SetValue(true);
     form.ComboBoxFixedRate->SetValue("23,976");
@@ -298,11 +299,14 @@ TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
     for (wxWindow* radio : {static_cast<wxWindow*>(form.RadioFilmRate), static_cast<wxWindow*>(form.RadioFixedRate),
                             static_cast<wxWindow*>(form.RadioBeside), static_cast<wxWindow*>(form.RadioFolder),
                             static_cast<wxWindow*>(form.CheckBoxSubfolders),
-                            static_cast<wxWindow*>(form.CheckBoxRetime)})
+                            static_cast<wxWindow*>(form.CheckBoxRetime), static_cast<wxWindow*>(form.CheckBoxUtf8),
+                            static_cast<wxWindow*>(form.CheckBoxFillEnds),
+                            static_cast<wxWindow*>(form.CheckBoxByteOrderMark)})
         ExpectWholeText(*radio, 20);
     ExpectWithinTheScreen(form);
     ExpectNoOverlaps({form.ButtonStart, form.ButtonCancel, form.GaugeProgress, form.ListReport, form.LabelSummary,
                       form.EditMessages, form.ButtonCopy, form.ButtonSaveReport, form.ButtonClose});
+    ExpectNoOverlaps({form.ChoiceType, form.CheckBoxUtf8, form.CheckBoxFillEnds, form.CheckBoxByteOrderMark});
 
     ASSERT_TRUE(form.StartRun());
     ASSERT_TRUE(WaitUntil([&] { return !form.Running(); }, 20000));
@@ -313,6 +317,11 @@ TEST_F(LanguageTest, ConvertManyFilesRunsAFolderAndReportsInTheLanguage)
     EXPECT_EQ(form.LabelSummary->GetLabel(), wxString::Format(_("%zu saved"), std::size_t{1}) + ", " +
                                                  wxString::Format(_("%zu not recognized"), std::size_t{1}));
     EXPECT_EQ(ReadFile(season + "/e1.mDVD"), "{24}{48}one\r\n");
+    // The report, not the list or the messages, has the height to spare:
+    // several rows of it show on an 800x600 screen too.
+    EXPECT_GE(form.ListReport->GetCountPerPage(), 5);
+    EXPECT_GT(form.ListReport->GetSize().GetHeight(), form.ListFiles->GetSize().GetHeight());
+    EXPECT_GT(form.ListReport->GetSize().GetHeight(), form.EditMessages->GetSize().GetHeight());
 
     const std::string header = Utf8(_("File") + "," + _("Format") + "," + _("Rate") + "," + _("Subtitles") + "," +
                                     _("Encoding") + "," + _("Result") + "," + _("Film") + "\r\n");

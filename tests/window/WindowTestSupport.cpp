@@ -71,6 +71,7 @@ TExpectFileDialog::TExpectFileDialog(wxString path, TSeenFileDialog* seen, std::
 int TExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
 {
     if (Seen) {
+        Seen->Title = dialog->GetMessage();
         Seen->Directory = dialog->GetDirectory();
         Seen->Filename = dialog->GetFilename();
         Seen->Wildcard = dialog->GetWildcard();

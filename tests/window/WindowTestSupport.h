@@ -56,6 +56,7 @@ private:
 
 // The open-file dialog as it was shown.
 struct TSeenFileDialog {
+    wxString Title;
     wxString Directory;
     wxString Filename;
     wxString Wildcard;
