@@ -262,10 +262,12 @@ TEST_F(ImportTest, SaveAsKeyAsksWhereAndWritesThere)
             WaitUntil([&] { return !saved.Message.empty(); });
         },
         TExpectFileDialog(wxString::FromUTF8(chosen), &dialog), TExpectBox("Successful", wxID_OK, &saved));
-    EXPECT_EQ(dialog.Style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_OPEN), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The program asks about replacing a file itself, after its own checks.
+    EXPECT_EQ(dialog.Style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_OPEN), wxFD_SAVE);
     EXPECT_EQ(dialog.Directory, wxString::FromUTF8(dir.Path().string()));
     EXPECT_EQ(dialog.Filename, "film.mDVD");
-    EXPECT_EQ(dialog.Wildcard, GtkPatterns(DisplayText(MicroDvdFilter)));
+    EXPECT_EQ(dialog.Wildcard, GtkPatterns("MicroDVD (*.mDVD)|*.mDVD|SubRip (*.srt)|*.srt|WebVTT (*.vtt)|*.vtt"));
+    EXPECT_EQ(dialog.FilterIndex, 0);
     EXPECT_EQ(saved.Message, "Saved as: " + chosen);
     EXPECT_EQ(ReadFile(chosen),
               "{25}{50}Hello|world\r\n"
