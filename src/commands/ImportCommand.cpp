@@ -246,10 +246,12 @@ bool IsSavesFile(const TSubTable& table, const std::string& fileName, const TWri
 
 }  // namespace
 
-std::span<const TOutputType> SaveAsTypes(TSubFormat source)
+std::span<const TOutputType> SaveAsTypes(TSubFormat source, double rate)
 {
     const std::span<const TOutputType> all(AllTypes);
-    return source == sfMicroDvd ? all.subspan(1) : all;
+    if (source == sfMicroDvd)
+        return all.subspan(1);
+    return rate > 0 ? all : all.first(1);
 }
 
 TSaveAsName SaveAsName(std::string_view chosen, TOutputType listed, std::span<const TOutputType> offered)

@@ -133,10 +133,12 @@ bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageSe
                  std::string* reason = nullptr, const TSaveChoice& choice = {},
                  TTemporaryFileWatch* watch = nullptr);
 
-// The types Save as offers for a table imported from a file of `source`:
-// MicroDVD, SubRip and WebVTT; a table read from a MicroDVD file has nothing
-// to write as MicroDVD, and is offered SubRip and WebVTT.
-std::span<const TOutputType> SaveAsTypes(TSubFormat source);
+// The types Save as offers for a table imported from a file of `source` at
+// `rate`: MicroDVD, SubRip and WebVTT. A table read from a MicroDVD file has
+// nothing to write as MicroDVD, and is offered SubRip and WebVTT; one of
+// frames without a rate (AQTitle, which asks none) has no times to write,
+// and is offered MicroDVD.
+std::span<const TOutputType> SaveAsTypes(TSubFormat source, double rate);
 
 // The name Save as writes for the name chosen in its dialog with the type
 // `listed` chosen in its list, and the type written. A name whose extension

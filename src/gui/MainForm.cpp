@@ -483,7 +483,7 @@ void TForm1::ButtonSaveAsClick(wxCommandEvent&)
     RunCommand([this] {
         const TEncoding shown = ChosenEncoding().value_or(DetectedEncoding());
         RunSaveAsCommand(*Services, SubLines,
-                         {SaveAsTypes(LastImport.Format), SaveAsChoice, LastImport.Rate, shown});
+                         {SaveAsTypes(LastImport.Format, LastImport.Rate), SaveAsChoice, LastImport.Rate, shown});
     });
 }
 

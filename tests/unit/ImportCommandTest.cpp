@@ -448,8 +448,8 @@ TEST_F(ImportCommand, SaveAsAddsTheExtensionToANameWithoutOne)
 // any other name gets the listed type's extension, also with dots in it.
 TEST(SaveAsName, TheTypeFollowsTheNameElseTheList)
 {
-    const std::span<const TOutputType> all = SaveAsTypes(sfSubRip);
-    const std::span<const TOutputType> noMicroDvd = SaveAsTypes(sfMicroDvd);
+    const std::span<const TOutputType> all = SaveAsTypes(sfSubRip, 25);
+    const std::span<const TOutputType> noMicroDvd = SaveAsTypes(sfMicroDvd, 23.976);
     const struct {
         const char* Chosen;
         TOutputType Listed;
@@ -479,6 +479,9 @@ TEST(SaveAsName, TheTypeFollowsTheNameElseTheList)
     }
     EXPECT_EQ(std::vector<TOutputType>(noMicroDvd.begin(), noMicroDvd.end()),
               (std::vector<TOutputType>{TOutputType::SubRip, TOutputType::WebVtt}));
+    // Frames without a rate give no times: MicroDVD alone.
+    const std::span<const TOutputType> noRate = SaveAsTypes(sfAqTitle, 0);
+    EXPECT_EQ(std::vector<TOutputType>(noRate.begin(), noRate.end()), std::vector<TOutputType>{TOutputType::MicroDvd});
 }
 
 // Save as in each type: the bytes of each writer, the texts decoded from
@@ -492,7 +495,6 @@ TEST_F(ImportCommand, SaveAsWritesEachTypeAndKeepsTheChoices)
                                                       "2\n00:00:03,000 --> 00:00:04,000\n\x9Elu\x9Dou\xE8k\xFD\x81\n")};
     Ui.FpsTexts = {"25"};
     ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
-    Fps = 25;
     const auto path = [&](const char* name) { return (Dir.Path() / name).string(); };
 
     Ui.SaveChoices = {path("Show.S01E01")};

@@ -117,7 +117,7 @@ inline bool RunSaveCommand() { return RunSaveCommand(TestServices(), SubLines); 
 inline TWriteOptions SaveAsChoice;
 inline bool RunSaveAsCommand(TSubFormat source = sfSubRip, TEncoding encoding = TEncoding::Windows1250)
 {
-    return RunSaveAsCommand(TestServices(), SubLines, {SaveAsTypes(source), SaveAsChoice, Fps, encoding});
+    return RunSaveAsCommand(TestServices(), SubLines, {SaveAsTypes(source, Fps), SaveAsChoice, Fps, encoding});
 }
 inline bool SaveTableTo(const std::string& fileName) { return SaveTableTo(SubLines, fileName, TestServices()); }
 inline std::string MicroDvdText() { return MicroDvdText(SubLines); }
