@@ -6,9 +6,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "commands/Film.h"
+#include "export/SubtitleWriter.h"
 #include "model/MessageServices.h"
 
 namespace subtrak {
@@ -28,11 +30,18 @@ public:
     // next run starts from it.
     virtual void SetFileName(const std::string& fileName) = 0;
 
-    // The save-file dialog: sets its filter (as for the open-file dialog),
-    // starts in the folder of `proposed` with its name filled in, asks
-    // before an existing file is replaced, and returns the full name chosen,
-    // or "" when cancelled. A program without a user has none: cancelled.
-    virtual std::string RunSaveDialog(const std::string& /*filter*/, const std::string& /*proposed*/) { return {}; }
+    // Save as's save-file dialog: the types `types` in its list, `options`'
+    // type chosen there and its choices under it, starting in the folder of
+    // `proposed` with its name filled in; it does not ask about replacing a
+    // file (the command asks, about the name it writes). Returns the full
+    // name chosen, and sets `options` to the type and choices taken; "" when
+    // cancelled, `options` left alone. A program without a user has none:
+    // cancelled.
+    virtual std::string RunSaveAsDialog(const std::string& /*proposed*/, std::span<const TOutputType> /*types*/,
+                                        TWriteOptions& /*options*/)
+    {
+        return {};
+    }
 
     // Where a save tells of its temporary file: a program that can be
     // interrupted removes it on the way out. None by default.
@@ -57,6 +66,9 @@ public:
         (void)subtitleFile;
         (void)film;
     }
+    // A rate the file itself names (a MicroDVD file's first line), offered
+    // after the film's: the dialog chooses it.
+    virtual void OfferRate(double /*fps*/) {}
 
     // The film the frame-rate dialog showed last, where another than the one
     // offered could be chosen there ("Film..."): the film an import's table

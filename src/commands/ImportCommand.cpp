@@ -1,5 +1,6 @@
 #include "commands/ImportCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,15 +13,12 @@
 #include "model/FileAccess.h"
 #include "model/FormatFixed.h"
 #include "model/Paths.h"
+#include "model/Strings.h"
 #include "model/SubTable.h"
 #include "model/TextLines.h"
 #include "recognize/Recognizer.h"
 
 namespace subtrak {
-
-const char* const MicroDvdFilter =
-    "MicroDVD (*.sub;*.txt;*.mDVD)|*.sub;*.txt;*.mDVD"
-    "|V\xC5\xA1" "echny soubory (*.*)|*.*";
 
 std::string ReadFailure(const std::string& fileName)
 {
@@ -53,9 +51,16 @@ std::optional<double> OwnRate(const std::string& fileName)
     return MicroDvdFileRate(reader);
 }
 
-}  // namespace
-
-namespace {
+// A file that cannot be read: its reason comes alone, naming the file, with
+// no word of a format, in the box and in the status.
+TImportResult Unreadable(TCommandServices& ui, const std::string& fileName, TImportResult result)
+{
+    ui.ShowBox("Cannot read " + fileName + ": " + result.Reason, "I/O Error", TBoxKind::Error);
+    ui.SetStatusText("Conversion unhatched. (" + fileName + ": " + result.Reason + ")");
+    result.Outcome = TImportOutcome::Unreadable;
+    result.Failure = TFailure::Unreadable;
+    return result;
+}
 
 // Everything after the open-file dialog, on the file it holds now.
 TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, double& fps)
@@ -71,22 +76,14 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
         // A file that could not be read was not looked at at all: its
         // reason comes alone, naming the file, with no word of a format.
         result.Reason = ReadFailure(fileName);
-        if (!result.Reason.empty()) {
-            ui.ShowBox("Cannot read " + fileName + ": " + result.Reason, "I/O Error", TBoxKind::Error);
-        } else {
-            if (recognition.ReadFailed)
-                ReportIoError(ui);
-            ui.ShowBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
-        }
-        ui.SetStatusText(result.Reason.empty() ? "Conversion unhatched."
-                                               : "Conversion unhatched. (" + fileName + ": " + result.Reason + ")");
-        if (!result.Reason.empty()) {
-            result.Outcome = TImportOutcome::Unreadable;
-            result.Failure = TFailure::Unreadable;
-        } else {
-            result.Outcome = TImportOutcome::Unrecognized;
-            result.Failure = recognition.ReadFailed ? TFailure::Unreadable : TFailure::NotRecognized;
-        }
+        if (!result.Reason.empty())
+            return Unreadable(ui, fileName, std::move(result));
+        if (recognition.ReadFailed)
+            ReportIoError(ui);
+        ui.ShowBox("Format of subtitle file has not been recognized!", "Recognition", TBoxKind::Error);
+        ui.SetStatusText("Conversion unhatched.");
+        result.Outcome = TImportOutcome::Unrecognized;
+        result.Failure = recognition.ReadFailed ? TFailure::Unreadable : TFailure::NotRecognized;
         return result;
     }
 
@@ -109,7 +106,7 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
         }
         importer = ImportMicroDvd;
         own = OwnRate(fileName);
-        asksFrameRate = !own;
+        asksFrameRate = !own || context.MicroDvd == TMicroDvdRead::ReadInAskingRate;
     } else {
         message += ". Start import?";
         if (!ui.ShowBox(message, "Confirmation", TBoxKind::Question)) {
@@ -120,7 +117,7 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
     }
 
     std::string note = ".";
-    if (own) {
+    if (own && !asksFrameRate) {
         fps = *own;
         result.Rate = fps;
         note = " (" + FormatFixed(fps, 3) + " fps).";
@@ -132,6 +129,9 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
             result.Film = ReadFilmBeside(fileName, context.Films, context.Listings);
             ui.OfferFilmRate(fileName, result.Film);
         }
+        // The rate the file says it was made for comes before the film's.
+        if (own)
+            ui.OfferRate(*own);
         // The dialog comes back until the rate is a positive number; it is
         // shown at least once even when an earlier import left one.
         do {
@@ -149,6 +149,11 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
         note = " (" + FormatFixed(fps, 3) + " fps).";
     }
 
+    // The file may have gone, or become unreadable, while the boxes and the
+    // dialog were up: that is told as for any file that cannot be read.
+    result.Reason = ReadFailure(fileName);
+    if (!result.Reason.empty())
+        return Unreadable(ui, fileName, std::move(result));
     TImportTarget target(table, fps, ui);
     const bool imported = ImportFile(importer, fileName, target);
     result.Cut = table.Cut;
@@ -160,6 +165,9 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
     }
     table.FileName = fileName;
     ShowImportedTable(ui, table, note);
+    // Save would write the MicroDVD file's own format next to it.
+    if (!format->Import)
+        ui.EnableSave(false, true);
     result.Outcome = TImportOutcome::Imported;
     return result;
 }
@@ -220,28 +228,71 @@ bool RunSaveCommand(TCommandServices& ui, const TSubTable& table)
     return true;
 }
 
-bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table)
+namespace {
+
+constexpr TOutputType AllTypes[] = {TOutputType::MicroDvd, TOutputType::SubRip, TOutputType::WebVtt};
+
+bool Offers(std::span<const TOutputType> offered, TOutputType type)
 {
-    if (table.FileName.empty())
+    return std::find(offered.begin(), offered.end(), type) != offered.end();
+}
+
+// Save's own file, written as Save writes it.
+bool IsSavesFile(const TSubTable& table, const std::string& fileName, const TWriteOptions& options)
+{
+    return options.Type == TOutputType::MicroDvd && !options.Utf8 && !options.FillEnds &&
+           SameFile(fileName, MicroDvdName(table.FileName));
+}
+
+}  // namespace
+
+std::span<const TOutputType> SaveAsTypes(TSubFormat source, double rate)
+{
+    const std::span<const TOutputType> all(AllTypes);
+    if (source == sfMicroDvd)
+        return all.subspan(1);
+    return rate > 0 ? all : all.first(1);
+}
+
+TSaveAsName SaveAsName(std::string_view chosen, TOutputType listed, std::span<const TOutputType> offered)
+{
+    if (const std::optional<TOutputType> named = OutputTypeOfName(chosen); named && Offers(offered, *named))
+        return {std::string(chosen), *named};
+    const std::string extension = LowerCase(ExtensionPart(chosen));
+    if (listed == TOutputType::MicroDvd && (extension == ".sub" || extension == ".txt"))
+        return {std::string(chosen), listed};
+    if (extension == ".")
+        chosen.remove_suffix(1);
+    return {std::string(chosen) + OutputExtension(listed), listed};
+}
+
+bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table, const TSaveAsContext& context)
+{
+    if (table.FileName.empty() || context.Types.empty())
         return false;
-    std::string chosen = ui.RunSaveDialog(MicroDvdFilter, MicroDvdName(table.FileName));
+    TWriteOptions options = context.Last;
+    if (!Offers(context.Types, options.Type))
+        options.Type = context.Types.front();
+    const std::string proposed = std::string(WithoutExtension(table.FileName)) + OutputExtension(options.Type);
+    const std::string chosen = ui.RunSaveAsDialog(proposed, context.Types, options);
     if (chosen.empty())
         return false;
-    // A name typed without an extension gets the writer's, as Save's name
-    // does. The dialog asked only about the name as typed: the question is
-    // asked again about the name that is written.
-    if (ExtensionPart(chosen).empty()) {
-        chosen = MicroDvdName(chosen);
-        if (KindOfFile(chosen) != TFileKind::Missing &&
-            !ui.ShowBox("A file named \"" + std::string(NamePart(chosen)) + "\" already exists.\rDo you want to replace it?",
-                        "Save as", TBoxKind::Question))
-            return false;
-    }
-    if (!SaveTableTo(table, chosen, ui, nullptr, {}, ui.TemporaryFiles()))
+    context.Last = options;
+    const TSaveAsName named = SaveAsName(chosen, options.Type, context.Types);
+    options.Type = named.Type;
+    // The file imported is refused by SaveTableTo before any question; an
+    // existing file is replaced only when the user says so. (The dialog does
+    // not ask: its question would come before the refusal, and about the
+    // name as typed rather than the one written.)
+    if (!SameFile(named.Name, table.FileName) && KindOfFile(named.Name) != TFileKind::Missing &&
+        !ui.ShowBox("A file named \"" + std::string(NamePart(named.Name)) + "\" already exists.\rDo you want to replace it?",
+                    "Save as", TBoxKind::Question))
+        return false;
+    if (!SaveTableTo(table, named.Name, ui, nullptr, {options, context.Fps, context.Encoding}, ui.TemporaryFiles()))
         return false;
     // Save writes the file next to the source: it has more to do until
-    // that file is the one just written.
-    if (SameFile(chosen, MicroDvdName(table.FileName)))
+    // that file is the one just written, with its bytes.
+    if (IsSavesFile(table, named.Name, options))
         ui.EnableSave(false, true);
     return true;
 }

@@ -6,7 +6,9 @@
 // batch run its own.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "commands/Film.h"
 #include "export/SubtitleWriter.h"
@@ -45,9 +47,11 @@ enum class TFailure {
 // folder listings (nullptr: each folder is listed when it is looked at).
 // A MicroDVD file needs no import and is left alone, unless it is to be
 // written in another format: then it is read into the table
-// (ImportMicroDvd) after the same box, at the rate its first line
-// "{1}{1}23.976" names, or else at the rate asked for as for every format.
-enum class TMicroDvdRead { LeaveAlone, ReadIn };
+// (ImportMicroDvd) after the same box. A program that is told the rate
+// (subtrak-convert) takes the one its first line "{1}{1}23.976" names
+// without asking, or else asks as for every format (ReadIn); a window asks
+// every time, with that rate chosen in its dialog (ReadInAskingRate).
+enum class TMicroDvdRead { LeaveAlone, ReadIn, ReadInAskingRate };
 
 struct TImportContext {
     TCommandServices& Ui;
@@ -110,10 +114,6 @@ TImportResult RunImportCommand(const TImportContext& context, TSubTable& table, 
 TImportResult RunImportCommandOn(const std::string& fileName, const TImportContext& context, TSubTable& table,
                                  double& fps);
 
-// The patterns of the save-file dialog: MicroDVD's usual extensions, and
-// every file.
-extern const char* const MicroDvdFilter;
-
 // ButtonSaveClick's work: writes the table next to the file it was imported
 // from (its FileName), with the ".mDVD" extension, and disables "&Save"
 // after a success. A file chosen later that was not imported (not
@@ -133,11 +133,52 @@ bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageSe
                  std::string* reason = nullptr, const TSaveChoice& choice = {},
                  TTemporaryFileWatch* watch = nullptr);
 
-// "Save as": the save-file dialog, proposing the name Save would write, and
-// the same bytes written, atomically as Save writes them, to the name
-// chosen, with the same "Saved as" box; "&Save" is disabled after a success
-// as after Save. False when the dialog was cancelled, the write failed, or
-// the table holds no import.
-bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table);
+// The types Save as offers for a table imported from a file of `source` at
+// `rate`: MicroDVD, SubRip and WebVTT. A table read from a MicroDVD file has
+// nothing to write as MicroDVD, and is offered SubRip and WebVTT; one of
+// frames without a rate (AQTitle, which asks none) has no times to write,
+// and is offered MicroDVD.
+std::span<const TOutputType> SaveAsTypes(TSubFormat source, double rate);
+
+// The name Save as writes for the name chosen in its dialog with the type
+// `listed` chosen in its list, and the type written. A name whose extension
+// names one of the types offered is written as chosen, in that type; with
+// MicroDVD listed, MicroDVD's other usual extensions (".sub", ".txt") stay
+// too. Any other name gets the listed type's extension appended, also a name
+// with dots in it; a name that ends in a dot gets it in place of the dot:
+//   'film.SRT', MicroDVD listed      -> 'film.SRT', SubRip
+//   'Show.S01E01', SubRip listed     -> 'Show.S01E01.srt', SubRip
+//   'film.sub', MicroDVD listed      -> 'film.sub', MicroDVD
+//   'film.sub', WebVTT listed        -> 'film.sub.vtt', WebVTT
+//   'film.', MicroDVD listed         -> 'film.mDVD', MicroDVD
+//   'film.mDVD', SubRip listed, MicroDVD not offered -> 'film.mDVD.srt', SubRip
+struct TSaveAsName {
+    std::string Name;
+    TOutputType Type = TOutputType::MicroDvd;
+};
+TSaveAsName SaveAsName(std::string_view chosen, TOutputType listed, std::span<const TOutputType> offered);
+
+// What Save as is handed besides the table: the types it offers, the type
+// and choices of the last Save as (the dialog starts from them; a choice
+// made with OK replaces them), the table's rate (for times from frames) and
+// the encoding the grid shows its texts in.
+struct TSaveAsContext {
+    std::span<const TOutputType> Types;
+    TWriteOptions& Last;
+    double Fps = 0;
+    TEncoding Encoding = TEncoding::Windows1250;
+};
+
+// "Save as": the save-file dialog with the types offered in its list,
+// proposing the name of the file imported with the extension of the type
+// chosen last; then the file written under the name SaveAsName makes of the
+// answer, in its type, atomically as Save writes, with the same "Saved as"
+// box and the lines of what the write had to change under it. A name that
+// stands for the file imported is refused before anything is asked
+// (SaveTableTo's box); an existing file is replaced only after a Yes. "&Save"
+// is disabled once its own file (NAME.mDVD next to the source) has been
+// written with Save's bytes. False when the dialog was cancelled, the answer
+// was No, the write failed or was refused, or the table holds no import.
+bool RunSaveAsCommand(TCommandServices& ui, const TSubTable& table, const TSaveAsContext& context);
 
 }  // namespace subtrak

@@ -72,6 +72,14 @@ const char* const CoreLines[] = {
     wxTRANSLATE("re-timed from %s to %s"),
     wxTRANSLATE("re-timed from %s to %s, ends %s after"),
     wxTRANSLATE("no film rate to re-time to"),
+    // A file that cannot be read, and what a write had to change.
+    wxTRANSLATE("Cannot read %s: %s"),
+    wxTRANSLATE("%s subtitle that ends before the film's start was left out."),
+    wxTRANSLATE("%s subtitles that end before the film's start were left out."),
+    wxTRANSLATE("%s subtitle that starts before the film's start starts at 0."),
+    wxTRANSLATE("%s subtitles that start before the film's start start at 0."),
+    wxTRANSLATE("%s byte could not be read as %s."),
+    wxTRANSLATE("%s bytes could not be read as %s."),
 };
 
 // A value that is itself one of the core's fixed texts (a film's reason)

@@ -1,10 +1,16 @@
 #include "gui/FileDialogs.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <wx/arrstr.h>
 #include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
 #include <wx/filename.h>
+#include <wx/timer.h>
 #include <wx/translation.h>
 
+#include "commands/ImportCommand.h"
 #include "gui/TextDecoding.h"
 #include "model/Paths.h"
 
@@ -45,6 +51,112 @@ wxString PatternIgnoringCase(const wxString& pattern)
     }
     return result;
 }
+
+// The list of types: "MicroDVD (*.mDVD)|*.mDVD|SubRip (*.srt)|*.srt".
+wxString TypeFilter(std::span<const TOutputType> types)
+{
+    wxString filter;
+    for (const TOutputType type : types) {
+        if (!filter.empty())
+            filter += '|';
+        const wxString extension = OutputExtension(type);
+        filter << OutputTypeName(type) << " (*" << extension << ")|*" << extension;
+    }
+    return filter;
+}
+
+// The type chosen in the list while the dialog shows: wxGTK reads it from
+// the chooser itself, wxMSW keeps it apart as the user changes it.
+int ListedIndex(const wxFileDialog& dialog)
+{
+#ifdef __WXMSW__
+    return dialog.GetCurrentlySelectedFilterIndex();
+#else
+    return dialog.GetFilterIndex();
+#endif
+}
+
+// The choices under Save as's list of types. Each is enabled while its type
+// is the one the name and the list make the file (SaveAsName), so that a
+// choice is never taken for one it does not apply to.
+class TSaveAsChoices final : public wxFileDialogCustomizeHook {
+public:
+    TSaveAsChoices(wxFileDialog& dialog, std::span<const TOutputType> types, const TWriteOptions& options)
+        : Options(options), Dialog(dialog), Types(types)
+    {
+        // wxGTK 3.2 tells the hook of no change of the list, only of the
+        // selection: the dialog is looked at while it shows.
+        Watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Follow(); });
+    }
+
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        const auto add = [&](TOutputType type, const wxString& label, bool value) -> wxFileDialogCheckBox* {
+            if (std::find(Types.begin(), Types.end(), type) == Types.end())
+                return nullptr;
+            wxFileDialogCheckBox* box = customizer.AddCheckBox(label);
+            box->SetValue(value);
+            return box;
+        };
+        Utf8 = add(TOutputType::MicroDvd, _("Texts in UTF-8"), Options.Utf8);
+        FillEnds = add(TOutputType::MicroDvd, _("An end for every subtitle"), Options.FillEnds);
+        Bom = add(TOutputType::SubRip, _("Byte-order mark"), Options.ByteOrderMark);
+        Listed = ListedIndex(Dialog);
+        Follow();
+        Watch.Start(150);
+    }
+
+    void UpdateCustomControls() override { Follow(); }
+
+    void TransferDataFromCustomControls() override
+    {
+        Stop();
+        if (Utf8)
+            Options.Utf8 = Utf8->GetValue();
+        if (FillEnds)
+            Options.FillEnds = FillEnds->GetValue();
+        if (Bom)
+            Options.ByteOrderMark = Bom->GetValue();
+    }
+
+    // The controls go with the dialog's showing.
+    void Stop() { Watch.Stop(); }
+
+    TWriteOptions Options;
+
+private:
+    void Follow()
+    {
+        const int index = ListedIndex(Dialog);
+        if (index < 0 || static_cast<std::size_t>(index) >= Types.size())
+            return;
+        const TOutputType listed = Types[static_cast<std::size_t>(index)];
+        std::string name = FileNameBytes(Dialog.GetFilename());
+#ifndef __WXMSW__
+        // A name that ends in the extension of the type listed before takes
+        // the new one's, as Windows' own dialog does it.
+        if (index != Listed && Listed >= 0 && static_cast<std::size_t>(Listed) < Types.size() &&
+            OutputTypeOfName(name) == Types[static_cast<std::size_t>(Listed)]) {
+            name = std::string(WithoutExtension(name)) + OutputExtension(listed);
+            Dialog.SetFilename(FileNameText(name));
+        }
+#endif
+        Listed = index;
+        const TOutputType written = SaveAsName(name, listed, Types).Type;
+        for (const auto& [box, type] : {std::pair{Utf8, TOutputType::MicroDvd}, std::pair{FillEnds, TOutputType::MicroDvd},
+                                        std::pair{Bom, TOutputType::SubRip}})
+            if (box)
+                box->Enable(written == type);
+    }
+
+    wxFileDialog& Dialog;
+    std::span<const TOutputType> Types;
+    wxTimer Watch;
+    int Listed = -1;
+    wxFileDialogCheckBox* Utf8 = nullptr;
+    wxFileDialogCheckBox* FillEnds = nullptr;
+    wxFileDialogCheckBox* Bom = nullptr;
+};
 
 }  // namespace
 
@@ -94,6 +206,26 @@ std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const st
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return {};
+    return FileNameBytes(ChosenPath(dialog));
+}
+
+std::string RunSaveAsFileDialog(wxWindow* parent, const std::string& proposed, std::span<const TOutputType> types,
+                                TWriteOptions& options)
+{
+    wxFileDialog dialog(parent, _("Save as"), FileNameText(std::string(FolderName(proposed))),
+                        FileNameText(std::string(NamePart(proposed))), DialogPatterns(TypeFilter(types)), wxFD_SAVE);
+    const auto listed = std::find(types.begin(), types.end(), options.Type);
+    dialog.SetFilterIndex(listed == types.end() ? 0 : static_cast<int>(listed - types.begin()));
+    TSaveAsChoices choices(dialog, types, options);
+    dialog.SetCustomizeHook(choices);
+    const int answer = dialog.ShowModal();
+    choices.Stop();
+    if (answer != wxID_OK)
+        return {};
+    const int index = dialog.GetFilterIndex();
+    options = choices.Options;
+    if (index >= 0 && static_cast<std::size_t>(index) < types.size())
+        options.Type = types[static_cast<std::size_t>(index)];
     return FileNameBytes(ChosenPath(dialog));
 }
 

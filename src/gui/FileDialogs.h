@@ -3,9 +3,12 @@
 // dialog is to match them.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include <wx/string.h>
+
+#include "export/SubtitleWriter.h"
 
 class wxFileDialog;
 class wxWindow;
@@ -35,6 +38,19 @@ std::string RunSaveFileDialog(wxWindow* parent, const wxString& filter, const st
 // The file chosen in a file dialog that was answered OK, as the system
 // spells it (wxString of wx's file name conversion).
 wxString ChosenPath(const wxFileDialog& dialog);
+
+// Save as's save-file dialog, run modally over `parent`: the types `types`
+// in its list ("SubRip (*.srt)"), `options`' type chosen, starting in the
+// folder of `proposed` with its name filled in. Under the list, the choices
+// of the types offered: "Texts in UTF-8" and "An end for every subtitle"
+// (MicroDVD), "Byte-order mark" (SubRip), each ticked as in `options` and
+// enabled while the name and the list make its type the one written.
+// Choosing another type in the list changes the extension of a name that
+// ends in the one before. No question about replacing a file: the command
+// asks that about the name it writes. Returns the full name chosen and sets
+// `options`; "" when cancelled.
+std::string RunSaveAsFileDialog(wxWindow* parent, const std::string& proposed, std::span<const TOutputType> types,
+                                TWriteOptions& options);
 
 // The patterns of a "description|patterns|..." filter made to match in the
 // GTK file chooser as they do on the systems the subtitle files come from:

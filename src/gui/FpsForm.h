@@ -68,6 +68,10 @@ public:
     // standard rates" unticked.
     void OfferFilm(const std::string& subtitleFile, const TFilmReading& film);
 
+    // A rate the subtitle file names itself ("23.976"), chosen as OfferFilm
+    // chooses a film's; the film line stays.
+    void OfferRate(const std::string& rate) { ChooseRate(rate); }
+
     // Places the controls for the texts and fonts they have now: where the
     // layout's places are too small, controls move apart and the dialog
     // grows, so that none overlaps another at any font size.

@@ -311,11 +311,32 @@ void TForm1::UseServices(TCommandServices& services, TFilmReader& films)
     Films = &films;
 }
 
+template <typename TRun>
+void TForm1::RunImport(TRun run)
+{
+    TSubTable shown = SubLines;
+    const bool saveEnabled = ButtonSave->IsEnabled();
+    const int encoding = ComboBoxEncoding->GetSelection();
+    RunCommand([&] {
+        const TImportResult result = run(TImportContext{*Services, *Films, nullptr, TMicroDvdRead::ReadInAskingRate});
+        // Gone or unreadable after the import had begun (the table reset):
+        // the box and the status have told it, and the table comes back.
+        if (result.Outcome == TImportOutcome::Unreadable && SubLines.FileName != shown.FileName) {
+            SubLines = std::move(shown);
+            ShowSubLines(*Services, SubLines);
+            ComboBoxEncoding->SetSelection(encoding);
+            ApplyEncodingChoice();
+            Services->EnableSave(saveEnabled, true);
+        }
+        AfterImport(result);
+    });
+}
+
 bool TForm1::ImportGivenFile(const std::string& fileName)
 {
     if (Busy || Closing || !Services)
         return false;
-    RunCommand([&] { AfterImport(RunImportCommandOn(fileName, {*Services, *Films}, SubLines, Fps)); });
+    RunImport([&](const TImportContext& context) { return RunImportCommandOn(fileName, context, SubLines, Fps); });
     return true;
 }
 
@@ -367,7 +388,7 @@ void TForm1::ButtonBatchClick(wxCommandEvent&)
 void TForm1::ButtonImportClick(wxCommandEvent&)
 {
     if (Services)
-        RunCommand([this] { AfterImport(RunImportCommand({*Services, *Films}, SubLines, Fps)); });
+        RunImport([this](const TImportContext& context) { return RunImportCommand(context, SubLines, Fps); });
 }
 
 void TForm1::AfterImport(const TImportResult& result)
@@ -402,7 +423,9 @@ void TForm1::Retime(const TRateChange& change)
     Change = *total;
     RetimeTable(SubLines, Imported, Change);
     ShowSubLines(*Services, SubLines);
-    Services->EnableSave(true, true);
+    // A table read from a MicroDVD file is not written as one (Save as
+    // offers the other types).
+    Services->EnableSave(LastImport.Format != sfMicroDvd, true);
     ShowStatusText("Re-timed " + change.Text() + " fps.");  // a core line: CoreText translates it
 }
 
@@ -459,11 +482,21 @@ void TForm1::ButtonAboutClick(wxCommandEvent&)
 
 void TForm1::ButtonSaveAsClick(wxCommandEvent&)
 {
-    if (Services)
-        RunCommand([this] { RunSaveAsCommand(*Services, SubLines); });
+    if (!Services)
+        return;
+    RunCommand([this] {
+        const TEncoding shown = ChosenEncoding().value_or(DetectedEncoding());
+        RunSaveAsCommand(*Services, SubLines,
+                         {SaveAsTypes(LastImport.Format, LastImport.Rate), SaveAsChoice, LastImport.Rate, shown});
+    });
 }
 
 void TForm1::ComboBoxEncodingChange(wxCommandEvent&)
+{
+    ApplyEncodingChoice();
+}
+
+void TForm1::ApplyEncodingChoice()
 {
     const int item = ComboBoxEncoding->GetSelection();
     if (item <= 0)

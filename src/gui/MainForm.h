@@ -42,6 +42,9 @@ public:
     // the frame-rate dialog chose last, offered again at the next import.
     TSubTable SubLines;
     double Fps = 0;
+    // Save as's type and choices: the last taken, offered again for the
+    // rest of the session.
+    TWriteOptions SaveAsChoice;
 
     // The window system and the film reader the window's commands are
     // handed; set once, before the window takes any input.
@@ -121,6 +124,13 @@ private:
     template <typename TCommand>
     void RunCommand(TCommand command);
 
+    // Runs an import command (`run` returns its result) and what follows it.
+    // A file that turns out unreadable leaves the window as it was: the
+    // table shown, Save and the encoding chosen.
+    template <typename TRun>
+    void RunImport(TRun run);
+    // The encoding chosen under Encoding applied to the grid and the status.
+    void ApplyEncodingChoice();
     // After an import: the table as imported is kept, and held against its
     // film; where it ends after the film, the status and a box say so, and
     // the box offers the change that fits.

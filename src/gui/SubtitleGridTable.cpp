@@ -200,6 +200,9 @@ void SetUpGrid(wxGrid& grid)
     grid.SetRowLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid.SetCornerLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid.SetDefaultCellOverflow(false);
+    // A row made taller by a text in a taller fallback font has its numbers
+    // in the middle, level with the text and the row's label, not at its top.
+    grid.SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
 
     grid.EnableGridLines(true);
     grid.EnableEditing(false);

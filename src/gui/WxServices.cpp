@@ -74,9 +74,10 @@ void TWxServices::SetFileName(const std::string& fileName)
         Form1->DialogImport.FileName = fileName;
 }
 
-std::string TWxServices::RunSaveDialog(const std::string& filter, const std::string& proposed)
+std::string TWxServices::RunSaveAsDialog(const std::string& proposed, std::span<const TOutputType> types,
+                                         TWriteOptions& options)
 {
-    return Form1 ? RunSaveFileDialog(Form1.get(), WindowFilter(filter), proposed) : std::string();
+    return Form1 ? RunSaveAsFileDialog(Form1.get(), proposed, types, options) : std::string();
 }
 
 bool TWxServices::ShowFpsDialog(double& fps)
@@ -89,6 +90,12 @@ bool TWxServices::ShowFpsDialog(double& fps)
     Form2->ShowModal();
     fps = Form2->Fps;
     return true;
+}
+
+void TWxServices::OfferRate(double fps)
+{
+    if (Form2)
+        Form2->OfferRate(OfferedRate(fps).Text());
 }
 
 std::optional<TFilmReading> TWxServices::FilmShown() const

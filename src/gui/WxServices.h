@@ -37,11 +37,13 @@ public:
     bool RunOpenDialog(const std::string& filter) override;
     std::string FileName() override;
     void SetFileName(const std::string& fileName) override;
-    std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
+    std::string RunSaveAsDialog(const std::string& proposed, std::span<const TOutputType> types,
+                                TWriteOptions& options) override;
     bool ShowFpsDialog(double& fps) override;
     TRateSource RateSource() const override;
     bool WantsFilmRate() const override { return true; }
     void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
+    void OfferRate(double fps) override;
     std::optional<TFilmReading> FilmShown() const override;
     void EnableSave(bool enabled, bool imported) override;
     void GridNewTable() override;

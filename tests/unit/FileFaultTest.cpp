@@ -258,7 +258,9 @@ TEST_F(FileFaultCommand, FifoAndDevNullAreEmptyFilesAndDoNotBlock)
 }
 
 // The file is recognised, then deleted before the importer opens it (the
-// user answered the confirmation meanwhile).
+// user answered the confirmation meanwhile): the box names the file and the
+// system's reason, as for any file that cannot be read, and the status says
+// it again. (The window then shows its table again.)
 TEST_F(FileFaultCommand, FileVanishingBeforeTheImportIsAnIoError)
 {
     const std::string path = Dir.Write("film.srt", SubRipFile);
@@ -287,11 +289,13 @@ TEST_F(FileFaultCommand, FileVanishingBeforeTheImportIsAnIoError)
     Ui.FpsTexts = {"25"};
     const TImportOutcome outcome = RunImportCommand({deleting, TestFilmReader()}, SubLines, Fps).Outcome;
 
-    EXPECT_EQ(outcome, TImportOutcome::Failed);
+    EXPECT_EQ(outcome, TImportOutcome::Unreadable);
     ASSERT_EQ(Ui.Boxes.size(), 2u);
     EXPECT_EQ(Ui.Boxes[0].Caption, "Confirmation");
     EXPECT_EQ(Ui.Boxes[1].Caption, "I/O Error");
-    EXPECT_EQ(SubLineCount, 0);
+    EXPECT_EQ(Ui.Boxes[1].Text, "Cannot read " + path + ": No such file or directory");
+    EXPECT_EQ(Ui.Status, "Conversion unhatched. (" + path + ": No such file or directory)");
+    EXPECT_EQ(SubFileName, "");
     EXPECT_FALSE(Ui.SaveEnabled);
 }
 

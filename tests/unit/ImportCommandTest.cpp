@@ -23,6 +23,7 @@ protected:
         ResetSubLines();
         SubLineCount = 0;
         Fps = 0;
+        SaveAsChoice = {};
     }
     TTempDir Dir;
     TScriptedServices Ui;
@@ -385,7 +386,9 @@ TEST_F(ImportCommand, SaveAsWritesSavesBytesUnderTheNameChosen)
     EXPECT_FALSE(RunSaveAsCommand());  // cancelled
     ASSERT_EQ(Ui.SaveDialogs.size(), 1u);
     EXPECT_EQ(Ui.SaveDialogs[0].Proposed, (Dir.Path() / "film.en.mDVD").string());
-    EXPECT_EQ(Ui.SaveDialogs[0].Filter, "MicroDVD (*.sub;*.txt;*.mDVD)|*.sub;*.txt;*.mDVD|Všechny soubory (*.*)|*.*");
+    EXPECT_EQ(Ui.SaveDialogs[0].Types,
+              (std::vector<TOutputType>{TOutputType::MicroDvd, TOutputType::SubRip, TOutputType::WebVtt}));
+    EXPECT_EQ(Ui.SaveDialogs[0].Options.Type, TOutputType::MicroDvd);
     EXPECT_EQ(Ui.Boxes.size(), boxes);
     EXPECT_TRUE(Ui.SaveEnabled);
 
@@ -439,6 +442,180 @@ TEST_F(ImportCommand, SaveAsAddsTheExtensionToANameWithoutOne)
     Ui.Answers = {true};
     EXPECT_TRUE(RunSaveAsCommand());
     EXPECT_EQ(ReadFile(written), "{25}{75}Hello\r\n{125}{185}Bye\r\n");
+}
+
+// The type follows an extension that names one of the types offered;
+// any other name gets the listed type's extension, also with dots in it.
+TEST(SaveAsName, TheTypeFollowsTheNameElseTheList)
+{
+    const std::span<const TOutputType> all = SaveAsTypes(sfSubRip, 25);
+    const std::span<const TOutputType> noMicroDvd = SaveAsTypes(sfMicroDvd, 23.976);
+    const struct {
+        const char* Chosen;
+        TOutputType Listed;
+        std::span<const TOutputType> Offered;
+        const char* Written;
+        TOutputType Type;
+    } cases[] = {
+        {"film.SRT", TOutputType::MicroDvd, all, "film.SRT", TOutputType::SubRip},
+        {"film.mdvd", TOutputType::WebVtt, all, "film.mdvd", TOutputType::MicroDvd},
+        {"Show.S01E01", TOutputType::SubRip, all, "Show.S01E01.srt", TOutputType::SubRip},
+        {"film", TOutputType::WebVtt, all, "film.vtt", TOutputType::WebVtt},
+        {"film.", TOutputType::MicroDvd, all, "film.mDVD", TOutputType::MicroDvd},
+        // MicroDVD's other usual extensions stay while MicroDVD is listed.
+        {"film.sub", TOutputType::MicroDvd, all, "film.sub", TOutputType::MicroDvd},
+        {"film.TXT", TOutputType::MicroDvd, all, "film.TXT", TOutputType::MicroDvd},
+        {"film.sub", TOutputType::WebVtt, all, "film.sub.vtt", TOutputType::WebVtt},
+        // A dotted folder is no extension of the name.
+        {"a.srt/film", TOutputType::SubRip, all, "a.srt/film.srt", TOutputType::SubRip},
+        // A type not offered is not written, whatever the name says.
+        {"film.mDVD", TOutputType::SubRip, noMicroDvd, "film.mDVD.srt", TOutputType::SubRip},
+        {"film.vtt", TOutputType::SubRip, noMicroDvd, "film.vtt", TOutputType::WebVtt},
+    };
+    for (const auto& c : cases) {
+        const TSaveAsName named = SaveAsName(c.Chosen, c.Listed, c.Offered);
+        EXPECT_EQ(named.Name, c.Written) << c.Chosen;
+        EXPECT_EQ(named.Type, c.Type) << c.Chosen;
+    }
+    EXPECT_EQ(std::vector<TOutputType>(noMicroDvd.begin(), noMicroDvd.end()),
+              (std::vector<TOutputType>{TOutputType::SubRip, TOutputType::WebVtt}));
+    // Frames without a rate give no times: MicroDVD alone.
+    const std::span<const TOutputType> noRate = SaveAsTypes(sfAqTitle, 0);
+    EXPECT_EQ(std::vector<TOutputType>(noRate.begin(), noRate.end()), std::vector<TOutputType>{TOutputType::MicroDvd});
+}
+
+// Save as in each type: the bytes of each writer, the texts decoded from
+// the encoding the grid shows, the type and choices kept for the next Save
+// as, which proposes the name in the type chosen last. Save stays enabled:
+// its own file is not written by any of these.
+TEST_F(ImportCommand, SaveAsWritesEachTypeAndKeepsTheChoices)
+{
+    // Windows-1250 "Příliš" and "žluťoučký"; 0x81 is no character there.
+    Ui.FileChoices = {Dir.Write("Show.S01E01.en.srt", "1\n00:00:01,000 --> 00:00:02,500\nP\xF8\xEDli\x9A\n\n"
+                                                      "2\n00:00:03,000 --> 00:00:04,000\n\x9Elu\x9Dou\xE8k\xFD\x81\n")};
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    const auto path = [&](const char* name) { return (Dir.Path() / name).string(); };
+
+    Ui.SaveChoices = {path("Show.S01E01")};
+    Ui.SaveOptions = {{TOutputType::SubRip, false, false, false}};
+    ASSERT_TRUE(RunSaveAsCommand());
+    EXPECT_EQ(ReadFile(path("Show.S01E01.srt")),
+              "1\r\n00:00:01,000 --> 00:00:02,500\r\nP\xC5\x99\xC3\xADli\xC5\xA1\r\n\r\n"
+              "2\r\n00:00:03,000 --> 00:00:04,000\r\n\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\xEF\xBF\xBD\r\n\r\n");
+    EXPECT_EQ(Ui.Boxes.back().Text,
+              "Saved as: " + path("Show.S01E01.srt") + "\r1 byte could not be read as Windows-1250.");
+    EXPECT_EQ(SaveAsChoice.Type, TOutputType::SubRip);
+    EXPECT_FALSE(SaveAsChoice.ByteOrderMark);
+
+    // The next Save as starts from SubRip, without the mark; a name typed
+    // with ".VTT" is WebVTT, whatever the list said.
+    Ui.SaveChoices = {path("web.VTT")};
+    ASSERT_TRUE(RunSaveAsCommand());
+    ASSERT_EQ(Ui.SaveDialogs.size(), 2u);
+    EXPECT_EQ(Ui.SaveDialogs[1].Proposed, path("Show.S01E01.en.srt"));
+    EXPECT_EQ(Ui.SaveDialogs[1].Options.Type, TOutputType::SubRip);
+    EXPECT_FALSE(Ui.SaveDialogs[1].Options.ByteOrderMark);
+    EXPECT_EQ(ReadFile(path("web.VTT")), "WEBVTT\n\n00:00:01.000 --> 00:00:02.500\nP\xC5\x99\xC3\xADli\xC5\xA1\n\n"
+                                         "00:00:03.000 --> 00:00:04.000\n\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\xEF\xBF\xBD\n\n");
+    EXPECT_EQ(SaveAsChoice.Type, TOutputType::SubRip) << "the list's choice is kept, not the name's";
+
+    // MicroDVD with its choices: texts in UTF-8; in the encoding the user
+    // chose, the byte Windows-1250 lacks is a letter.
+    Ui.SaveChoices = {path("player.mDVD")};
+    Ui.SaveOptions = {{TOutputType::MicroDvd, true, true, true}};
+    ASSERT_TRUE(RunSaveAsCommand(sfSubRip, TEncoding::Windows1251));
+    EXPECT_EQ(ReadFile(path("player.mDVD")),
+              "{25}{62}P\xD1\x88\xD0\xBDli\xD1\x99\r\n"
+              "{75}{100}\xD1\x9Blu\xD1\x9Cou\xD0\xB8k\xD1\x8D\xD0\x83\r\n");
+    EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + path("player.mDVD"));
+    EXPECT_TRUE(Ui.SaveEnabled);
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "Show.S01E01.en.mDVD"));
+
+    // Save's own file written with other bytes than Save's: Save stays on.
+    Ui.SaveChoices = {path("Show.S01E01.en.mDVD")};
+    ASSERT_TRUE(RunSaveAsCommand());
+    EXPECT_TRUE(Ui.SaveEnabled);
+}
+
+// The refusal to write over the file imported comes first and alone: no
+// question about replacing it, whatever name led to it. Another existing
+// file is replaced only after Yes.
+TEST_F(ImportCommand, SaveAsRefusesTheSourceBeforeAskingAboutReplacing)
+{
+    const std::string source = Dir.Write("film.srt", SubRipFile);
+    Ui.FileChoices = {source};
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+
+    for (const std::string& typed : {source, (Dir.Path() / "film").string()}) {
+        Ui.Boxes.clear();
+        Ui.SaveChoices = {typed};
+        Ui.SaveOptions = {{TOutputType::SubRip, false, false, true}};
+        EXPECT_FALSE(RunSaveAsCommand());
+        ASSERT_EQ(Ui.Boxes.size(), 1u) << typed;
+        EXPECT_EQ(Ui.Boxes[0].Caption, "Save");
+        EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Error);
+    }
+    EXPECT_EQ(ReadFile(source), SubRipFile);
+
+    const std::string other = Dir.Write("other.vtt", "old\n");
+    Ui.Boxes.clear();
+    Ui.SaveChoices = {other};
+    Ui.Answers = {false};
+    EXPECT_FALSE(RunSaveAsCommand());
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Text, "A file named \"other.vtt\" already exists.\rDo you want to replace it?");
+    EXPECT_EQ(ReadFile(other), "old\n");
+}
+
+// What a write had to change is told under "Saved as", as the command line
+// tells it: entries before the film's start left out or moved to 0.
+TEST_F(ImportCommand, SaveAsTellsWhatTheWriteChanged)
+{
+    Ui.FileChoices = {Dir.Write("early.srt", "1\n-00:00:06,843 --> -00:00:02,850\nGone\n\n"
+                                             "2\n-00:00:01,000 --> 00:00:02,000\nMoved\n\n"
+                                             "3\n00:00:03,000 --> 00:00:04,000\nKept\n")};
+    Ui.FpsTexts = {"25"};
+    ASSERT_EQ(RunImportCommand().Outcome, TImportOutcome::Imported);
+    const std::string written = (Dir.Path() / "early.vtt").string();
+    Ui.SaveChoices = {written};
+    ASSERT_TRUE(RunSaveAsCommand());
+    EXPECT_EQ(Ui.Boxes.back().Text, "Saved as: " + written +
+                                        "\r1 subtitle that ends before the film's start was left out."
+                                        "\r1 subtitle that starts before the film's start starts at 0.");
+    EXPECT_EQ(ReadFile(written), "WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nMoved\n\n"
+                                 "00:00:03.000 --> 00:00:04.000\nKept\n\n");
+}
+
+// In a window a MicroDVD file is read after its box: the rate dialog asks,
+// with the rate the file names offered, the grid shows the subtitles and
+// Save stays disabled; Save as offers SubRip and WebVTT, times at the rate.
+TEST_F(ImportCommand, MicroDvdReadInAWindowAsksTheRateAndOffersTheOtherTypes)
+{
+    const std::string source = Dir.Write("film.sub", "{1}{1}23.976\n{1}{25}{y:i}Hello|world\n{86313}{86340}Bye\n");
+    Ui.FileChoices = {source};
+    Ui.FpsTexts = {"23.976"};
+    const TImportResult result =
+        RunImportCommand({TestServices(), TestFilmReader(), nullptr, TMicroDvdRead::ReadInAskingRate}, SubLines, Fps);
+    ASSERT_EQ(result.Outcome, TImportOutcome::Imported);
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Text, "Recognized file format of subtitles: mDVD");
+    EXPECT_EQ(Ui.Boxes[0].Kind, TBoxKind::Information);
+    EXPECT_EQ(Ui.FpsDialogShown, 1);
+    EXPECT_EQ(Ui.RateOffers, std::vector<double>{23.976});
+    EXPECT_EQ(Ui.Status, "Import confirmed and successfully done (23.976 fps).");
+    EXPECT_EQ(Ui.RowCount, 3);
+    EXPECT_EQ(Ui.Cells.at(1), (std::vector<std::string>{"1", "1", "25", "Hello|world"}));
+    EXPECT_FALSE(Ui.SaveEnabled);
+
+    Ui.SaveChoices = {(Dir.Path() / "film").string()};
+    ASSERT_TRUE(RunSaveAsCommand(result.Format));
+    EXPECT_EQ(Ui.SaveDialogs.back().Types, (std::vector<TOutputType>{TOutputType::SubRip, TOutputType::WebVtt}));
+    EXPECT_EQ(Ui.SaveDialogs.back().Proposed, (Dir.Path() / "film.srt").string());
+    EXPECT_EQ(ReadFile((Dir.Path() / "film.srt").string()),
+              "\xEF\xBB\xBF" "1\r\n00:00:00,042 --> 00:00:01,043\r\nHello\r\nworld\r\n\r\n"
+              "2\r\n00:59:59,971 --> 01:00:01,098\r\nBye\r\n\r\n");  // 86313 × 1001/24 ms, exactly
 }
 
 }  // namespace

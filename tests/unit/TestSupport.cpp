@@ -59,13 +59,18 @@ bool TScriptedServices::RunOpenDialog(const std::string& filter)
     return true;
 }
 
-std::string TScriptedServices::RunSaveDialog(const std::string& filter, const std::string& proposed)
+std::string TScriptedServices::RunSaveAsDialog(const std::string& proposed, std::span<const TOutputType> types,
+                                               TWriteOptions& options)
 {
-    SaveDialogs.push_back({filter, proposed});
+    SaveDialogs.push_back({{types.begin(), types.end()}, proposed, options});
     if (SaveChoices.empty())
         return {};
     std::string chosen = SaveChoices.front();
     SaveChoices.pop_front();
+    if (!SaveOptions.empty()) {
+        options = SaveOptions.front();
+        SaveOptions.pop_front();
+    }
     return chosen;
 }
 

@@ -38,6 +38,7 @@ public:
     std::deque<std::string> FileChoices; // file dialog; cancelled when empty
     std::deque<std::string> FpsTexts;    // frame-rate dialog: the text OK reads
     std::deque<std::string> SaveChoices; // save-file dialog; cancelled when empty
+    std::deque<TWriteOptions> SaveOptions;  // the type and choices OK takes; as shown when empty
     bool WantsFilms = false;             // the film beside the subtitles is looked for
 
     // Record.
@@ -46,12 +47,14 @@ public:
     std::string Status;                    // the panel's current text
     std::vector<std::string> Filters;
     struct TSaveDialog {
-        std::string Filter;
+        std::vector<TOutputType> Types;
         std::string Proposed;
+        TWriteOptions Options;  // the type and choices the dialog showed
     };
     std::vector<TSaveDialog> SaveDialogs;
     int FpsDialogShown = 0;
     std::vector<TFilmReading> FilmOffers;  // what the dialog was offered, in order
+    std::vector<double> RateOffers;        // rates the files named, in order
     int FpsDialogsBeforeFirstOffer = -1;
     bool SaveEnabled = false;
     int RowCount = 0;
@@ -63,10 +66,12 @@ public:
     bool RunOpenDialog(const std::string& filter) override;
     std::string FileName() override { return LastFile; }
     void SetFileName(const std::string& fileName) override { LastFile = fileName; }
-    std::string RunSaveDialog(const std::string& filter, const std::string& proposed) override;
+    std::string RunSaveAsDialog(const std::string& proposed, std::span<const TOutputType> types,
+                                TWriteOptions& options) override;
     bool ShowFpsDialog(double& fps) override;
     bool WantsFilmRate() const override { return WantsFilms; }
     void OfferFilmRate(const std::string& subtitleFile, const TFilmReading& film) override;
+    void OfferRate(double fps) override { RateOffers.push_back(fps); }
     void EnableSave(bool enabled, bool) override { SaveEnabled = enabled; }
     void GridSetRowCount(int rows) override;
     void GridSetCell(int col, int row, const std::string& text) override;
@@ -108,7 +113,12 @@ inline TImportResult RunImportCommandOn(const std::string& fileName)
     return RunImportCommandOn(fileName, {TestServices(), TestFilmReader()}, SubLines, Fps);
 }
 inline bool RunSaveCommand() { return RunSaveCommand(TestServices(), SubLines); }
-inline bool RunSaveAsCommand() { return RunSaveAsCommand(TestServices(), SubLines); }
+// Save as's type and choices for the session, as the window keeps them.
+inline TWriteOptions SaveAsChoice;
+inline bool RunSaveAsCommand(TSubFormat source = sfSubRip, TEncoding encoding = TEncoding::Windows1250)
+{
+    return RunSaveAsCommand(TestServices(), SubLines, {SaveAsTypes(source, Fps), SaveAsChoice, Fps, encoding});
+}
 inline bool SaveTableTo(const std::string& fileName) { return SaveTableTo(SubLines, fileName, TestServices()); }
 inline std::string MicroDvdText() { return MicroDvdText(SubLines); }
 inline bool WriteMicroDvd(const std::string& fileName) { return WriteMicroDvd(SubLines, fileName); }

@@ -1,6 +1,9 @@
 // The "Encoding" choice of the main window: the guess for each new table,
 // the user's word over it, and a redraw that never touches the table.
+#include <filesystem>
+
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -182,6 +185,56 @@ TEST_F(EncodingChoiceTest, StandsInTheButtonRowOverlappingNothingAtAnyWidth)
             }
         }
     }
+}
+
+// Save as writes WebVTT in UTF-8 decoded as the grid shows the texts: the
+// encoding chosen over the guess (here the guess is right, and Windows-1252
+// shows what a wrong choice would write); the type's extension is appended
+// to a name with dots in it.
+TEST_F(EncodingChoiceTest, SaveAsWritesTheTextsAsTheGridShowsThem)
+{
+    const std::string input = Files.Write("ru.srt", RussianSrt);
+    Import(input);
+    Choose("Windows-1252");
+    const std::string written = (Files.Path() / "Show.S01E01.vtt").string();
+    TSeenBox saved;
+    wxTEST_DIALOG(Click(Form1->ButtonSaveAs),
+                  TExpectFileDialog(wxString::FromUTF8((Files.Path() / "Show.S01E01").string()),
+                                    nullptr, [](wxFileDialog& dialog) { dialog.SetFilterIndex(2); }),
+                  TExpectBox("Successful", wxID_OK, &saved));
+    EXPECT_EQ(saved.Message, "Saved as: " + written);
+    EXPECT_TRUE(ReadFile(written).starts_with(std::string("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n") +
+                                              PrivetAsCp1252 + "\n\n"));
+}
+
+// A file that goes between the Open dialog and its import (here while the
+// rate dialog is up): one box names it and the system's reason, the status
+// says it, and the window shows what it showed before: the table, the
+// encoding chosen, Save and Change rate as they were.
+TEST_F(EncodingChoiceTest, AFileGoneBeforeItsImportLeavesTheTableShown)
+{
+    Import(Files.Write("ru.srt", RussianSrt));
+    Choose("KOI8-R");
+    const std::string shownText = Text(1);
+    const std::string gone = Files.Write("gone.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nBye\r\n");
+    TSeenBox box;
+    wxTEST_DIALOG(Form1->ImportGivenFile(gone), TExpectBox("Confirmation", wxID_YES),
+                  wxExpectModal<TForm2>([&](TForm2& dialog) {
+                      std::filesystem::remove(gone);
+                      Click(dialog.Button1);
+                  }),
+                  TExpectBox("I/O Error", wxID_OK, &box));
+    EXPECT_EQ(box.Message, "Cannot read " + gone + ": No such file or directory");
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1),
+              wxString::FromUTF8("Conversion unhatched. (" + gone + ": No such file or directory)"));
+    ASSERT_EQ(Form1->StringGridTable->GetNumberRows(), 4);
+    EXPECT_EQ(Choice().GetStringSelection(), "KOI8-R");
+    EXPECT_EQ(Text(1), shownText);
+    EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
+    EXPECT_TRUE(Form1->ButtonSaveAs->IsEnabled());
+    EXPECT_TRUE(Form1->ButtonRetime->IsEnabled());
+    wxTEST_DIALOG(Click(Form1->ButtonSave), TExpectBox("Successful"));
+    EXPECT_TRUE(ReadFile((Files.Path() / "ru.mDVD").string()).starts_with("{25}{50}\xCF\xF0\xE8\xE2\xE5\xF2"));
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
@@ -404,6 +406,40 @@ protected:
     // The GTK dialog of the file dialog that runs now.
     void* Dialog() const { return Boxes->FileDialog->GetHandle(); }
 
+    // The choices under Save as's list of types while its dialog runs, by
+    // their labels.
+    std::map<std::string, wxCheckBox*> Choices() const
+    {
+        std::map<std::string, wxCheckBox*> found;
+        const std::function<void(wxWindow*)> visit = [&](wxWindow* window) {
+            if (auto* box = dynamic_cast<wxCheckBox*>(window))
+                found[std::string(box->GetLabel().utf8_str())] = box;
+            for (wxWindow* child : window->GetChildren())
+                visit(child);
+        };
+        if (Boxes && Boxes->FileDialog && Boxes->FileDialog->GetExtraControl())
+            visit(Boxes->FileDialog->GetExtraControl());
+        return found;
+    }
+
+    // Each choice as "label: ticked|not ticked, enabled|disabled".
+    std::vector<std::string> ChoiceStates() const
+    {
+        std::vector<std::string> states;
+        for (const auto& [label, box] : Choices())
+            states.push_back(label + ": " + (box->GetValue() ? "ticked" : "not ticked") + ", " +
+                             (box->IsEnabled() ? "enabled" : "disabled"));
+        return states;
+    }
+
+    // The import of `file` in "shown", its rate the dialog's first.
+    void ImportShown(const std::string& file)
+    {
+        wxTEST_DIALOG(Click(Form1->ButtonImport), TExpectFileDialog(wxString::FromUTF8(file)),
+                      TExpectBox("Confirmation", wxID_YES),
+                      wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
+    }
+
     TGtk Gtk;
     TTempDir Dir;
     std::string Shown;
@@ -490,6 +526,71 @@ TEST_F(FileChooserTest, SaveAsWritesWhereTheDialogWasAnswered)
     EXPECT_EQ(boxes, std::vector<std::string>{"Successful: Saved as: " + typed});
     EXPECT_EQ(ReadFile(typed), "{25}{50}Hello\r\n");
     EXPECT_TRUE(Form1->ButtonSave->IsEnabled()) << "Save's own file is still to be written";
+}
+
+// Save as's list of types and the choices under it in GTK's dialog: each
+// choice enabled for its own type only, the extension following the type
+// chosen in the list, the choices taken as ticked and offered so again.
+TEST_F(FileChooserTest, SaveAsTypesAndTheirChoices)
+{
+    const std::string talk = Dir.Write("shown/talk.txt", TmPlayerFile);  // no ends of its own
+    ImportShown(talk);
+    const std::string fillEnds = "An end for every subtitle";
+    std::vector<std::string> asMicroDvd;
+    std::vector<std::string> asWebVtt;
+    auto boxes = Press(Form1->ButtonSaveAs,
+                       {{"the choices under the list",
+                         [this] { return Choices().size() == 3 && Gtk.LocationText(Dialog()) == "talk.mDVD"; },
+                         [&] {
+                             asMicroDvd = ChoiceStates();
+                             Choices()[fillEnds]->SetValue(true);
+                             Boxes->FileDialog->SetFilterIndex(2);
+                         }},
+                        {"WebVTT's extension, MicroDVD's choices disabled",
+                         [&] { return Gtk.LocationText(Dialog()) == "talk.vtt" && !Choices()[fillEnds]->IsEnabled(); },
+                         [&] {
+                             asWebVtt = ChoiceStates();
+                             Boxes->FileDialog->SetFilterIndex(0);
+                         }},
+                        {"MicroDVD's extension again",
+                         Settled([this] { return Gtk.LocationText(Dialog()) == "talk.mDVD"; }),
+                         [this] { Input.Char(WXK_RETURN); }}});
+    EXPECT_EQ(asMicroDvd, (std::vector<std::string>{"An end for every subtitle: not ticked, enabled",
+                                                    "Byte-order mark: ticked, disabled",
+                                                    "Texts in UTF-8: not ticked, enabled"}));
+    EXPECT_EQ(asWebVtt, (std::vector<std::string>{"An end for every subtitle: ticked, disabled",
+                                                  "Byte-order mark: ticked, disabled",
+                                                  "Texts in UTF-8: not ticked, disabled"}));
+    const std::string written = (Dir.Path() / "shown" / "talk.mDVD").string();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Successful: Saved as: " + written});
+    EXPECT_EQ(ReadFile(written), "{25}{50}Hello\r\n{50}{175}Bye\r\n");
+
+    // The next Save as offers MicroDVD with the end for every subtitle.
+    std::vector<std::string> again;
+    boxes = Press(Form1->ButtonSaveAs, {{"the choices under the list", [this] { return Choices().size() == 3; }, [&] {
+                                             again = ChoiceStates();
+                                             Boxes->FileDialog->EndModal(wxID_CANCEL);
+                                         }}});
+    EXPECT_EQ(again, (std::vector<std::string>{"An end for every subtitle: ticked, enabled",
+                                               "Byte-order mark: ticked, disabled",
+                                               "Texts in UTF-8: not ticked, enabled"}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Save as over the imported file itself: the program's refusal is the only
+// question-free answer, and GTK asks nothing before it (its question would
+// hold the dialog open and the script would not see it close).
+TEST_F(FileChooserTest, SaveAsRefusesTheSourceWithoutGtksReplaceQuestion)
+{
+    ImportShown(Shown);
+    const auto boxes = Press(Form1->ButtonSaveAs,
+                             {{"the name proposed", [this] { return Gtk.LocationText(Dialog()) == "film.mDVD"; },
+                               [this] { Boxes->FileDialog->SetFilterIndex(1); }},
+                              {"SubRip's extension", Settled([this] { return Gtk.LocationText(Dialog()) == "film.srt"; }),
+                               [this] { Input.Char(WXK_RETURN); }}});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save: Not saved: " + Shown +
+                                              " is the subtitle file itself; it would be replaced by its own conversion."});
+    EXPECT_EQ(ReadFile(Shown), SubRipFile);
 }
 
 }  // namespace

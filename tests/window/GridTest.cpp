@@ -3,6 +3,8 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/grid.h>
 #include <wx/statusbr.h>
 
@@ -262,6 +264,69 @@ TEST_F(GridTest, RowsAreAsTallAsTheirTallestTextAsDrawn)
     ShowSubLines();
     for (const int row : {0, 1, 2})
         EXPECT_EQ(Grid().GetRowSize(row), 16) << row;
+}
+
+// In a tall row (a text in a taller fallback font makes one) the row's
+// number, its frames and its text are drawn level with each other: the
+// middle of each one's ink on the screen is the same line, give or take the
+// glyphs' own shapes.
+TEST_F(GridTest, TallRowsDrawTheirCellsLevel)
+{
+    Form1->Show();
+    ASSERT_TRUE(WaitUntilOnScreen(Form1));
+    Fill({{1234, 5678, "Hello"}});
+    ShowSubLines();
+    constexpr int Tall = 48;
+    Grid().SetRowSize(0, Tall);
+    Grid().ClearSelection();
+    Form1->ButtonImport->SetFocus();
+
+    // The middle of the dark pixels within `rect` of `window`, from the
+    // rect's top; -1 while nothing is drawn there.
+    const auto inkMiddle = [](wxWindow* window, const wxRect& rect) {
+        const wxPoint origin = window->ClientToScreen(rect.GetTopLeft());
+        wxBitmap bitmap(rect.GetSize());
+        {
+            wxScreenDC screen;
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, origin.x, origin.y);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 110) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+        return top < 0 ? -1.0 : (top + bottom) / 2.0;
+    };
+    // The row's label, then From, To and the text; each inside its borders.
+    const auto middles = [&] {
+        Form1->Update();
+        Flush();
+        std::vector<double> found;
+        wxWindow* labels = Grid().GetGridRowLabelWindow();
+        const int labelTop = Grid().CalcScrolledPosition(wxPoint(0, 0)).y;
+        found.push_back(inkMiddle(labels, wxRect(2, labelTop + 2, Grid().GetRowLabelSize() - 4, Tall - 4)));
+        for (int col = 0; col < 3; ++col) {
+            wxRect cell = Grid().CellToRect(0, col);
+            cell.SetPosition(Grid().CalcScrolledPosition(cell.GetPosition()));
+            found.push_back(inkMiddle(Grid().GetGridWindow(), cell.Deflate(2)));
+        }
+        return found;
+    };
+    std::vector<double> seen;
+    WaitUntil([&] {
+        seen = middles();
+        return std::none_of(seen.begin(), seen.end(), [](double middle) { return middle < 0; });
+    });
+    ASSERT_EQ(seen.size(), 4u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i], 0) << "cell " << i << " is not drawn";
+        EXPECT_NEAR(seen[i], seen[3], 2.5) << "cell " << i << " against the text";
+    }
 }
 
 TEST_F(GridTest, ShowsFramesRoundedAndUnsetFramesAsQuestionMarks)

@@ -262,10 +262,12 @@ TEST_F(ImportTest, SaveAsKeyAsksWhereAndWritesThere)
             WaitUntil([&] { return !saved.Message.empty(); });
         },
         TExpectFileDialog(wxString::FromUTF8(chosen), &dialog), TExpectBox("Successful", wxID_OK, &saved));
-    EXPECT_EQ(dialog.Style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_OPEN), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The program asks about replacing a file itself, after its own checks.
+    EXPECT_EQ(dialog.Style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_OPEN), wxFD_SAVE);
     EXPECT_EQ(dialog.Directory, wxString::FromUTF8(dir.Path().string()));
     EXPECT_EQ(dialog.Filename, "film.mDVD");
-    EXPECT_EQ(dialog.Wildcard, GtkPatterns(DisplayText(MicroDvdFilter)));
+    EXPECT_EQ(dialog.Wildcard, GtkPatterns("MicroDVD (*.mDVD)|*.mDVD|SubRip (*.srt)|*.srt|WebVTT (*.vtt)|*.vtt"));
+    EXPECT_EQ(dialog.FilterIndex, 0);
     EXPECT_EQ(saved.Message, "Saved as: " + chosen);
     EXPECT_EQ(ReadFile(chosen),
               "{25}{50}Hello|world\r\n"
@@ -274,6 +276,52 @@ TEST_F(ImportTest, SaveAsKeyAsksWhereAndWritesThere)
     EXPECT_TRUE(Form1->ButtonSave->IsEnabled());
     EXPECT_TRUE(Form1->ButtonSaveAs->IsEnabled());
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "film.mDVD"));
+}
+
+// A MicroDVD file in the window: its box as ever, then the rate dialog with
+// the file's own rate chosen, the grid filled and Save disabled; Save as
+// offers SubRip and WebVTT, SubRip proposed, and the type chosen stays for
+// the next Save as.
+TEST_F(ImportTest, MicroDvdFileIsReadAndOfferedAsTheOtherTypes)
+{
+    Form1->Show();
+    const TTempDir dir;
+    const std::string input = dir.Write("film.sub", "{1}{1}23.976\r\n{24}{72}{y:i}Hello|world\r\n{100}{150}Bye\r\n");
+    TSeenBox recognised;
+    std::string offered;
+    wxTEST_DIALOG(Form1->ImportGivenFile(input), TExpectBox("Recognition", wxID_OK, &recognised),
+                  wxExpectModal<TForm2>([&](TForm2& dialog) {
+                      offered = dialog.Edit1->GetValue().utf8_string();
+                      Click(dialog.Button1);
+                  }));
+    EXPECT_EQ(recognised.Message, "Recognized file format of subtitles: mDVD");
+    EXPECT_EQ(recognised.Style & (wxICON_MASK | wxOK | wxYES_NO), wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(offered, "23.976");
+    EXPECT_EQ(Form1->StatusBar1->GetStatusText(1), "Import confirmed and successfully done (23.976 fps).");
+    const wxGrid& grid = *Form1->StringGridTable;
+    ASSERT_EQ(grid.GetNumberRows(), 2);
+    EXPECT_EQ(GridCellShown(grid, 1, 1), "24");
+    EXPECT_EQ(GridCellShown(grid, 3, 1), "Hello|world");
+    EXPECT_EQ(GridCellShown(grid, 2, 2), "150");
+    EXPECT_FALSE(Form1->ButtonSave->IsEnabled()) << "nothing to write as .mDVD";
+    EXPECT_TRUE(Form1->ButtonSaveAs->IsEnabled());
+
+    TSeenFileDialog first;
+    wxTEST_DIALOG(Click(Form1->ButtonSaveAs),
+                  TExpectFileDialog(wxString::FromUTF8((dir.Path() / "web").string()), &first,
+                                    [](wxFileDialog& dialog) { dialog.SetFilterIndex(1); }),
+                  TExpectBox("Successful"));
+    EXPECT_EQ(first.Wildcard, GtkPatterns("SubRip (*.srt)|*.srt|WebVTT (*.vtt)|*.vtt"));
+    EXPECT_EQ(first.FilterIndex, 0);
+    EXPECT_EQ(first.Filename, "film.srt");
+    EXPECT_EQ(ReadFile((dir.Path() / "web.vtt").string()),
+              "WEBVTT\n\n00:00:01.001 --> 00:00:03.003\nHello\nworld\n\n00:00:04.171 --> 00:00:06.256\nBye\n\n");
+    EXPECT_FALSE(Form1->ButtonSave->IsEnabled());
+
+    TSeenFileDialog second;
+    wxTEST_DIALOG(Click(Form1->ButtonSaveAs), TExpectFileDialog("", &second));
+    EXPECT_EQ(second.FilterIndex, 1);
+    EXPECT_EQ(second.Filename, "film.vtt");
 }
 
 }  // namespace

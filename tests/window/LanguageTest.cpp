@@ -3,6 +3,8 @@
 // window-pl_PL.UTF-8, under Openbox) and skip under any other: GTK's own
 // texts then follow the same locale, as on a user's desktop.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <clocale>
 #include <functional>
@@ -257,6 +259,38 @@ TEST_F(LanguageTest, ImportAndSaveWriteTheSameBytesAsUnderC)
     EXPECT_EQ(ReadFile((dir.Path() / "film.mDVD").string()),
               "{30}{60}Hello\r\n"
               "{90}{120}P\xC5\x99\xC3\xADli\xC5\xA1\r\n");
+}
+
+// Save as in the language: what the write had to change told under "Saved
+// as" line by line, its numbers and names as the core wrote them; the
+// choices under the list of types and the box of a file that cannot be read
+// in the language too.
+TEST_F(LanguageTest, SaveAsTellsWhatItChangedInTheLanguage)
+{
+    const TTempDir dir;
+    // Windows-1250 leaves 0x81 and 0x83 undefined.
+    const std::string input = dir.Write("film.srt",
+                                        "1\r\n-00:00:06,843 --> -00:00:02,850\r\nGone\r\n\r\n"
+                                        "2\r\n00:00:03,000 --> 00:00:04,000\r\nx\x81\x83\r\n");
+    wxTEST_DIALOG(Form1->ImportGivenFile(input), TExpectBox(Utf8(_("Confirmation")), wxID_YES),
+                  wxExpectModal<TForm2>([](TForm2& dialog) { Click(dialog.Button1); }));
+    const std::string written = (dir.Path() / "film.vtt").string();
+    TSeenBox saved;
+    wxTEST_DIALOG(Click(Form1->ButtonSaveAs), TExpectFileDialog(wxString::FromUTF8(written)),
+                  TExpectBox(Utf8(_("Successful")), wxID_OK, &saved));
+    EXPECT_EQ(saved.Message,
+              Utf8(wxString::Format(_("Saved as: %s"), written) + "\n" +
+                   wxString::Format(_("%s subtitle that ends before the film's start was left out."), "1") + "\n" +
+                   wxString::Format(_("%s bytes could not be read as %s."), "2", "Windows-1250")));
+    for (const char* choice : {"Texts in UTF-8", "An end for every subtitle", "Byte-order mark"})
+        EXPECT_NE(Utf8(wxGetTranslation(choice)), choice);
+
+    TSeenBox unreadable;
+    const std::string gone = (dir.Path() / "gone.srt").string();
+    wxTEST_DIALOG(Form1->ImportGivenFile(gone), TExpectBox(Utf8(_("I/O Error")), wxID_OK, &unreadable));
+    // The system's reason in the system's words, in the language too.
+    EXPECT_EQ(unreadable.Message,
+              Utf8(wxString::Format(_("Cannot read %s: %s"), gone, wxString::FromUTF8(std::strerror(ENOENT)))));
 }
 
 // "Convert many files" on a folder: its controls in the language, whole,
