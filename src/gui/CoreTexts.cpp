@@ -72,6 +72,9 @@ const char* const CoreLines[] = {
     wxTRANSLATE("re-timed from %s to %s"),
     wxTRANSLATE("re-timed from %s to %s, ends %s after"),
     wxTRANSLATE("no film rate to re-time to"),
+    // A name in a folder that is no file to convert, and the system's reason.
+    wxTRANSLATE("broken link: %s"),
+    wxTRANSLATE("folder cannot be read: %s"),
 };
 
 // A value that is itself one of the core's fixed texts (a film's reason)
