@@ -708,6 +708,12 @@ TEST_F(ConvertCli, HelpAndVersion)
     EXPECT_NE(help.Out.find("\n  --version "), std::string::npos) << help.Out;
     EXPECT_NE(help.Out.find("\n  --encoding-guess\n"), std::string::npos) << help.Out;
     EXPECT_EQ(help.Err, "");
+    // Every line fits a terminal of 80 columns (the text is ASCII).
+    for (std::size_t start = 0, end = 0; start < help.Out.size(); start = end + 1) {
+        end = help.Out.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the last line has no end";
+        EXPECT_LE(end - start, 80u) << help.Out.substr(start, end - start);
+    }
 
     // Whatever else stands on the line, as with --help.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--version", "x.srt"}}) {
