@@ -89,7 +89,10 @@ TNameProblem ProblemOfName(const std::string& name);
 // them: bytes on POSIX systems; on Windows the system's UTF-16 as UTF-8,
 // leaving out a name that is not valid UTF-16, which no one could open by a
 // UTF-8 name anyway.
-std::vector<std::string> ListRegularFiles(const std::string& folder);
+inline std::vector<std::string> ListRegularFiles(const std::string& folder)
+{
+    return ListFolderEntries(folder).Files;
+}
 
 // What a name stands for, links followed: nothing (or nothing that can be
 // looked at), a regular file, a folder, or anything else (a device, a FIFO).
@@ -106,7 +109,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // The names of the folders in `folder` ("." and ".." left out), in no
 // particular order; nothing when it cannot be read. Links to folders (and on
 // Windows junctions) are left out, so that a walk down the folders ends.
-std::vector<std::string> ListSubfolders(const std::string& folder);
+inline std::vector<std::string> ListSubfolders(const std::string& folder)
+{
+    return ListFolderEntries(folder).Folders;
+}
 
 // Told of the temporary file of a save while it exists: a program that an
 // interrupt (Ctrl+C, a signal, closing the console) ends before the save

@@ -120,31 +120,44 @@ TEST(ConvertCliReport, ReportAndSkipGoOnlyWithConvertingNextToTheFiles)
 }
 
 // What a folder holds that is no file to convert gets a line on standard
-// error and a row with its reason, and fails the run: a link to nothing
-// named like a subtitle file, and a folder given that cannot be listed
-// (which holds files, for all anyone can tell: it is no empty folder).
-TEST(ConvertCliReport, BrokenLinksAndUnreadableFoldersAreReportedWithTheirReason)
+// error and a row with its reason, and fails the run: here a link to nothing
+// named like a subtitle file.
+TEST(ConvertCliReport, BrokenLinkInAFolderIsReportedWithItsReason)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "symbolic links and permission bits are tested on POSIX systems";
+    GTEST_SKIP() << "symbolic links are tested on POSIX systems";
 #else
     TTempDir dir;
-    std::filesystem::create_directories(dir.Path() / "season");
-    dir.Write("season/a.srt", GoodSrt);
-    std::filesystem::create_symlink("gone.srt", dir.Path() / "season" / "b.srt");
-    const std::string season = (dir.Path() / "season").string();
+    dir.Write("a.srt", GoodSrt);
+    std::filesystem::create_symlink("gone.srt", dir.Path() / "b.srt");
+    const std::string root = dir.Path().string();
 
-    const TRun run = Convert({"--fps", "25", "--report", "-", season});
+    const TRun run = Convert({"--fps", "25", "--report", "-", root});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out,
               "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
               "a.srt,SubRip,25.000,1,UTF-8,Saved,\r\n"
               "b.srt,,,,,Failed: broken link: No such file or directory,\r\n");
-    EXPECT_NE(run.Err.find("\n" + season + "/b.srt: broken link: No such file or directory\n"), std::string::npos)
+    EXPECT_NE(run.Err.find("\n" + root + "/b.srt: broken link: No such file or directory\n"), std::string::npos)
         << run.Err;
+#endif
+}
 
+// A folder given that cannot be listed holds files, for all anyone can
+// tell: it is no empty folder, and its row and line say why it was not
+// read. Permission bits do not bind root, so the test runs as another user
+// only.
+TEST(ConvertCliReport, UnreadableFolderGivenSaysItsReason)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "permission bits are tested on POSIX systems";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every folder";
+    TTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "season");
+    dir.Write("season/a.srt", GoodSrt);
+    const std::string season = (dir.Path() / "season").string();
     ASSERT_EQ(::chmod(season.c_str(), 0), 0);
     const TRun locked = Convert({"--fps", "25", "--report", "-", season});
     ::chmod(season.c_str(), 0700);

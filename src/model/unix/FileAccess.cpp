@@ -145,11 +145,6 @@ TNameProblem ProblemOfName(const std::string& name)
     return {TNameFault::UnreadableFolder, std::move(failure)};
 }
 
-std::vector<std::string> ListRegularFiles(const std::string& folder)
-{
-    return ListFolderEntries(folder).Files;
-}
-
 TFileKind KindOfFile(const std::string& name)
 {
     struct stat status {};
@@ -167,11 +162,6 @@ bool SameFile(const std::string& a, const std::string& b)
     if (a.empty() || b.empty() || ::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::vector<std::string> ListSubfolders(const std::string& folder)
-{
-    return ListFolderEntries(folder).Folders;
 }
 
 bool TReplacingFile::Open(const std::string& fileName)

@@ -221,11 +221,6 @@ TNameProblem ProblemOfName(const std::string& name)
     return {TNameFault::UnreadableFolder, std::move(failure)};
 }
 
-std::vector<std::string> ListRegularFiles(const std::string& folder)
-{
-    return ListFolderEntries(folder).Files;
-}
-
 TFileKind KindOfFile(const std::string& name)
 {
     std::wstring wide;
@@ -272,11 +267,6 @@ bool SameFile(const std::string& a, const std::string& b)
         return false;
     return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
-}
-
-std::vector<std::string> ListSubfolders(const std::string& folder)
-{
-    return ListFolderEntries(folder).Folders;
 }
 
 bool TReplacingFile::Open(const std::string& fileName)
