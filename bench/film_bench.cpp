@@ -7,7 +7,8 @@
 // before it is timed. The goal is at most 50 ms a reading.
 //
 // The import is the SubRip file of 2500 subtitles (bench/Inputs.h) through
-// the import command as the window program runs it, the rate answered 25:
+// the import command as a run without windows makes it (TWindowlessServices),
+// at 25 fps or the film's rate:
 //   NoLookup    no film looked for (the console given --fps), the floor
 //   NoFilm      the folder listed, no film in it
 //   FilmBeside  the 4 GB mkv beside the subtitles, read
@@ -27,10 +28,10 @@
 #include <string>
 
 #include "Inputs.h"
-#include "commands/CommandServices.h"
 #include "commands/FilmCheck.h"
 #include "commands/Film.h"
 #include "commands/ImportCommand.h"
+#include "commands/WindowlessServices.h"
 #include "film/FilmReader.h"
 #include "model/SubTable.h"
 
@@ -40,35 +41,6 @@ using namespace subtrak;
 using namespace subtrak::bench;
 
 constexpr std::uintmax_t FilmBytes = std::uintmax_t{4} << 30;
-
-// The window program's side of an import, without windows: Yes to the
-// question, 25 to the rate, no grid.
-class TBenchServices final : public TCommandServices {
-public:
-    bool Films = false;
-    int Offers = 0;
-
-    void SetStatusText(const std::string&) override {}
-    bool ShowBox(const std::string&, const std::string&, TBoxKind) override { return true; }
-    bool RunOpenDialog(const std::string&) override { return false; }
-    std::string FileName() override { return File; }
-    void SetFileName(const std::string& fileName) override { File = fileName; }
-    bool ShowFpsDialog(double& fps) override
-    {
-        fps = InputFps;
-        return true;
-    }
-    bool WantsFilmRate() const override { return Films; }
-    void OfferFilmRate(const std::string&, const TFilmReading& film) override { Offers += film.Rate ? 1 : 0; }
-    void EnableSave(bool, bool) override {}
-    bool HasGrid() const override { return false; }
-    void GridSetRowCount(int) override {}
-    void GridSetCell(int, int, const std::string&) override {}
-    void GridFitColumns() override {}
-
-private:
-    std::string File;
-};
 
 void Fail(const std::string& problem)
 {
@@ -81,7 +53,6 @@ struct TFilms {
     std::string WithFilm = Folder + "/with";
     std::string WithoutFilm = Folder + "/without";
     TFfmpegFilmReader Reader;
-    TBenchServices Services;
 
     TFilms()
     {
@@ -137,14 +108,21 @@ enum class TImportCase { NoLookup, NoFilm, FilmBeside };
 void ImportSubRip(benchmark::State& state, TImportCase which)
 {
     TFilms& films = Films();
-    films.Services.Films = which != TImportCase::NoLookup;
+    TRatePolicy policy;
+    policy.FromFilm = which != TImportCase::NoLookup;
+    policy.Rate = InputFps;
     const std::string subtitles =
         (which == TImportCase::FilmBeside ? films.WithFilm : films.WithoutFilm) + "/film.en.srt";
+    const TRateSource expected = which == TImportCase::FilmBeside ? TRateSource::Film
+                                 : which == TImportCase::NoFilm   ? TRateSource::Fallback
+                                                                  : TRateSource::Typed;
+    TUnseenMessages unseen;
     for (auto _ : state) {
-        films.Services.Offers = 0;
-        if (RunImportCommandOn(subtitles, {films.Services, films.Reader}, SubLines, Fps).Outcome != TImportOutcome::Imported || SubLineCount != InputSubtitles)
+        TWindowlessServices services(unseen, policy);
+        const TImportResult result = RunImportCommandOn(subtitles, {services, films.Reader}, SubLines, Fps);
+        if (result.Outcome != TImportOutcome::Imported || SubLineCount != InputSubtitles)
             Fail("the import of " + subtitles + " failed");
-        if (films.Services.Offers != (which == TImportCase::FilmBeside ? 1 : 0))
+        if (result.RateFrom != expected)
             Fail("the film was not offered as it should be");
     }
 }

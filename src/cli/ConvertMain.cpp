@@ -96,12 +96,15 @@ int Run(int argc, char** argv)
     // A guess is one answer line per file: of the import's messages, only
     // the errors are worth a script's reading.
     console.SetOnlyErrors(options.Mode == TMode::EncodingGuess);
-    // Ctrl+C or a signal during a save leaves no temporary file behind.
+    // Ctrl+C or a signal stops the run after the file at hand; a second one
+    // at once, leaving no temporary file behind.
     TInterruptCleanup interrupts;
     if (options.Mode == TMode::Convert) {
         status = WorseStatus(status, ConvertFiles(options, console, films, interrupts));
     } else {
         for (const std::string& fileName : options.Files) {
+            if (interrupts.Interrupted())
+                break;
             int fileStatus = ExitSuccess;
             if (options.Mode == TMode::Detect)
                 fileStatus = DetectFile(fileName, console);
@@ -118,6 +121,8 @@ int Run(int argc, char** argv)
         TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write to standard output");
         status = WorseStatus(status, ExitFailed);
     }
+    if (interrupts.Interrupted())
+        return interrupts.EndInterrupted();
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/ConvertMany.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "charset/EncodingGuess.h"
@@ -16,7 +17,12 @@ namespace {
 // its messages, and its status counts towards the run's.
 class TConsoleReport final : public TBatchReport {
 public:
-    explicit TConsoleReport(TConsoleServices& console) : Console(console) {}
+    TConsoleReport(TConsoleServices& console, const TInterruptCleanup& interrupts)
+        : Console(console), Interrupts(interrupts)
+    {
+    }
+
+    bool CancelRequested() override { return Interrupts.Interrupted(); }
 
     void FileDone(std::size_t, const TBatchRow& row) override
     {
@@ -33,6 +39,7 @@ public:
 
 private:
     TConsoleServices& Console;
+    const TInterruptCleanup& Interrupts;
 };
 
 }  // namespace
@@ -56,7 +63,7 @@ std::vector<std::string> ExpandFolders(const TOptions& options, int& status)
 }
 
 int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader& films,
-                 TTemporaryFileWatch& temporaries)
+                 TInterruptCleanup& interrupts)
 {
     TRatePolicy rate;
     rate.FromFilm = options.RateFromFilm;
@@ -67,19 +74,26 @@ int ConvertFiles(const TOptions& options, TConsoleServices& console, TFilmReader
     output.Write = options.Write;
     output.Encoding = options.Encoding;
     output.Guess = GuessEncoding;
-    output.Temporaries = &temporaries;
-    TConsoleReport report(console);
+    output.Temporaries = &interrupts;
+    TConsoleReport report(console, interrupts);
     const std::vector<TBatchRow> rows =
         RunBatchCommand(options.Files, rate, output, report, films, options.Report ? GuessedEncodingName : nullptr,
                         RetimePolicyOf(options));
+    if (interrupts.Interrupted()) {
+        const auto notReached = std::count_if(rows.begin(), rows.end(), [](const TBatchRow& row) {
+            return row.Result == TBatchResult::Cancelled;
+        });
+        TConsoleServices::PrintError(std::string(ProgramName) + ": interrupted; " + std::to_string(notReached) +
+                                     " of " + std::to_string(rows.size()) + " files not converted");
+    }
     if (!options.Report)
         return report.Status;
-    const std::string csv = ReportCsv(rows);
+    const std::string csv = ReportCsv(rows, ConverterReportWords());
     if (*options.Report == "-") {
         Write(stdout, csv);
         return report.Status;
     }
-    TReplacingFile file(&temporaries);
+    TReplacingFile file(&interrupts);
     if (!file.Open(*options.Report) || !file.Write(csv) || !file.Commit()) {
         TConsoleServices::PrintError(std::string(ProgramName) + ": cannot write the report " + *options.Report);
         return WorseStatus(report.Status, ExitFailed);

@@ -76,7 +76,7 @@ void WriteTable(const TOptions& options, const std::string& fileName, const TSub
     bool written = true;
     THeldMessages saving(THeldMessages::TAnswer::Yes);
     if (options.Mode == TMode::Output) {
-        written = SaveTableTo(table, options.Output, saving, &result.Reason, SaveChoice(options, table, fps),
+        written = SaveTableTo(table, options.Output, saving, &result, SaveChoice(options, table, fps),
                               &temporaries);
         saving.Show(console);
     } else if (options.Mode == TMode::Stdout) {
@@ -87,14 +87,13 @@ void WriteTable(const TOptions& options, const std::string& fileName, const TSub
             console.ShowBox(notes, "Successful", TBoxKind::Information);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
             ReportIoError(console);
+            result.Failure = TFailure::WriteError;
             result.Reason = "cannot write to standard output";
             written = false;
         }
     }
-    if (!written) {
-        result.Failure = TFailure::WriteError;
+    if (!written)
         PrintWriteFailure(fileName, result, saving.Messages());
-    }
 }
 
 }  // namespace

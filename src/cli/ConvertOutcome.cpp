@@ -32,7 +32,7 @@ int WorseStatus(int a, int b)
 
 int ExitStatusOf(const TImportResult& result)
 {
-    if (result.Failure == TFailure::WriteError)
+    if (result.Failure == TFailure::WriteError || result.Failure == TFailure::OwnInput)
         return ExitFailed;
     switch (result.Outcome) {
     case TImportOutcome::Imported:
@@ -57,6 +57,8 @@ int ExitStatusOf(const TImportResult& result)
 
 int ExitStatusOf(const TBatchRow& row)
 {
+    if (row.Fault != TNameFault::None)
+        return ExitFailed;
     switch (row.Result) {
     case TBatchResult::SkippedExists:
         return ExitSuccess;
@@ -133,6 +135,16 @@ void PrintOutcome(const TBatchRow& row)
     case TBatchResult::Cancelled:
         break;
     case TBatchResult::Failed:
+        if (row.Fault != TNameFault::None) {
+            TConsoleServices::PrintError(row.File + ": " + FailureText(row));
+            break;
+        }
+        if (row.Import.Failure == TFailure::OwnInput) {
+            // The refusal's box said why; this says what to do.
+            TConsoleServices::PrintError(std::string(ProgramName) + ": " + row.File +
+                                         ": give -o or --out-dir to write it elsewhere");
+            break;
+        }
         if (row.Import.Failure == TFailure::WriteError) {
             PrintWriteFailure(row.File, row.Import, row.Messages);
             break;
@@ -146,6 +158,21 @@ void PrintOutcome(const TBatchRow& row)
             PrintOutcome(row.File, row.Import);
         break;
     }
+}
+
+const TReportWords& ConverterReportWords()
+{
+    static const TReportWords words = [] {
+        TReportWords converter = EnglishReportWords();
+        converter.Result = [](const TBatchRow& row) {
+            std::string text = ResultText(row);
+            if (row.Result == TBatchResult::Failed && row.Import.Failure == TFailure::OwnInput)
+                text += " Give -o or --out-dir to write it elsewhere.";
+            return text;
+        };
+        return converter;
+    }();
+    return words;
 }
 
 void PrintFilmWarning(const std::string& fileName, const TFilmFitting& fitting)

@@ -30,12 +30,16 @@ int WorseStatus(int a, int b);
 // for a format with times.
 int ExitStatusOf(const TImportResult& result);
 // The same for a file of a run over many: skipped counts as done, a name
-// shared with another file as a failure.
+// shared with another file and a name that is no file (a broken link, a
+// folder that cannot be listed) as failures.
 int ExitStatusOf(const TBatchRow& row);
 
 // The console's lines about a file's result, on standard error: the warning
 // of a film whose rate varies (before the import's messages), and after
-// them why no rate was there, or why a file was left alone.
+// them why no rate was there, why a file was left alone, or what it is
+// when it is no file ("FILE: broken link: No such file or directory"); for
+// an output that would have replaced its FILE, "subtrak-convert: FILE: give
+// -o or --out-dir to write it elsewhere" after the refusal's own line.
 void PrintRateWarning(const std::string& fileName, const TImportResult& result);
 void PrintOutcome(const std::string& fileName, const TImportResult& result);
 void PrintOutcome(const TBatchRow& row);
@@ -43,6 +47,11 @@ void PrintOutcome(const TBatchRow& row);
 // messages `shown` for the file said the reason already.
 void PrintWriteFailure(const std::string& fileName, const TImportResult& result,
                        const std::vector<THeldMessage>& shown);
+// The report's words of the converter: EnglishReportWords, and where an
+// output would have replaced its own FILE, the Result says what to do:
+// "... Give -o or --out-dir to write it elsewhere."
+const TReportWords& ConverterReportWords();
+
 // "warning: FILE: The subtitles end ... after the film (...)." where the
 // fitted table ends after its film; nothing else. A warning only: it counts
 // for no exit status.

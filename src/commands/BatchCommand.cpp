@@ -73,6 +73,14 @@ private:
 void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& output, bool clashes,
                  TFilmReader& films, TFolderListings& listings, TEncodingNamer namer, const TRetimePolicy& retime)
 {
+    // A folder walk hands in the links to nothing and the folders it could
+    // not list, so that they get a row with their reason.
+    if (TNameProblem problem = ProblemOfName(row.File); problem.Fault != TNameFault::None) {
+        row.Result = TBatchResult::Failed;
+        row.Fault = problem.Fault;
+        row.Message = std::move(problem.Reason);
+        return;
+    }
     // An output that is the file itself is no file to skip: the save
     // refuses it below, with its reason, whether Skip or Replace is asked.
     if (!output.ReplaceExisting && KindOfFile(row.Output) != TFileKind::Missing && !SameFile(row.Output, row.File)) {
@@ -106,10 +114,8 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
             const TEncoding encoding = output.Encoding ? *output.Encoding
                                        : output.Guess     ? output.Guess(table, table.Count)
                                                           : TEncoding::Windows1250;
-            written = SaveTableTo(table, row.Output, held, &result.Reason, {output.Write, fps, encoding},
+            written = SaveTableTo(table, row.Output, held, &result, {output.Write, fps, encoding},
                                   output.Temporaries);
-            if (!written)
-                result.Failure = TFailure::WriteError;
         }
     }
     FillRow(row, result, written);

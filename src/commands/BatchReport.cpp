@@ -159,6 +159,19 @@ void FillRow(TBatchRow& row, const TImportResult& import, bool written)
     }
 }
 
+std::string FailureText(const TBatchRow& row)
+{
+    switch (row.Fault) {
+    case TNameFault::BrokenLink:
+        return "broken link: " + row.Message;
+    case TNameFault::UnreadableFolder:
+        return "folder cannot be read: " + row.Message;
+    case TNameFault::None:
+        break;
+    }
+    return row.Message;
+}
+
 std::string ResultText(const TBatchRow& row)
 {
     switch (row.Result) {
@@ -176,7 +189,7 @@ std::string ResultText(const TBatchRow& row)
     case TBatchResult::MicroDvdAlready:
         return "MicroDVD already";
     case TBatchResult::Failed:
-        return "Failed: " + row.Message;
+        return "Failed: " + FailureText(row);
     case TBatchResult::SameName:
         return "Not written: same name as " + row.Message;
     case TBatchResult::Cancelled:

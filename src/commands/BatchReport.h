@@ -12,6 +12,7 @@
 #include "commands/FilmCheck.h"
 #include "commands/ImportCommand.h"
 #include "export/SubtitleWriter.h"
+#include "model/FileAccess.h"
 #include "model/MessageServices.h"
 
 namespace subtrak {
@@ -21,7 +22,7 @@ enum class TBatchResult {
     SkippedExists,
     NotRecognized,
     MicroDvdAlready,
-    Failed,     // Message holds the first line of what went wrong
+    Failed,     // Message holds the first line of what went wrong (FailureText)
     SavedCut,   // the file had more than 2500 subtitles
     SameName,   // Message holds the other file's name as the report shows it
     Cancelled,  // not reached: the run was cancelled before it
@@ -39,6 +40,9 @@ struct TBatchRow {
     std::string Encoding;  // the guess for the imported texts, if asked for
     TBatchResult Result = TBatchResult::Cancelled;
     std::string Message;
+    // A name that is no file to read (a link to nothing, a folder that
+    // could not be listed); then Message is the system's reason.
+    TNameFault Fault = TNameFault::None;
     TImportOutcome Outcome = TImportOutcome::Cancelled;  // of the import, where it ran
     std::string Output;  // the name the file gives (written or not)
     TOutputType Type = TOutputType::MicroDvd;  // what Output is written as
@@ -64,8 +68,14 @@ std::string RateText(const TImportResult& import);
 // audio only). Its Rate cell says "25.000 (film unreadable)".
 bool FilmUnreadable(const TImportResult& import);
 
+// What went wrong with a file that failed, as its Result shows it after
+// "Failed: ": the message, or for a name that is no file what it is and
+// the system's reason: "broken link: No such file or directory", "folder
+// cannot be read: Permission denied".
+std::string FailureText(const TBatchRow& row);
+
 // The words of the report's Result column: "Saved", "Skipped: exists",
-// "Failed: <message>", "Not written: same name as <file>"... A file written
+// "Failed: <FailureText>", "Not written: same name as <file>"... A file written
 // as another type than MicroDVD says which: "Saved as SubRip", "Saved as
 // WebVTT, cut at 2500"; MicroDVD, what a run writes unless told otherwise,
 // keeps the plain "Saved" that scripts reading the report know.

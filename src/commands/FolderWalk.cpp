@@ -49,16 +49,21 @@ std::vector<std::string> UpperPatterns()
 
 void CollectSubtitleFiles(const std::string& folder, bool subfolders, std::vector<std::string>& into)
 {
-    std::vector<std::string> names = ListRegularFiles(folder);
+    TFolderEntries entries = ListFolderEntries(folder);
+    if (!entries.Failure.empty()) {
+        into.push_back(folder);
+        return;
+    }
+    std::vector<std::string>& names = entries.Files;
+    names.insert(names.end(), entries.BrokenLinks.begin(), entries.BrokenLinks.end());
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
         if (IsSubtitleName(name))
             into.push_back(JoinPath(folder, name));
     if (!subfolders)
         return;
-    std::vector<std::string> folders = ListSubfolders(folder);
-    std::sort(folders.begin(), folders.end());
-    for (const std::string& name : folders)
+    std::sort(entries.Folders.begin(), entries.Folders.end());
+    for (const std::string& name : entries.Folders)
         CollectSubtitleFiles(JoinPath(folder, name), true, into);
 }
 

@@ -14,7 +14,12 @@ bool IsSubtitleName(std::string_view name);
 
 // The subtitle files of `folder` (by IsSubtitleName), and with `subfolders`
 // those of every folder below it, sorted by name within each folder, a
-// folder's own files before its subfolders'.
+// folder's own files before its subfolders'. Nothing the walk meets is
+// passed over in silence: a link named like a subtitle file that leads
+// nowhere is listed among the files, and a folder that cannot be listed
+// (no permission, a name longer than the system takes) is listed itself in
+// the place of its files, `folder` too; converting them then fails with
+// their reason (ProblemOfName, model/FileAccess.h).
 std::vector<std::string> SubtitleFilesIn(const std::string& folder, bool subfolders);
 
 }  // namespace subtrak

@@ -191,14 +191,16 @@ TImportResult RunImportCommandOn(const std::string& fileName, const TImportConte
 }
 
 bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
-                 std::string* reason, const TSaveChoice& choice, TTemporaryFileWatch* watch)
+                 TImportResult* result, const TSaveChoice& choice, TTemporaryFileWatch* watch)
 {
     if (!table.FileName.empty() && SameFile(fileName, table.FileName)) {
         const std::string refusal = "Not saved: " + fileName +
                                     " is the subtitle file itself; it would be replaced by its own conversion.";
         messages.ShowBox(refusal, "Save", TBoxKind::Error);
-        if (reason)
-            *reason = refusal;
+        if (result) {
+            result->Failure = TFailure::OwnInput;
+            result->Reason = refusal;
+        }
         return false;
     }
     TWriteReport report;
@@ -213,8 +215,10 @@ bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageSe
     ReportIoError(messages);
     // The box says only that something went wrong; a report names the file
     // and what the system said about it.
-    if (reason)
-        *reason = "cannot write " + fileName + ": " + (error != 0 ? std::strerror(error) : "write failed");
+    if (result) {
+        result->Failure = TFailure::WriteError;
+        result->Reason = "cannot write " + fileName + ": " + (error != 0 ? std::strerror(error) : "write failed");
+    }
     return false;
 }
 

@@ -40,6 +40,7 @@ enum class TFailure {
     NotRecognized,  // read, but in no format the program knows
     FormatError,    // the importer stopped at something its format does not allow
     WriteError,     // the output could not be written
+    OwnInput,       // the output would have replaced the file itself: nothing written
 };
 
 // What the import and save commands are handed besides the table: the
@@ -127,10 +128,12 @@ bool RunSaveCommand(TCommandServices& ui, const TSubTable& table);
 // too, SameFile): a SubRip file named "film.mDVD" would be replaced by its
 // own conversion. That is refused with an error box naming the file, and
 // nothing is written. Save, Save as and subtrak-convert's -o all write so.
-// `reason`, where given, receives the first line of what went wrong; a
-// watch, where given, is told of the temporary file (model/FileAccess.h).
+// `result`, where given, receives why nothing was written: its Failure
+// (OwnInput or WriteError) and as its Reason the first line of what went
+// wrong; a watch, where given, is told of the temporary file
+// (model/FileAccess.h).
 bool SaveTableTo(const TSubTable& table, const std::string& fileName, TMessageServices& messages,
-                 std::string* reason = nullptr, const TSaveChoice& choice = {},
+                 TImportResult* result = nullptr, const TSaveChoice& choice = {},
                  TTemporaryFileWatch* watch = nullptr);
 
 // The types Save as offers for a table imported from a file of `source` at

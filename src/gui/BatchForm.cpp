@@ -132,7 +132,7 @@ wxString WindowResultText(const TBatchRow& row)
     case TBatchResult::MicroDvdAlready:
         return _("MicroDVD already");
     case TBatchResult::Failed:
-        return wxString::Format(_("Failed: %s"), CoreText(row.Message));
+        return wxString::Format(_("Failed: %s"), CoreText(FailureText(row)));
     case TBatchResult::SavedCut:
         return named ? wxString::Format(_("Saved as %s, cut at 2500"), OutputTypeName(row.Type))
                      : _("Saved, cut at 2500");

@@ -80,6 +80,9 @@ const char* const CoreLines[] = {
     wxTRANSLATE("%s subtitles that start before the film's start start at 0."),
     wxTRANSLATE("%s byte could not be read as %s."),
     wxTRANSLATE("%s bytes could not be read as %s."),
+    // A name in a folder that is no file to convert, and the system's reason.
+    wxTRANSLATE("broken link: %s"),
+    wxTRANSLATE("folder cannot be read: %s"),
 };
 
 // A value that is itself one of the core's fixed texts (a film's reason)

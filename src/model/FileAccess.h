@@ -56,6 +56,32 @@ std::int64_t SeekFile(int fd, std::int64_t offset, int whence);
 // a folder, a FIFO, a device.
 std::int64_t RegularFileSize(int fd);
 
+// The entries of `folder`, "" being the current folder, in no particular
+// order: its regular files (links followed), its folders (links to folders
+// left out, so that a walk down the folders ends), the links in it that lead
+// nowhere (to a name of nothing, or round in a loop), and why the folder
+// could not be listed (the system's reason; empty when it was). Devices,
+// FIFOs and sockets are left out. Names are as ListRegularFiles gives them.
+struct TFolderEntries {
+    std::vector<std::string> Files;
+    std::vector<std::string> Folders;
+    std::vector<std::string> BrokenLinks;
+    std::string Failure;
+};
+TFolderEntries ListFolderEntries(const std::string& folder);
+
+// What stands in the way of reading a name as a file where opening it would
+// not say so plainly: a link that leads nowhere, or a folder that cannot be
+// listed; with the system's reason ("No such file or directory",
+// "Permission denied"). None for a file, a folder that lists, or a name of
+// nothing at all: opening such a name tells what there is to tell.
+enum class TNameFault { None, BrokenLink, UnreadableFolder };
+struct TNameProblem {
+    TNameFault Fault = TNameFault::None;
+    std::string Reason;
+};
+TNameProblem ProblemOfName(const std::string& name);
+
 // The names of the regular files (links followed) in `folder`, "" being the
 // current folder, in no particular order; nothing when it cannot be read.
 // Folders, devices and FIFOs are left out: a program that reads what it
@@ -63,7 +89,10 @@ std::int64_t RegularFileSize(int fd);
 // them: bytes on POSIX systems; on Windows the system's UTF-16 as UTF-8,
 // leaving out a name that is not valid UTF-16, which no one could open by a
 // UTF-8 name anyway.
-std::vector<std::string> ListRegularFiles(const std::string& folder);
+inline std::vector<std::string> ListRegularFiles(const std::string& folder)
+{
+    return ListFolderEntries(folder).Files;
+}
 
 // What a name stands for, links followed: nothing (or nothing that can be
 // looked at), a regular file, a folder, or anything else (a device, a FIFO).
@@ -80,7 +109,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // The names of the folders in `folder` ("." and ".." left out), in no
 // particular order; nothing when it cannot be read. Links to folders (and on
 // Windows junctions) are left out, so that a walk down the folders ends.
-std::vector<std::string> ListSubfolders(const std::string& folder);
+inline std::vector<std::string> ListSubfolders(const std::string& folder)
+{
+    return ListFolderEntries(folder).Folders;
+}
 
 // Told of the temporary file of a save while it exists: a program that an
 // interrupt (Ctrl+C, a signal, closing the console) ends before the save

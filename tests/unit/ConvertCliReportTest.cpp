@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "TestSupport.h"
 #include "model/FileAccess.h"
@@ -113,6 +117,56 @@ TEST(ConvertCliReport, ReportAndSkipGoOnlyWithConvertingNextToTheFiles)
         EXPECT_EQ(run.Status, 2);
         EXPECT_NE(run.Err.find("--report and --skip-existing go with converting"), std::string::npos) << run.Err;
     }
+}
+
+// What a folder holds that is no file to convert gets a line on standard
+// error and a row with its reason, and fails the run: here a link to nothing
+// named like a subtitle file.
+TEST(ConvertCliReport, BrokenLinkInAFolderIsReportedWithItsReason)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are tested on POSIX systems";
+#else
+    TTempDir dir;
+    dir.Write("a.srt", GoodSrt);
+    std::filesystem::create_symlink("gone.srt", dir.Path() / "b.srt");
+    const std::string root = dir.Path().string();
+
+    const TRun run = Convert({"--fps", "25", "--report", "-", root});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out,
+              "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+              "a.srt,SubRip,25.000,1,UTF-8,Saved,\r\n"
+              "b.srt,,,,,Failed: broken link: No such file or directory,\r\n");
+    EXPECT_NE(run.Err.find("\n" + root + "/b.srt: broken link: No such file or directory\n"), std::string::npos)
+        << run.Err;
+#endif
+}
+
+// A folder given that cannot be listed holds files, for all anyone can
+// tell: it is no empty folder, and its row and line say why it was not
+// read. Permission bits do not bind root, so the test runs as another user
+// only.
+TEST(ConvertCliReport, UnreadableFolderGivenSaysItsReason)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "permission bits are tested on POSIX systems";
+#else
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    TTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "season");
+    dir.Write("season/a.srt", GoodSrt);
+    const std::string season = (dir.Path() / "season").string();
+    ASSERT_EQ(::chmod(season.c_str(), 0), 0);
+    const TRun locked = Convert({"--fps", "25", "--report", "-", season});
+    ::chmod(season.c_str(), 0700);
+    EXPECT_EQ(locked.Status, 1);
+    EXPECT_EQ(locked.Out,
+              "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+              "season,,,,,Failed: folder cannot be read: Permission denied,\r\n");
+    EXPECT_EQ(locked.Err, season + ": folder cannot be read: Permission denied\n");
+#endif
 }
 
 }  // namespace

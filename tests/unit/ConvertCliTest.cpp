@@ -378,25 +378,37 @@ TEST_F(ConvertCli, UnrecognisedFileOutweighsAFailedImport)
 
 // The output never replaces the input: a SubRip file named "film.mDVD", or
 // -o naming the input (by any spelling), is refused with exit status 1 and a
-// message naming it; nothing is written.
+// message naming it; nothing is written. Converting next to the input, the
+// converter says how to write it elsewhere, in the report too.
 TEST_F(ConvertCli, OutputOverTheInputIsRefused)
 {
     const std::string named = Write("film.mDVD", GoodSrt);
     const std::string input = Write("film.srt", GoodSrt);
     const std::string refused = " is the subtitle file itself; it would be replaced by its own conversion.\n";
+    const std::string advice = ": give -o or --out-dir to write it elsewhere\n";
     const struct {
         std::vector<std::string> Args;
         std::string Target;
+        bool Advised;  // converted next to itself, not by -o
     } cases[] = {
-        {{"--fps", "25", named}, named},
-        {{"--fps", "25", "-o", input, input}, input},
-        {{"--fps", "25", "-o", PathOf("./film.srt"), input}, PathOf("./film.srt")},
+        {{"--fps", "25", named}, named, true},
+        {{"--fps", "25", "--to", "srt", input}, input, true},
+        {{"--fps", "25", "-o", input, input}, input, false},
+        {{"--fps", "25", "-o", PathOf("./film.srt"), input}, PathOf("./film.srt"), false},
     };
     for (const auto& c : cases) {
         const TRun run = Run(c.Args);
         EXPECT_EQ(run.Status, 1) << c.Target;
-        EXPECT_EQ(run.Err, Success25 + "Save: Not saved: " + c.Target + refused);
+        EXPECT_EQ(run.Err, Success25 + "Save: Not saved: " + c.Target + refused +
+                               (c.Advised ? "subtrak-convert: " + c.Target + advice : ""));
     }
+    const TRun reported = Run({"--fps", "25", "--to", "srt", "--report", "-", input});
+    EXPECT_EQ(reported.Status, 1);
+    EXPECT_EQ(reported.Out, "File,Format,Rate,Subtitles,Encoding,Result,Film\r\n"
+                            "film.srt,SubRip,25.000,2,Windows-1250,Failed: Not saved: " +
+                                input +
+                                " is the subtitle file itself; it would be replaced by its own conversion. "
+                                "Give -o or --out-dir to write it elsewhere.,\r\n");
     EXPECT_EQ(ReadFile(named), GoodSrt);
     EXPECT_EQ(ReadFile(input), GoodSrt);
     EXPECT_EQ(FileNames(), (std::set<std::string>{"film.mDVD", "film.srt"}));
@@ -696,6 +708,12 @@ TEST_F(ConvertCli, HelpAndVersion)
     EXPECT_NE(help.Out.find("\n  --version "), std::string::npos) << help.Out;
     EXPECT_NE(help.Out.find("\n  --encoding-guess\n"), std::string::npos) << help.Out;
     EXPECT_EQ(help.Err, "");
+    // Every line fits a terminal of 80 columns (the text is ASCII).
+    for (std::size_t start = 0, end = 0; start < help.Out.size(); start = end + 1) {
+        end = help.Out.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the last line has no end";
+        EXPECT_LE(end - start, 80u) << help.Out.substr(start, end - start);
+    }
 
     // Whatever else stands on the line, as with --help.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--version", "x.srt"}}) {

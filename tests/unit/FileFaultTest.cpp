@@ -2,15 +2,18 @@
 // importer: a folder, a missing file, a FIFO, a device or a socket where a
 // subtitle file was expected, a file that vanishes between recognition and
 // import, an output folder that is gone, a write that fails, and an output
-// that is the imported file itself. (The tests run as root in CI, so none of
-// them relies on permission bits.)
+// that is the imported file itself; and what a walk over folders meets: a
+// link to nothing, a folder that cannot be listed. (The tests run as root in
+// CI, so none of them relies on permission bits alone.)
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,6 +23,7 @@
 #include "TestSupport.h"
 #include "importers/Formats.h"
 #include "importers/ImporterFrame.h"
+#include "commands/FolderWalk.h"
 #include "commands/ImportCommand.h"
 #include "model/SubTable.h"
 
@@ -29,31 +33,11 @@ namespace {
 using testing::ReadFile;
 using testing::TScriptedServices;
 using testing::TTempDir;
+#ifndef _WIN32
+using testing::TWatchdog;
+#endif
 
 const char* const SubRipFile = "1\n00:00:01,000 --> 00:00:03,000\nHello\n";
-
-#ifndef _WIN32
-// Ends the test program with a message should a file operation block: a hang
-// must fail the run, not stall it.
-class TWatchdog {
-public:
-    explicit TWatchdog(unsigned seconds)
-    {
-        std::signal(SIGALRM, [](int) {
-            const char message[] = "\nFileFaultTest: a file operation blocked; giving up\n";
-            (void)!::write(STDERR_FILENO, message, sizeof message - 1);
-            ::_exit(1);
-        });
-        ::alarm(seconds);
-    }
-    ~TWatchdog()
-    {
-        ::alarm(0);
-        std::signal(SIGALRM, SIG_DFL);
-    }
-};
-
-#endif
 
 bool TableIsReset()
 {
@@ -335,6 +319,138 @@ TEST_F(FileFaultCommand, SavingOverTheImportedFileLeavesItWhole)
     EXPECT_EQ(Ui.Boxes.back().Caption, "Save");
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1);
+}
+
+
+class TSilentReport final : public TBatchReport {
+    void FileDone(std::size_t, const TBatchRow&) override {}
+};
+
+#ifndef _WIN32
+// A chain of folders whose names together run past the system's limit on a
+// name (PATH_MAX), made and removed through descriptors, as no name of it
+// past the limit can be used; a subtitle file at its bottom.
+class TDeepFolders {
+public:
+    explicit TDeepFolders(const std::filesystem::path& root) : Root(root.string())
+    {
+        const std::string name(NAME_MAX - 5, 'd');
+        int at = ::open(Root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (std::string path = Root; path.size() < PATH_MAX + NAME_MAX && at >= 0; path += "/" + name) {
+            Levels.push_back(at);
+            if (::mkdirat(at, name.c_str(), 0700) != 0)
+                return;
+            at = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+            Names.push_back(path + "/" + name);
+        }
+        if (at >= 0) {
+            Levels.push_back(at);
+            const int file = ::openat(at, "e1.srt", O_WRONLY | O_CREAT, 0600);
+            Made = file >= 0 && ::write(file, SubRipFile, std::strlen(SubRipFile)) > 0 && ::close(file) == 0;
+        }
+    }
+    ~TDeepFolders()
+    {
+        if (!Levels.empty())
+            ::unlinkat(Levels.back(), "e1.srt", 0);
+        const std::string name(NAME_MAX - 5, 'd');
+        for (std::size_t i = Levels.size(); i-- > 0;) {
+            if (i + 1 < Levels.size())
+                ::unlinkat(Levels[i], name.c_str(), AT_REMOVEDIR);
+            ::close(Levels[i]);
+        }
+    }
+    TDeepFolders(const TDeepFolders&) = delete;
+    TDeepFolders& operator=(const TDeepFolders&) = delete;
+
+    // The first folder of the chain whose name is too long to be listed.
+    std::string FirstTooLong() const
+    {
+        for (const std::string& name : Names)
+            if (name.size() >= PATH_MAX)
+                return name;
+        return {};
+    }
+
+    bool Made = false;
+
+private:
+    std::string Root;
+    std::vector<int> Levels;  // the root's descriptor, then each folder's
+    std::vector<std::string> Names;
+};
+#endif
+
+// Nothing a walk meets is passed over in silence: a link named like a
+// subtitle file that leads nowhere, and a folder whose name is longer than
+// the system takes, are walked into the list, and their rows say what they
+// are and the system's reason. A link not named like a subtitle file stays
+// out, as any other file does.
+TEST(FolderWalkFaults, BrokenLinksAndFoldersPastTheNameLimitGetARowWithTheirReason)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links and PATH_MAX are tested on POSIX systems";
+#else
+    TTempDir dir;
+    dir.Write("a.srt", SubRipFile);
+    std::filesystem::create_symlink("gone.srt", dir.Path() / "b.srt");
+    std::filesystem::create_symlink("c.srt", dir.Path() / "c.srt");  // a loop
+    std::filesystem::create_symlink("gone.doc", dir.Path() / "notes.doc");
+    const TDeepFolders deep(dir.Path());
+    ASSERT_TRUE(deep.Made);
+    const std::string root = dir.Path().string();
+
+    const std::vector<std::string> files = SubtitleFilesIn(root, true);
+    ASSERT_EQ(files, (std::vector<std::string>{root + "/a.srt", root + "/b.srt", root + "/c.srt", deep.FirstTooLong()}));
+
+    TRatePolicy rate;
+    rate.Rate = 25;
+    TSilentReport silent;
+    const std::vector<TBatchRow> rows = RunBatchCommand(files, rate, {}, silent);
+    const struct {
+        TNameFault Fault;
+        const char* Result;
+    } expected[] = {
+        {TNameFault::None, "Saved"},
+        {TNameFault::BrokenLink, "Failed: broken link: No such file or directory"},
+        {TNameFault::BrokenLink, "Failed: broken link: Too many levels of symbolic links"},
+        {TNameFault::None, "Failed: File name too long"},
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].Shown.substr(0, 40));
+        EXPECT_EQ(rows[i].Fault, expected[i].Fault);
+        EXPECT_EQ(ResultText(rows[i]), expected[i].Result);
+    }
+    EXPECT_EQ(ReportSummary(rows), "1 saved, 3 failed");
+#endif
+}
+
+// A folder that cannot be listed for want of permission, given or met in a
+// walk, stands in the list for its files, and its row gives the reason.
+// Permission bits do not bind root, so the test runs as another user only.
+TEST(FolderWalkFaults, FolderWithoutPermissionGetsARowWithItsReason)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "permission bits are tested on POSIX systems";
+#else
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    TTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "locked");
+    dir.Write("locked/a.srt", SubRipFile);
+    const std::string locked = (dir.Path() / "locked").string();
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+
+    EXPECT_EQ(SubtitleFilesIn(dir.Path().string(), true), std::vector<std::string>{locked});
+    EXPECT_EQ(SubtitleFilesIn(locked, false), std::vector<std::string>{locked});
+    TSilentReport silent;
+    const std::vector<TBatchRow> rows = RunBatchCommand({locked}, {}, {}, silent);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Fault, TNameFault::UnreadableFolder);
+    EXPECT_EQ(ResultText(rows[0]), "Failed: folder cannot be read: Permission denied");
+    ::chmod(locked.c_str(), 0700);
+#endif
 }
 
 }  // namespace

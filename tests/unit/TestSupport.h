@@ -8,6 +8,10 @@
 #include <deque>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <csignal>
+#include <unistd.h>
+#endif
 
 #include "TestFiles.h"
 #include "commands/BatchCommand.h"
@@ -82,6 +86,30 @@ public:
 private:
     TScriptedServices* Replaced;
 };
+
+#ifndef _WIN32
+// Ends the test program with a message should a file operation block: a hang
+// must fail the run, not stall it.
+class TWatchdog {
+public:
+    explicit TWatchdog(unsigned seconds)
+    {
+        std::signal(SIGALRM, [](int) {
+            const char message[] = "\nsubtrak_tests: a file operation blocked; giving up\n";
+            (void)!::write(STDERR_FILENO, message, sizeof message - 1);
+            ::_exit(1);
+        });
+        ::alarm(seconds);
+    }
+    ~TWatchdog()
+    {
+        ::alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+    TWatchdog(const TWatchdog&) = delete;
+    TWatchdog& operator=(const TWatchdog&) = delete;
+};
+#endif
 
 // The scripted services made last and still alive; nullptr when none is.
 TScriptedServices* CurrentScript();

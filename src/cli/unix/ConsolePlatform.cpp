@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include <signal.h>
@@ -17,23 +18,35 @@ TConsoleSetup::~TConsoleSetup() = default;
 
 namespace {
 
-// The slot the signal handler reads: a name with its terminating zero, and
-// whether it stands for a file to remove. The handler may touch nothing
-// else: no lock, no allocation, only async-signal-safe calls.
+// The slot the signal handler reads and marks: a name with its terminating
+// zero and whether it stands for a file to remove, and the first interrupt's
+// signal (0: none came). The handler may touch nothing else: no lock, no
+// allocation, only async-signal-safe calls.
 constexpr std::size_t NameCapacity = 4096;
 char PendingName[NameCapacity];
 volatile std::sig_atomic_t PendingSet = 0;
+volatile std::sig_atomic_t FirstSignal = 0;
 
 constexpr int Interrupts[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction Previous[std::size(Interrupts)];
 bool Installed[std::size(Interrupts)];
 
-extern "C" void RemovePending(int signal)
+extern "C" void OnInterrupt(int signal)
 {
+    // The first interrupt is only marked: the program stops where it can.
+    if (FirstSignal == 0) {
+        FirstSignal = signal;
+        return;
+    }
+    // A second one ends the program now, as the signal does by default.
     if (PendingSet)
         ::unlink(PendingName);
-    // SA_RESETHAND put the default action back; the signal, blocked while
-    // this runs, ends the program once the handler returns.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    // Blocked while this runs, the signal ends the program once the handler
+    // returns.
     ::raise(signal);
 }
 
@@ -41,14 +54,20 @@ extern "C" void RemovePending(int signal)
 
 TInterruptCleanup::TInterruptCleanup()
 {
+    FirstSignal = 0;
     for (std::size_t i = 0; i < std::size(Interrupts); ++i) {
         Installed[i] = false;
         if (::sigaction(Interrupts[i], nullptr, &Previous[i]) != 0 || Previous[i].sa_handler == SIG_IGN)
             continue;  // ignored, as under nohup: it stays so
         struct sigaction action {};
-        action.sa_handler = RemovePending;
+        action.sa_handler = OnInterrupt;
+        // One interrupt at a time: the handler is never broken into.
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
+        for (const int other : Interrupts)
+            sigaddset(&action.sa_mask, other);
+        // A read or write that the first interrupt breaks into goes on, as
+        // the file at hand is finished.
+        action.sa_flags = SA_RESTART;
         Installed[i] = ::sigaction(Interrupts[i], &action, nullptr) == 0;
     }
 }
@@ -76,6 +95,26 @@ void TInterruptCleanup::Gone()
 {
     PendingSet = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+bool TInterruptCleanup::Interrupted() const
+{
+    return FirstSignal != 0;
+}
+
+int TInterruptCleanup::EndInterrupted()
+{
+    const int signal = FirstSignal;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (signal == 0)
+        return 0;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
+    return 128 + signal;
 }
 
 }  // namespace subtrak

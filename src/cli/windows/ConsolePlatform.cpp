@@ -30,16 +30,23 @@ TConsoleSetup::~TConsoleSetup()
 
 namespace {
 
-// The slot the control handler reads, as UTF-16 for DeleteFileW: written
-// by Made while PendingSet is 0, so the handler never reads it half-made.
+// The slot the control handler reads and marks, as UTF-16 for DeleteFileW:
+// written by Made while PendingSet is 0, so the handler never reads it
+// half-made; and whether Ctrl+C or Ctrl+Break came.
 constexpr int NameCapacity = 32768;
 wchar_t PendingName[NameCapacity];
 volatile LONG PendingSet = 0;
+volatile LONG Stopping = 0;
 
-BOOL WINAPI RemovePending(DWORD)
+BOOL WINAPI OnControl(DWORD event)
 {
-    // The temporary file was made shared for deletion: it is removed when
-    // the process ends and closes it, even while a write is under way.
+    // The first Ctrl+C or Ctrl+Break is only marked: the program stops
+    // where it can.
+    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && ::InterlockedExchange(&Stopping, 1) == 0)
+        return TRUE;
+    // A second one, or the console closed, ends the program. The temporary
+    // file was made shared for deletion: it is removed when the process ends
+    // and closes it, even while a write is under way.
     if (::InterlockedCompareExchange(&PendingSet, 0, 0) != 0)
         ::DeleteFileW(PendingName);
     return FALSE;  // the next handler, in the end the system's, ends the program
@@ -49,12 +56,13 @@ BOOL WINAPI RemovePending(DWORD)
 
 TInterruptCleanup::TInterruptCleanup()
 {
-    ::SetConsoleCtrlHandler(RemovePending, TRUE);
+    ::InterlockedExchange(&Stopping, 0);
+    ::SetConsoleCtrlHandler(OnControl, TRUE);
 }
 
 TInterruptCleanup::~TInterruptCleanup()
 {
-    ::SetConsoleCtrlHandler(RemovePending, FALSE);
+    ::SetConsoleCtrlHandler(OnControl, FALSE);
     ::InterlockedExchange(&PendingSet, 0);
 }
 
@@ -75,6 +83,20 @@ void TInterruptCleanup::Made(const std::string& name)
 void TInterruptCleanup::Gone()
 {
     ::InterlockedExchange(&PendingSet, 0);
+}
+
+bool TInterruptCleanup::Interrupted() const
+{
+    return ::InterlockedCompareExchange(&Stopping, 0, 0) != 0;
+}
+
+int TInterruptCleanup::EndInterrupted()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Windows has no signal to end by; 130 is what a POSIX shell shows for
+    // Ctrl+C.
+    return Interrupted() ? 130 : 0;
 }
 
 }  // namespace subtrak

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -79,25 +81,68 @@ std::int64_t RegularFileSize(int fd)
     return status.st_size;
 }
 
-std::vector<std::string> ListRegularFiles(const std::string& folder)
+TFolderEntries ListFolderEntries(const std::string& folder)
 {
-    std::vector<std::string> names;
+    TFolderEntries entries;
+    errno = 0;
     DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!listing)
-        return names;
-    while (const dirent* entry = ::readdir(listing)) {
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            // Where the listing does not tell, or the entry is a link, the
-            // file it stands for does.
-            struct stat status {};
-            regular = ::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
-        }
-        if (regular)
-            names.emplace_back(entry->d_name);
+    if (!listing) {
+        entries.Failure = std::strerror(errno != 0 ? errno : EIO);
+        return entries;
     }
+    const int at = ::dirfd(listing);
+    for (errno = 0; const dirent* entry = ::readdir(listing); errno = 0) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = entry->d_type;
+        struct stat status {};
+        if (type == DT_UNKNOWN) {
+            // The listing does not tell on every file system: the entry
+            // itself does, a link as a link.
+            if (::fstatat(at, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISLNK(status.st_mode)   ? DT_LNK
+                   : S_ISDIR(status.st_mode) ? DT_DIR
+                   : S_ISREG(status.st_mode) ? DT_REG
+                                             : DT_UNKNOWN;
+        }
+        if (type == DT_LNK) {
+            // A link stands for what it leads to; one that leads nowhere is
+            // kept, so that it is not passed over in silence.
+            if (::fstatat(at, entry->d_name, &status, 0) != 0)
+                entries.BrokenLinks.emplace_back(name);
+            else if (S_ISREG(status.st_mode))
+                entries.Files.emplace_back(name);
+        } else if (type == DT_DIR) {
+            entries.Folders.emplace_back(name);
+        } else if (type == DT_REG) {
+            entries.Files.emplace_back(name);
+        }
+    }
+    // A listing cut short by a failure of the system is no listing.
+    if (errno != 0)
+        entries.Failure = std::strerror(errno);
     ::closedir(listing);
-    return names;
+    return entries;
+}
+
+TNameProblem ProblemOfName(const std::string& name)
+{
+    struct stat status {};
+    if (name.empty() || ::lstat(name.c_str(), &status) != 0)
+        return {};
+    if (S_ISLNK(status.st_mode)) {
+        errno = 0;
+        if (::stat(name.c_str(), &status) != 0)
+            return {TNameFault::BrokenLink, std::strerror(errno != 0 ? errno : ENOENT)};
+    }
+    if (!S_ISDIR(status.st_mode))
+        return {};
+    std::string failure = ListFolderEntries(name).Failure;
+    if (failure.empty())
+        return {};
+    return {TNameFault::UnreadableFolder, std::move(failure)};
 }
 
 TFileKind KindOfFile(const std::string& name)
@@ -117,29 +162,6 @@ bool SameFile(const std::string& a, const std::string& b)
     if (a.empty() || b.empty() || ::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::vector<std::string> ListSubfolders(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!listing)
-        return names;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat status {};
-            isFolder = ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISDIR(status.st_mode);
-        }
-        if (isFolder)
-            names.emplace_back(name);
-    }
-    ::closedir(listing);
-    return names;
 }
 
 bool TReplacingFile::Open(const std::string& fileName)

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <io.h>
@@ -116,25 +118,64 @@ std::int64_t RegularFileSize(int fd)
 
 namespace {
 
-// The names of the entries of `folder` that `keep` takes (by their find
-// data), as UTF-8; a name that is not valid UTF-16 is left out.
-template <class TKeep>
-std::vector<std::string> ListFolder(const std::string& folder, FINDEX_SEARCH_OPS search, TKeep keep)
+// The system's reason for a failure, in the words strerror gives elsewhere.
+std::string ReasonOf(DWORD error)
 {
-    std::vector<std::string> names;
-    std::wstring pattern;
-    if (!Widen(folder, pattern) || pattern.find(L'\0') != std::wstring::npos)
-        return names;
-    if (!pattern.empty() && !IsPathSeparator(folder.back()))
-        pattern += L'\\';
-    pattern += L'*';
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return std::strerror(EACCES);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return std::strerror(ENOENT);
+    case ERROR_FILENAME_EXCED_RANGE:
+        return std::strerror(ENAMETOOLONG);
+    case ERROR_DIRECTORY:
+        return std::strerror(ENOTDIR);
+    default:
+        return std::strerror(EIO);
+    }
+}
+
+// Whether a name leads to something: a link is followed (GetFileAttributesW
+// would look at the link itself).
+bool LeadsSomewhere(const std::wstring& name)
+{
+    const HANDLE file = ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(file);
+    return true;
+}
+
+}  // namespace
+
+TFolderEntries ListFolderEntries(const std::string& folder)
+{
+    TFolderEntries entries;
+    std::wstring prefix;
+    if (!Widen(folder, prefix) || prefix.find(L'\0') != std::wstring::npos) {
+        entries.Failure = std::strerror(ENOENT);
+        return entries;
+    }
+    if (!prefix.empty() && !IsPathSeparator(folder.back()))
+        prefix += L'\\';
     WIN32_FIND_DATAW found;
-    const HANDLE listing = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, search, nullptr, 0);
-    if (listing == INVALID_HANDLE_VALUE)
-        return names;
+    const HANDLE listing =
+        ::FindFirstFileExW((prefix + L'*').c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (listing == INVALID_HANDLE_VALUE) {
+        entries.Failure = ReasonOf(::GetLastError());
+        return entries;
+    }
     do {
-        if (!keep(found))
+        const std::wstring_view wide = found.cFileName;
+        if (wide == L"." || wide == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE))
             continue;
+        // A name that is not valid UTF-16 is left out: no one could open it
+        // by a UTF-8 name anyway.
         const int size = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, nullptr, 0,
                                                nullptr, nullptr);
         if (size <= 1)
@@ -143,19 +184,41 @@ std::vector<std::string> ListFolder(const std::string& folder, FINDEX_SEARCH_OPS
         ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, found.cFileName, -1, name.data(), size, nullptr,
                               nullptr);
         name.pop_back();  // the terminating NUL
-        names.push_back(std::move(name));
+        const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // Links to folders and junctions are left out, so that a walk
+            // down the folders ends.
+            if (!link)
+                entries.Folders.push_back(std::move(name));
+        } else if (link && !LeadsSomewhere(prefix + found.cFileName)) {
+            entries.BrokenLinks.push_back(std::move(name));
+        } else {
+            entries.Files.push_back(std::move(name));
+        }
     } while (::FindNextFileW(listing, &found));
+    const DWORD ended = ::GetLastError();
     ::FindClose(listing);
-    return names;
+    if (ended != ERROR_NO_MORE_FILES)
+        entries.Failure = ReasonOf(ended);
+    return entries;
 }
 
-}  // namespace
-
-std::vector<std::string> ListRegularFiles(const std::string& folder)
+TNameProblem ProblemOfName(const std::string& name)
 {
-    return ListFolder(folder, FindExSearchNameMatch, [](const WIN32_FIND_DATAW& found) {
-        return !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
-    });
+    std::wstring wide;
+    if (!Widen(name, wide) || wide.empty() || wide.find(L'\0') != std::wstring::npos)
+        return {};
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {};
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !LeadsSomewhere(wide))
+        return {TNameFault::BrokenLink, ReasonOf(::GetLastError())};
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    std::string failure = ListFolderEntries(name).Failure;
+    if (failure.empty())
+        return {};
+    return {TNameFault::UnreadableFolder, std::move(failure)};
 }
 
 TFileKind KindOfFile(const std::string& name)
@@ -204,15 +267,6 @@ bool SameFile(const std::string& a, const std::string& b)
         return false;
     return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
-}
-
-std::vector<std::string> ListSubfolders(const std::string& folder)
-{
-    return ListFolder(folder, FindExSearchLimitToDirectories, [](const WIN32_FIND_DATAW& found) {
-        const std::wstring_view name = found.cFileName;
-        return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-               !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && name != L"." && name != L"..";
-    });
 }
 
 bool TReplacingFile::Open(const std::string& fileName)
