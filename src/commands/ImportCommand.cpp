@@ -116,6 +116,11 @@ TImportResult ImportChosenFile(const TImportContext& context, TSubTable& table, 
         }
     }
 
+    // A format that keeps frames (AQTitle) needs the rate they count at
+    // when the table is written as times: it is asked as for the others.
+    if (format->Import && context.MicroDvd == TMicroDvdRead::ReadIn)
+        asksFrameRate = true;
+
     std::string note = ".";
     if (own && !asksFrameRate) {
         fps = *own;

@@ -748,6 +748,18 @@ TEST_F(ConvertCli, MicroDvdBecomesSubRipAtItsOwnRate)
     EXPECT_EQ(run.Err, "status: Import for this format is not necessary.\n");
 }
 
+// AQTitle keeps frames: written as times it needs the rate they count at,
+// given as for every other format; MicroDVD keeps the frames as they are.
+TEST_F(ConvertCli, AqTitleFramesBecomeTimesAtTheRateGiven)
+{
+    const std::string aqt = Write("a.aqt", "-->> 000025\r\nHello\r\n\r\n-->> 000050\r\n\r\n");
+    TRun run = Run({"--fps", "25", "--to", "srt", "--no-bom", "--stdout", aqt});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n");
+    run = Run({"--fps", "25", "--stdout", aqt});
+    EXPECT_EQ(run.Out, "{25}{50}Hello\r\n");
+}
+
 TEST_F(ConvertCli, TextsAreWrittenInUtf8FromTheEncodingNamed)
 {
     const std::string cz = Write("cz.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nP\xF8\xEDli\x9A \x81\r\n\r\n");
