@@ -104,10 +104,14 @@ void PrintOutcome(const std::string& fileName, const TImportResult& result)
                 film.FilmName.empty() ? "no film found beside it" : film.FilmName + ": " + film.Reason;
             TConsoleServices::PrintError(fileName + ": " + found + "; give --fps RATE or --film VIDEO");
         } else {
+            // A format of frames asks only when they are to become times.
             const TFormatInfo* format = FindFormat(result.Format);
+            const bool frames = format && !format->AsksFrameRate;
             TConsoleServices::PrintError(std::string(ProgramName) + ": " + fileName + ": " +
                                          (format ? format->Name : "") +
-                                         " gives times: the frame rate is needed (--fps RATE)");
+                                         (frames ? " gives frames: written as times they need the frame rate"
+                                                 : " gives times: the frame rate is needed") +
+                                         " (--fps RATE)");
         }
         break;
     case TImportOutcome::Cancelled:
