@@ -62,14 +62,20 @@ void PrintEncodingGuess(const std::string& fileName, const TImportResult& result
     Write(stdout, line + "\n");
 }
 
-// Writes the imported table where the mode sends it; a failure is kept in
-// the result.
-// The choices of a write, with the encoding of the table just imported.
+// The choices of a write, with the encoding of the table just imported:
+// the one named, else the guess, made only when the texts are decoded.
 TSaveChoice SaveChoice(const TOptions& options, const TSubTable& table, double fps)
 {
-    return {options.Write, fps, options.Encoding.value_or(GuessEncoding(table, table.Count))};
+    TEncoding encoding = TEncoding::Windows1250;
+    if (options.Encoding)
+        encoding = *options.Encoding;
+    else if (DecodesTexts(options.Write))
+        encoding = GuessEncoding(table, table.Count);
+    return {options.Write, fps, encoding};
 }
 
+// Writes the imported table where the mode sends it; a failure is kept in
+// the result.
 void WriteTable(const TOptions& options, const std::string& fileName, const TSubTable& table, double fps,
                 TConsoleServices& console, TImportResult& result, TTemporaryFileWatch& temporaries)
 {

@@ -111,8 +111,9 @@ void ConvertFile(TBatchRow& row, const TRatePolicy& rate, const TOutputPolicy& o
             result.Failure = TFailure::WriteError;
             result.Reason = "no film rate to re-time to";
         } else if (!clashes) {
+            const bool guess = output.Guess && DecodesTexts(output.Write);
             const TEncoding encoding = output.Encoding ? *output.Encoding
-                                       : output.Guess     ? output.Guess(table, table.Count)
+                                       : guess            ? output.Guess(table, table.Count)
                                                           : TEncoding::Windows1250;
             written = SaveTableTo(table, row.Output, held, &result, {output.Write, fps, encoding},
                                   output.Temporaries);

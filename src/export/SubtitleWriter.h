@@ -55,6 +55,13 @@ struct TWriteOptions {
     bool ByteOrderMark = true;   // SubRip: UTF-8 with a byte-order mark
 };
 
+// Whether the texts are decoded for the write (SubRip, WebVTT, MicroDVD in
+// UTF-8): only then does their encoding matter, and need guessing.
+inline bool DecodesTexts(const TWriteOptions& options)
+{
+    return options.Type != TOutputType::MicroDvd || options.Utf8;
+}
+
 // What the writers need of a table besides its choices.
 struct TWriteSource {
     std::span<const TSubLine> Entries;
