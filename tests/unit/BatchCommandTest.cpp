@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "charset/EncodingGuess.h"
 #include "commands/BatchCommand.h"
+#include "model/Paths.h"
 #include "commands/FolderWalk.h"
 #include "model/FileAccess.h"
 #include "commands/Film.h"
@@ -310,7 +311,7 @@ TEST_F(BatchCommand, FailedWriteNamesTheFileAndTheReason)
 
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(ResultText(rows[0]),
-              "Failed: cannot write " + PathOf("missing/a.mDVD") + ": No such file or directory");
+              "Failed: cannot write " + JoinPath(PathOf("missing"), "a.mDVD") + ": No such file or directory");
 }
 
 // Without a rate for files without a film, those files fail and say why.

@@ -118,24 +118,35 @@ std::int64_t RegularFileSize(int fd)
 
 namespace {
 
-// The system's reason for a failure, in the words strerror gives elsewhere.
-std::string ReasonOf(DWORD error)
+// The errno of a failure the system reports, so that its reason reads in
+// the words strerror gives elsewhere.
+int ErrnoOf(DWORD error)
 {
     switch (error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-        return std::strerror(EACCES);
+        return EACCES;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-        return std::strerror(ENOENT);
+        return ENOENT;
     case ERROR_FILENAME_EXCED_RANGE:
-        return std::strerror(ENAMETOOLONG);
+        return ENAMETOOLONG;
     case ERROR_DIRECTORY:
-        return std::strerror(ENOTDIR);
+        return ENOTDIR;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
     default:
-        return std::strerror(EIO);
+        return EIO;
     }
+}
+
+// The system's reason for a failure.
+std::string ReasonOf(DWORD error)
+{
+    return std::strerror(ErrnoOf(error));
+}
 }
 
 // Whether a name leads to something: a link is followed (GetFileAttributesW
@@ -276,8 +287,10 @@ bool TReplacingFile::Open(const std::string& fileName)
     if (!Widen(fileName, target) || target.empty() || target.find(L'\0') != std::wstring::npos)
         return false;
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;
         return false;
+    }
     // The runtime has no mkstemp: random names, created only if new.
     std::random_device entropy;
     const std::string prefix = std::string(FolderPart(fileName)) + ".subtrak-";
@@ -292,8 +305,12 @@ bool TReplacingFile::Open(const std::string& fileName)
         const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
-            if (::GetLastError() != ERROR_FILE_EXISTS)
+            // The reason is told in errno's words, as the C runtime's
+            // calls tell theirs.
+            if (const DWORD error = ::GetLastError(); error != ERROR_FILE_EXISTS) {
+                errno = ErrnoOf(error);
                 return false;
+            }
             continue;
         }
         const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -336,6 +353,8 @@ bool TReplacingFile::Commit()
     std::wstring to;
     const bool ok = closed && Widen(Temporary, from) && Widen(Target, to) &&
                     ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (closed && !ok)
+        errno = ErrnoOf(::GetLastError());
     if (ok) {
         Temporary.clear();
         if (Watch)
