@@ -147,7 +147,6 @@ std::string ReasonOf(DWORD error)
 {
     return std::strerror(ErrnoOf(error));
 }
-}
 
 // Whether a name leads to something: a link is followed (GetFileAttributesW
 // would look at the link itself).
