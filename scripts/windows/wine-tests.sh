@@ -71,8 +71,14 @@ compare_conversions() {
     [[ $mode == convert ]] || options+=("--$mode")
     same_run "$mode" "$work/linux" "$work/windows" "${options[@]}" "${files[@]}"
   done
+  # The other types and MicroDVD's choices, each file's bytes one after
+  # the other on standard output (a SubRip file is never written over
+  # itself, so nothing is written beside the inputs).
+  same_run srt "$work/linux" "$work/windows" --fps 25 --to srt --stdout "${files[@]}"
+  same_run vtt "$work/linux" "$work/windows" --fps 25 --to vtt --stdout "${files[@]}"
+  same_run utf8 "$work/linux" "$work/windows" --fps 25 --utf8 --fill-ends --stdout "${files[@]}"
   log "the same bytes: $(same_outputs "$work/linux" "$work/windows") written files, --table, --stdout," \
-    "messages, status $(cat "$work/convert.linux.status")"
+    "SubRip, WebVTT, MicroDVD in UTF-8 with every end, messages, status $(cat "$work/convert.linux.status")"
 }
 
 # same_run NAME LINUX_FOLDER WINDOWS_FOLDER ARGS...: both builds'
@@ -213,13 +219,13 @@ confirm_import() {
   if [[ -n $rate ]]; then
     # Off "Use only standard rates", on to the free entry, the rate over
     # its text.
-    press "Enter correct FPS" alt+u
+    press "Enter the frame rate" alt+u
     sleep 0.3
     timeout 10 xdotool key Tab ctrl+a
     timeout 30 xdotool type --delay 30 "$rate"
   fi
-  press "Enter correct FPS" Return
-  wait_no_window "Enter correct FPS" 30 || gui_fail "the frame-rate dialog stayed"
+  press "Enter the frame rate" Return
+  wait_no_window "Enter the frame rate" 30 || gui_fail "the frame-rate dialog stayed"
 }
 
 # save: "&Save", pressed until its box shows ("&Save" is enabled once the
@@ -323,7 +329,7 @@ drive_batch_window() {
   press "Convert many files" Escape
   wait_no_window "Convert many files" 30 || gui_fail "Convert many files did not close on Escape"
   press "Subtitle importer and converter" Escape
-  press "Invocation" Return
+  press "Request" Return
   deadline=$((SECONDS + 30))
   while kill -0 "$program" 2>/dev/null; do
     ((SECONDS < deadline)) || gui_fail "subtrak.exe did not end after Exit"
@@ -383,7 +389,7 @@ drive_window_program() {
   show_cyrillic_file
   answer_file_dialogs
   press "Subtitle importer and converter" Escape
-  press "Invocation" Return
+  press "Request" Return
   local deadline=$((SECONDS + 30))
   while kill -0 "$program" 2>/dev/null; do
     ((SECONDS < deadline)) || gui_fail "subtrak.exe did not end after Exit"
