@@ -371,7 +371,12 @@ drive_window_program() {
 
   # Wine's first window of a session takes a while.
   press "Notice" Return
-  import_and_save . film.srt
+  # The test film is a second long: after the import a box says the
+  # subtitles end after it.
+  open_file "$(windows_path "$work/gui/film.srt")"
+  confirm_import
+  press "Film" Return
+  save
   cmp -s "$work/gui/film.mDVD" "$work/gui-linux/film.mDVD" || gui_fail "film.mDVD differs from the Linux build's"
   mkdir -p docs
   sleep 1
