@@ -4,16 +4,17 @@
 # paths, a name typed in the folder shown, a name of no file and a double
 # click on a file in its list; the Save as dialog (by Ctrl+Shift+S and by its
 # button) with a name typed in the folder shown, a full path to another
-# folder, and over an existing file, whose prompt is answered No and then
-# Yes. What each writes must be the Linux build's bytes for the file chosen.
+# folder, and over an existing file, whose question is answered No and then,
+# in a new Save as, Yes. What each writes must be the Linux build's bytes for the file chosen.
 # Uses that run's helpers and its $work.
 #
 # Not tried here:
 # - a relative path with slashes ("../other/film.srt"): Wine's dialog
 #   refuses "/" in a name ("Invalid character(s) in path");
-# - Save as with the proposed name taken: wxMSW makes the filter's first
-#   extension the dialog's default, and the dialog writes film.mDVD.sub for
-#   film.mDVD (a fault noted in docs/windows.md, not yet mended).
+# - a typed name with an extension the type list does not name
+#   ("second.sub" with MicroDVD listed): Wine's dialog appends the listed
+#   type's extension to it (docs/windows.md); the names typed here end in
+#   ".mDVD".
 
 # answer_file_dialogs: the steps above, each checked.
 answer_file_dialogs() {
@@ -47,23 +48,23 @@ answer_file_dialogs() {
   open_file second.srt
   confirm_import
   until_window "Save as" 60 press "Subtitle importer and converter" ctrl+shift+s
-  answer_save_dialog second.sub
+  answer_save_dialog second-typed.mDVD
   press "Successful" Return
-  cmp -s "$ways/shown/second.sub" "$linux/shown/second.mDVD" ||
-    gui_fail "shown/second.sub is missing or differs from the Linux build's shown/second.mDVD"
+  cmp -s "$ways/shown/second-typed.mDVD" "$linux/shown/second.mDVD" ||
+    gui_fail "shown/second-typed.mDVD is missing or differs from the Linux build's shown/second.mDVD"
   # A relative path again, back to "other"; saved by Ctrl+Shift+S in
   # another folder, under a name a player wants.
   open_file '..\other\film.srt'
   confirm_import
   until_window "Save as" 60 press "Subtitle importer and converter" ctrl+shift+s
-  answer_save_dialog "$(windows_path "$ways/saved/film.sub")"
+  answer_save_dialog "$(windows_path "$ways/saved/film.mDVD")"
   press "Successful" Return
-  cmp -s "$ways/saved/film.sub" "$linux/other/film.mDVD" ||
-    gui_fail "saved/film.sub is missing or differs from the Linux build's other/film.mDVD"
-  # A name of no file: taken, then failing in recognition.
+  cmp -s "$ways/saved/film.mDVD" "$linux/other/film.mDVD" ||
+    gui_fail "saved/film.mDVD is missing or differs from the Linux build's other/film.mDVD"
+  # A name of no file: taken, and one box that says it cannot be read.
   open_file gone.srt
   press "I/O Error" Return
-  press "Recognition" Return
+  wait_no_window "I/O Error" 30 || gui_fail "the box of a file that cannot be read stayed"
   [[ ! -e $ways/other/gone.srt ]] || gui_fail "the dialog made other/gone.srt"
   # Back in "other": a double click on its one subtitle file, the first row
   # of the dialog's list.
@@ -80,19 +81,22 @@ answer_file_dialogs() {
   open_file "$(windows_path "$ways/shown/film.srt")"
   confirm_import
   until_window "Save as" 60 click "Subtitle importer and converter" 237 19  # Save as
-  answer_save_dialog "$(windows_path "$ways/saved/film.sub")" alt+n
-  cmp -s "$ways/saved/film.sub" "$linux/other/film.mDVD" || gui_fail "saved/film.sub changed after No"
-  answer_save_dialog "" alt+y
+  answer_save_dialog "$(windows_path "$ways/saved/film.mDVD")" alt+n
+  cmp -s "$ways/saved/film.mDVD" "$linux/other/film.mDVD" || gui_fail "saved/film.mDVD changed after No"
+  # The question comes after the dialog, about the name written: No ends
+  # that Save as, and a new one is answered Yes.
+  until_window "Save as" 60 click "Subtitle importer and converter" 237 19  # Save as
+  answer_save_dialog "$(windows_path "$ways/saved/film.mDVD")" alt+y
   press "Successful" Return
-  cmp -s "$ways/saved/film.sub" "$linux/shown/film.mDVD" ||
-    gui_fail "saved/film.sub differs from the Linux build's shown/film.mDVD after Yes"
+  cmp -s "$ways/saved/film.mDVD" "$linux/shown/film.mDVD" ||
+    gui_fail "saved/film.mDVD differs from the Linux build's shown/film.mDVD after Yes"
   log "Open dialog: a full path, relative paths, a name, a missing file, a double click; Save as: a name, another folder, over a file"
 }
 
 # answer_save_dialog TEXT [ANSWER]: TEXT over the name in the Save as dialog
 # (the name proposed kept when TEXT is empty), Enter, and with ANSWER the
-# prompt to replace the file answered by those keys. Wine's prompt bears
-# the dialog's caption: it is the second window of that title.
+# question whether to replace the file answered by those keys. The question
+# bears the dialog's caption, "Save as", and comes once the dialog is gone.
 answer_save_dialog() {
   local dialog prompt
   dialog=$(wait_window "Save as" 60) || gui_fail "no Save as dialog"
